@@ -1,0 +1,44 @@
+#include "resources/menu_resource.h"
+
+namespace {
+
+const MenuItemResource fileItems[] = {
+    {ID_FILE_NEW, "&Nouveau"},
+    {ID_FILE_OPEN_IMAGE, "&Ouvrir image"},
+    {0, nullptr},
+    {ID_FILE_EXPORT_ANIM8OR, "E&xporter vers Anim8or (.an8)"},
+    {ID_FILE_EXPORT_VIDEOSCAPE, "&Exporter vers Blender (videoscape)(.obj)"},
+    {ID_FILE_EXPORT_WAVEFRONT, "&Exporter vers Wavefront (.obj)"},
+    {0, nullptr},
+    {ID_FILE_QUIT, "&Quitter"},
+};
+
+const MenuItemResource viewItems[] = {
+    {ID_VIEW_STANDARD, "&Standard"},
+    {ID_VIEW_LANDSCAPE_ONLY, "&Paysage seulement"},
+};
+
+const MenuItemResource helpItems[] = {
+    {ID_HELP_HELP, "&Aide..."},
+    {ID_HELP_LICENCE, "&Licence"},
+    {ID_HELP_ABOUT, "A &propos"},
+};
+
+template <int N>
+constexpr int Count(const MenuItemResource (&)[N]) {
+    return N;
+}
+
+const MenuPopupResource popups[] = {
+    {"&Fichier", fileItems, Count(fileItems)},
+    {"&Vue", viewItems, Count(viewItems)},
+    {"&Aide", helpItems, Count(helpItems)},
+};
+
+const MenuResource mainMenu = {IDR_MAIN_MENU, popups, 3};
+
+}  // namespace
+
+const MenuResource* LoadMenuResource(int id) {
+    return id == IDR_MAIN_MENU ? &mainMenu : nullptr;
+}

@@ -1,0 +1,37 @@
+// The main window's menu as data.
+#pragma once
+
+struct MenuItemResource {
+    int id;            // 0 for a separator
+    const char* text;  // null for a separator; '&' marks the mnemonic
+};
+
+struct MenuPopupResource {
+    const char* text;
+    const MenuItemResource* items;
+    int itemCount;
+};
+
+struct MenuResource {
+    int id;
+    const MenuPopupResource* popups;
+    int popupCount;
+};
+
+enum : int {
+    IDR_MAIN_MENU = 102,
+    ID_FILE_NEW = 4001,
+    ID_FILE_OPEN_IMAGE = 4002,
+    ID_FILE_EXPORT_ANIM8OR = 4003,
+    ID_FILE_EXPORT_VIDEOSCAPE = 4004,
+    ID_FILE_QUIT = 4005,
+    ID_HELP_HELP = 4006,
+    ID_HELP_ABOUT = 4007,
+    ID_HELP_LICENCE = 4008,
+    ID_VIEW_STANDARD = 4009,
+    ID_VIEW_LANDSCAPE_ONLY = 4010,
+    ID_FILE_EXPORT_WAVEFRONT = 4011,
+};
+
+// Resource 102, or null for any other id.
+const MenuResource* LoadMenuResource(int id);

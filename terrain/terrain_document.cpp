@@ -1,0 +1,14 @@
+#include "terrain/terrain_document.h"
+
+#include <cfloat>
+#include <cmath>
+
+TerrainDocument document;
+
+int DivisionsAccepted(std::int32_t divisions) {
+    return divisions >= 0 && divisions <= kMaxDivisions;
+}
+
+int HeightAccepted(double maxHeight) {
+    return std::isfinite(maxHeight) && std::fabs(maxHeight) <= FLT_MAX;
+}
