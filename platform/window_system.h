@@ -88,6 +88,10 @@ inline std::uint32_t Rgb(int r, int g, int b) {
            static_cast<std::uint32_t>(b) << 16;
 }
 
+// The program's own module; classes are registered for it.
+using InstanceHandle = void*;
+InstanceHandle GetModuleHandle();
+
 // Nonzero on success.
 int RegisterWindowClass(const WindowClass& windowClass);
 int UnregisterWindowClass(const char* className);

@@ -4,7 +4,7 @@
 #include "platform/gl_context.h"
 #include "platform/window_system.h"
 
-extern void* moduleInstance;
+extern platform::InstanceHandle moduleInstance;
 extern platform::WindowHandle glView;
 extern platform::DeviceContext glViewDC;
 extern platform::GlContext glViewContext;
