@@ -1,0 +1,186 @@
+#include "cli/convert_arguments.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "terrain/terrain_document.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "« " + std::string(text) + " »";
+}
+
+// The whole text must be the number: "10abc" is refused, not read as 10.
+template <typename Number>
+std::errc ParseWhole(std::string_view text, Number& value) {
+    if (text.empty()) return std::errc::invalid_argument;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return error;
+    return end == text.data() + text.size() ? std::errc() : std::errc::invalid_argument;
+}
+
+std::optional<std::string> ParseHeight(std::string_view text, double& height) {
+    std::errc error = ParseWhole(text, height);
+    if (error == std::errc::invalid_argument) {
+        return "Hauteur invalide : " + Quoted(text) + " n'est pas un nombre";
+    }
+    if (error != std::errc() || !HeightAccepted(height)) {
+        return "Hauteur refusée : " + Quoted(text) +
+               " ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que les hauteurs "
+               "tiennent dans un flottant de 32 bits";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x, std::int32_t& z) {
+    std::size_t cross = text.find('x');
+    std::string_view xText = text.substr(0, cross);
+    std::string_view zText = cross == std::string_view::npos ? xText : text.substr(cross + 1);
+    std::errc xError = ParseWhole(xText, x);
+    std::errc zError = ParseWhole(zText, z);
+    if (xError == std::errc::invalid_argument || zError == std::errc::invalid_argument) {
+        return "Divisions invalides : " + Quoted(text) +
+               " ; il faut X ou XxZ, par exemple 40 ou 40x20";
+    }
+    if (xError != std::errc() || zError != std::errc() || !DivisionsAccepted(x) ||
+        !DivisionsAccepted(z)) {
+        return "Divisions refusées : " + Quoted(text) + " ; chaque axe va de 0 à " +
+               std::to_string(kMaxDivisions);
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportFormat> FormatNamed(std::string_view name) {
+    if (name == "an8") return ExportFormat::Anim8or;
+    if (name == "videoscape") return ExportFormat::Videoscape;
+    if (name == "wavefront") return ExportFormat::Wavefront;
+    return std::nullopt;
+}
+
+// Byte for byte, like the writers' naming rule: "hill.OBJ" names no format.
+std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
+    if (path.ends_with(".an8")) return ExportFormat::Anim8or;
+    if (path.ends_with(".obj")) return ExportFormat::Wavefront;
+    return std::nullopt;
+}
+
+CommandLine Refused(std::string error) {
+    CommandLine line;
+    line.action = CommandAction::UsageError;
+    line.error = std::move(error);
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    ConvertSettings& settings = line.settings;
+    std::vector<std::string_view> paths;
+    std::optional<ExportFormat> format;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            paths.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            line.action = CommandAction::ShowHelp;
+            return line;
+        }
+        if (argument == "--version") {
+            line.action = CommandAction::ShowVersion;
+            return line;
+        }
+
+        std::string_view name = argument;
+        std::optional<std::string_view> value;
+        if (std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        bool takesValue = name == "--format" || name == "--height" || name == "--divisions";
+        if (!takesValue && name != "--quads") {
+            return Refused("Option inconnue : " + Quoted(name));
+        }
+        if (!takesValue) {
+            if (value) return Refused("L'option " + Quoted(name) + " ne prend pas de valeur");
+            settings.quadMode = 1;
+            continue;
+        }
+        if (!value) {
+            if (i + 1 == arguments.size()) {
+                return Refused("L'option " + Quoted(name) + " attend une valeur");
+            }
+            value = arguments[++i];
+        }
+
+        if (name == "--format") {
+            format = FormatNamed(*value);
+            if (!format) {
+                return Refused("Format inconnu : " + Quoted(*value) +
+                               " ; les formats sont an8, videoscape et wavefront");
+            }
+        } else if (name == "--height") {
+            if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
+        } else if (auto error = ParseDivisions(*value, settings.divisionsX, settings.divisionsZ)) {
+            return Refused(*error);
+        }
+    }
+
+    if (paths.size() < 2) {
+        return Refused(paths.empty() ? "Il manque l'image et le fichier à écrire"
+                                     : "Il manque le fichier à écrire");
+    }
+    if (paths.size() > 2) return Refused("Argument en trop : " + Quoted(paths[2]));
+    settings.picturePath = paths[0];
+    settings.outputPath = paths[1];
+
+    if (!format) format = FormatOfExtension(settings.outputPath);
+    if (!format) {
+        return Refused("Format inconnu pour " + Quoted(settings.outputPath) +
+                       " ; donnez --format (an8, videoscape ou wavefront) ou un nom en .an8 "
+                       "ou .obj");
+    }
+    settings.format = *format;
+    line.action = CommandAction::Convert;
+    return line;
+}
+
+const char* ConvertUsageText() {
+    return "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
+           "\n"
+           "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) en terrain 3D et\n"
+           "l'écrit dans SORTIE, octet pour octet comme l'exportation de Kelvarion avec\n"
+           "les mêmes réglages.\n"
+           "\n"
+           "Options :\n"
+           "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj) ou\n"
+           "                     wavefront (Wavefront .obj) ; sans cette option, le\n"
+           "                     format vient de l'extension de SORTIE : .an8 pour\n"
+           "                     Anim8or, .obj pour Wavefront\n"
+           "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
+           "                     tout nombre fini de -3.4e38 à 3.4e38, négatif compris\n"
+           "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
+           "                     (par défaut 10x10) ; « 40 » vaut 40x40\n"
+           "  --quads            des rectangles au lieu des triangles\n"
+           "  -h, --help         affiche cette aide\n"
+           "  --version          affiche la version\n"
+           "\n"
+           "Comme dans Kelvarion, SORTIE reçoit l'extension du format (.an8 ou .obj)\n"
+           "si ses caractères ne la contiennent pas déjà dans l'ordre ; le nom du\n"
+           "fichier écrit est affiché à la fin. Un fichier existant n'est remplacé\n"
+           "qu'une fois le nouveau écrit en entier.\n"
+           "\n"
+           "Code de sortie : 0 réussite, 1 échec (image illisible, mémoire, écriture),\n"
+           "2 ligne de commande refusée.\n";
+}

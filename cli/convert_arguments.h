@@ -1,0 +1,43 @@
+// kelvarion-convert's command line: what to read, what to write, and the
+// settings of the terrain, with the program's fresh-start defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ExportFormat { Anim8or, Videoscape, Wavefront };
+
+struct ConvertSettings {
+    std::string picturePath;
+    std::string outputPath;
+    ExportFormat format = ExportFormat::Anim8or;
+    double maxHeight = 10.0;
+    std::int32_t divisionsX = 10;
+    std::int32_t divisionsZ = 10;
+    std::int32_t quadMode = 0;
+};
+
+enum class CommandAction { Convert, ShowHelp, ShowVersion, UsageError };
+
+struct CommandLine {
+    CommandAction action = CommandAction::UsageError;
+    ConvertSettings settings;
+    std::string error;  // French, for a usage error only
+};
+
+// arguments: argv without the program's name. Options may come before,
+// between or after the two paths, as "--opt value" or "--opt=value"; "--"
+// ends the options. Numbers are read without regard to the locale, and
+// heights and division counts that must not reach the build are refused
+// here. The first error, --help or --version decides the action. Costs
+// nothing worth measuring.
+CommandLine ParseConvertArguments(const std::vector<std::string>& arguments);
+
+// Exit statuses of kelvarion-convert.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // the picture, the build or the file failed
+constexpr int kExitUsage = 2;    // the command line was refused
+
+// The French usage text printed by --help.
+const char* ConvertUsageText();

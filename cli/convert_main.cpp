@@ -1,0 +1,91 @@
+// kelvarion-convert: a picture file in, a model file out, through the same
+// loader, build and writers as the window, so that its file is the window's
+// export for the same picture and settings.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/convert_arguments.h"
+#include "cli/convert_progress.h"
+#include "export/anim8or_export.h"
+#include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
+#include "picture/picture_loading.h"
+#include "terrain/terrain_document.h"
+#include "terrain/terrain_mesh.h"
+
+namespace {
+
+int Refuse(const std::string& error) {
+    std::fprintf(stderr,
+                 "kelvarion-convert : %s\n"
+                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
+                 error.c_str());
+    return kExitUsage;
+}
+
+int Fail(const std::string& message) {
+    ClearProgress();
+    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
+    return kExitFailure;
+}
+
+int Export(ExportFormat format, std::string& path) {
+    switch (format) {
+        case ExportFormat::Anim8or: return ExportAnim8or(path);
+        case ExportFormat::Videoscape: return ExportVideoscape(path);
+        case ExportFormat::Wavefront: return ExportWavefront(path);
+    }
+    return 0;
+}
+
+int Convert(const ConvertSettings& settings) {
+    document.maxHeight = settings.maxHeight;
+    document.divisionsX = settings.divisionsX;
+    document.divisionsZ = settings.divisionsZ;
+    document.quadMode = settings.quadMode;
+
+    ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
+    // The loader has told what went wrong; its message stands under the progress line.
+    if (!LoadPicture(document.terrainPicture, settings.picturePath.c_str())) return kExitFailure;
+
+    ShowProgress("Génération du terrain…");
+    if (!BuildTerrainMesh(document.terrainPicture, document.divisionsX, document.divisionsZ,
+                          document.maxHeight)) {
+        return Fail("Mémoire insuffisante pour le terrain de " + std::to_string(document.divisionsX) +
+                    " x " + std::to_string(document.divisionsZ) + " divisions");
+    }
+
+    std::string path = settings.outputPath;
+    ShowProgress("Écriture de « " + path + " »…");
+    if (!Export(settings.format, path)) {
+        return Fail("Impossible d'écrire le fichier « " + path + " »");
+    }
+
+    ClearProgress();
+    std::printf("%s\n", path.c_str());
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case CommandAction::ShowHelp:
+            std::fputs(ConvertUsageText(), stdout);
+            return kExitSuccess;
+        case CommandAction::ShowVersion:
+            std::puts("kelvarion-convert " KELVARION_VERSION);
+            return kExitSuccess;
+        case CommandAction::UsageError:
+            return Refuse(line.error);
+        case CommandAction::Convert:
+            break;
+    }
+
+    int status = Convert(line.settings);
+    FreeTerrainMesh();
+    ReleasePicture(document.terrainPicture);
+    return status;
+}

@@ -1,0 +1,38 @@
+#include "cli/convert_progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+bool lineShown = false;
+
+bool OnTerminal() {
+    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    return terminal;
+}
+
+// The line ends with a newline, and the next one first moves back up over
+// it: a message the loader prints meanwhile then stands on a line of its own
+// instead of being glued to the progress text.
+void EraseShownLine() {
+    if (lineShown) std::fputs("\033[A\r\033[K", stderr);
+    lineShown = false;
+}
+
+}  // namespace
+
+void ShowProgress(const std::string& text) {
+    if (!OnTerminal()) return;
+    EraseShownLine();
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    lineShown = true;
+}
+
+void ClearProgress() {
+    if (!OnTerminal()) return;
+    EraseShownLine();
+    std::fflush(stderr);
+}

@@ -1,0 +1,128 @@
+#include "cli/convert_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> arguments;
+    CommandAction action;
+    ExportFormat format = ExportFormat::Anim8or;
+    double maxHeight = 10.0;
+    std::int32_t divisionsX = 10;
+    std::int32_t divisionsZ = 10;
+    std::int32_t quadMode = 0;
+    std::string error = {};  // part of the message of a usage error
+};
+
+constexpr auto kConvert = CommandAction::Convert;
+constexpr auto kRefused = CommandAction::UsageError;
+constexpr auto kAn8 = ExportFormat::Anim8or;
+constexpr auto kVideoscape = ExportFormat::Videoscape;
+constexpr auto kWavefront = ExportFormat::Wavefront;
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += "[" + argument + "] ";
+    return text;
+}
+
+void Check(const ParseCase& c) {
+    SCOPED_TRACE(Joined(c.arguments));
+    CommandLine line = ParseConvertArguments(c.arguments);
+    ASSERT_EQ(line.action, c.action) << line.error;
+    if (c.action == kRefused) {
+        EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+        return;
+    }
+    if (c.action != kConvert) return;
+    EXPECT_EQ(line.settings.format, c.format);
+    EXPECT_EQ(line.settings.maxHeight, c.maxHeight);
+    EXPECT_EQ(line.settings.divisionsX, c.divisionsX);
+    EXPECT_EQ(line.settings.divisionsZ, c.divisionsZ);
+    EXPECT_EQ(line.settings.quadMode, c.quadMode);
+}
+
+TEST(ConvertArguments, FormatFromOptionOrExtension) {
+    const ParseCase cases[] = {
+        {{"a.bmp", "out.an8"}, kConvert, kAn8},
+        {{"a.bmp", "out.obj"}, kConvert, kWavefront},
+        {{"a.bmp", "out.obj", "--format", "videoscape"}, kConvert, kVideoscape},
+        {{"--format=an8", "a.bmp", "out.obj"}, kConvert, kAn8},
+        {{"a.bmp", "--format", "wavefront", "hill"}, kConvert, kWavefront},
+        {{"a.bmp", "out.obj", "--format", "an8", "--format", "videoscape"}, kConvert, kVideoscape},
+        // Extensions are matched byte for byte, as the writers' naming rule does.
+        {{"a.bmp", "out.OBJ"}, kRefused, kAn8, 10, 10, 10, 0, "« out.OBJ »"},
+        {{"a.bmp", "out.txt"}, kRefused, kAn8, 10, 10, 10, 0, "--format"},
+        {{"a.bmp", "out.an8", "--format", "stl"}, kRefused, kAn8, 10, 10, 10, 0, "« stl »"},
+        {{"a.bmp", "out.an8", "--format"}, kRefused, kAn8, 10, 10, 10, 0, "attend une valeur"},
+    };
+    for (const ParseCase& c : cases) Check(c);
+}
+
+TEST(ConvertArguments, PathsAndOptions) {
+    const ParseCase cases[] = {
+        {{}, kRefused, kAn8, 10, 10, 10, 0, "Il manque l'image"},
+        {{"a.bmp"}, kRefused, kAn8, 10, 10, 10, 0, "Il manque le fichier"},
+        {{"a.bmp", "b.an8", "c.an8"}, kRefused, kAn8, 10, 10, 10, 0, "« c.an8 »"},
+        {{"a.bmp", "b.an8", "--bogus"}, kRefused, kAn8, 10, 10, 10, 0, "Option inconnue : « --bogus »"},
+        {{"a.bmp", "b.an8", "--quads"}, kConvert, kAn8, 10, 10, 10, 1},
+        {{"a.bmp", "b.an8", "--quads=1"}, kRefused, kAn8, 10, 10, 10, 0, "ne prend pas de valeur"},
+        {{"--", "-a.bmp", "--b.an8"}, kConvert, kAn8},
+        {{"-", "b.an8"}, kConvert, kAn8},
+        {{"a.bmp", "b.an8", "--help"}, CommandAction::ShowHelp},
+        {{"-h"}, CommandAction::ShowHelp},
+        {{"--version", "a.bmp"}, CommandAction::ShowVersion},
+        {{"--bogus", "--help"}, kRefused, kAn8, 10, 10, 10, 0, "« --bogus »"},
+    };
+    for (const ParseCase& c : cases) Check(c);
+
+    CommandLine line = ParseConvertArguments({"--", "-a.bmp", "--b.an8"});
+    EXPECT_EQ(line.settings.picturePath, "-a.bmp");
+    EXPECT_EQ(line.settings.outputPath, "--b.an8");
+}
+
+TEST(ConvertArguments, Divisions) {
+    const ParseCase cases[] = {
+        {{"a.bmp", "b.an8", "--divisions", "40"}, kConvert, kAn8, 10, 40, 40},
+        {{"a.bmp", "b.an8", "--divisions=40x20"}, kConvert, kAn8, 10, 40, 20},
+        {{"a.bmp", "b.an8", "--divisions", "0x4096"}, kConvert, kAn8, 10, 0, 4096},
+        {{"a.bmp", "b.an8", "--divisions", "0"}, kConvert, kAn8, 10, 0, 0},
+        {{"a.bmp", "b.an8", "--divisions", "4097"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "10x4097"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "-1x3"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "99999999999"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "40x"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "x40"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "4x5x6"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "40X20"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", " 40"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "2.5"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions="}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+    };
+    for (const ParseCase& c : cases) Check(c);
+}
+
+TEST(ConvertArguments, Height) {
+    const ParseCase cases[] = {
+        {{"a.bmp", "b.an8", "--height", "2.5"}, kConvert, kAn8, 2.5},
+        {{"a.bmp", "b.an8", "--height", "-7"}, kConvert, kAn8, -7.0},
+        {{"a.bmp", "b.an8", "--height=1e3"}, kConvert, kAn8, 1000.0},
+        {{"a.bmp", "b.an8", "--height", "0"}, kConvert, kAn8, 0.0},
+        {{"a.bmp", "b.an8", "--height", "3.4e38"}, kConvert, kAn8, 3.4e38},
+        // A decimal comma is no number, whatever the locale.
+        {{"a.bmp", "b.an8", "--height", "2,5"}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
+        {{"a.bmp", "b.an8", "--height", "10abc"}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
+        {{"a.bmp", "b.an8", "--height", ""}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
+        {{"a.bmp", "b.an8", "--height", "inf"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
+        {{"a.bmp", "b.an8", "--height", "nan"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
+        {{"a.bmp", "b.an8", "--height", "-1e39"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
+        {{"a.bmp", "b.an8", "--height", "1e400"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
+    };
+    for (const ParseCase& c : cases) Check(c);
+}
+
+}  // namespace

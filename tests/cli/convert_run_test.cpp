@@ -1,0 +1,230 @@
+// Runs the built kelvarion-convert on a picture the test writes.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<char*> ArgumentVector(std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    static char program[] = KELVARION_CONVERT;
+    argv.push_back(program);
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int ExitStatus(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A 24-bit BMP, rows given top first; each pixel one grey level.
+void WriteGreyBmp(const fs::path& path, const std::vector<std::vector<std::uint8_t>>& rows) {
+    const std::uint32_t width = rows[0].size(), height = rows.size();
+    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> bytes(54 + stride * height, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, bytes.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, stride * height);
+    for (std::uint32_t r = 0; r < height; ++r) {
+        std::uint8_t* row = &bytes[54 + (height - 1 - r) * stride];
+        for (std::uint32_t c = 0; c < width; ++c) row[3 * c] = row[3 * c + 1] = row[3 * c + 2] = rows[r][c];
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), bytes.size());
+}
+
+class ConvertRun : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelvarion-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        // Only the top-left pixel is white: the one that lifts point 0.
+        picture = dir / "corner.bmp";
+        WriteGreyBmp(picture, {{255, 0}, {0, 0}});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Run Convert(std::vector<std::string> arguments) {
+        Run run;
+        fs::path out = dir / "stdout", err = dir / "stderr";
+        std::vector<char*> argv = ArgumentVector(arguments);
+        pid_t child = fork();
+        if (child == 0) {
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        run.status = ExitStatus(child);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path dir;
+    fs::path picture;
+};
+
+const char kAn8Head[] =
+    "header {\r\n  version { \"0.7\" }\r\n  build { \"2001.10.31\" }\r\n}\r\n"
+    "environment {\r\n  grid { 1 10 50 50 }\r\n  framerate { 24 }\r\n}\r\n"
+    "object { \"object01\"\r\n  mesh {\r\n    name { \"mesh01\" }\r\n"
+    "    base {\r\n      origin { (1.0395 1.4553 0) }\r\n    }\r\n"
+    "    material { \" -- default --\" }\r\n    smoothangle { 45 }\r\n";
+
+TEST_F(ConvertRun, WritesTheWholeAnim8orFileAndNamesIt) {
+    std::string output = (dir / "hill.an8").string();
+    Run run = Convert({picture.string(), output, "--divisions", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, output + "\n");
+    EXPECT_EQ(run.err, "");  // no progress line when standard error is no terminal
+    EXPECT_EQ(ReadFile(output), std::string(kAn8Head) +
+                                    "    /* 4 points, 2 faces, 4 uvCoords */\r\n"
+                                    "    materiallist {\r\n"
+                                    "      materialname { \" -- default --\" }\r\n"
+                                    "    }\r\n"
+                                    "    points {\r\n"
+                                    "      (-50.000000 10.000000 -50.000000)\r\n"
+                                    "      (-50.000000 0.000000 50.000000)\r\n"
+                                    "      (50.000000 0.000000 -50.000000)\r\n"
+                                    "      (50.000000 0.000000 50.000000)\r\n"
+                                    "    }\r\n"
+                                    "    texcoords {\r\n"
+                                    "      (0 0) (0 1) (1 0) (1 1)\r\n"
+                                    "    }\r\n"
+                                    "    faces {\r\n"
+                                    "      3 4 0 -1 ( (0 0) (2 0) (1 0) )\r\n"
+                                    "      3 4 0 -1 ( (1 0) (2 0) (3 0) )\r\n"
+                                    "    }\r\n  }\r\n}\r\n");
+}
+
+TEST_F(ConvertRun, AppliesTheNamingRuleHeightAndQuads) {
+    std::string output = (dir / "hill").string();
+    Run run = Convert(
+        {"--format", "videoscape", picture.string(), output, "--divisions=1", "--quads", "--height", "-2.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, output + ".obj\n");
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(ReadFile(output + ".obj"),
+              "3DG1\r\n4\r\n"
+              "-50.000000 -2.500000 -50.000000\r\n"
+              "-50.000000 0.000000 50.000000\r\n"
+              "50.000000 0.000000 -50.000000\r\n"
+              "50.000000 0.000000 50.000000\r\n"
+              "4 0 2 3 1 0xbf8fb9\r\n");
+}
+
+TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
+    std::string output = (dir / "hill.obj").string();
+    Run run = Convert({picture.string(), output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = ReadFile(output);
+    EXPECT_EQ(text.rfind("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points 121:\r\n", 0), 0u)
+        << text.substr(0, 200);
+    EXPECT_NE(text.find("\r\n# No. faces 200:\r\n"), std::string::npos);
+}
+
+TEST_F(ConvertRun, FailuresAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;  // part of standard error
+    };
+    std::string missing = (dir / "absent.bmp").string();
+    std::string unwritable = (dir / "no-such-folder" / "hill.an8").string();
+    const Case cases[] = {
+        {{missing, (dir / "a.an8").string()}, 1, "Fichier manquant"},
+        {{picture.string(), unwritable}, 1, "Impossible d'écrire le fichier « " + unwritable + " »"},
+        {{picture.string(), (dir / "a.an8").string(), "--divisions", "5000"}, 2, "de 0 à 4096"},
+        {{picture.string(), (dir / "a.an8").string(), "--height", "nan"}, 2, "Hauteur refusée"},
+        {{picture.string(), (dir / "a.txt").string()}, 2, "--format"},
+        {{"--frobnicate"}, 2, "Option inconnue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        Run run = Convert(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.an8"));
+    EXPECT_FALSE(fs::exists(dir / "a.txt"));
+}
+
+TEST_F(ConvertRun, HelpAndVersion) {
+    Run help = Convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Utilisation : kelvarion-convert IMAGE SORTIE", 0), 0u) << help.out;
+    Run version = Convert({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelvarion-convert 0.16\n");
+}
+
+TEST_F(ConvertRun, ProgressLineOnATerminalIsClearedAtTheEnd) {
+    std::string output = (dir / "hill.an8").string();
+    std::vector<std::string> arguments = {picture.string(), output};
+    std::vector<char*> argv = ArgumentVector(arguments);
+    int terminal = -1;
+    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+        if (n > 0) seen.append(buffer, n);
+    }
+    close(terminal);
+    EXPECT_EQ(ExitStatus(child), 0);
+    EXPECT_NE(seen.find("Génération du terrain"), std::string::npos) << seen;
+    // Each progress line is wiped before the next and before the file's name.
+    std::string tail = "\033[A\r\033[K" + output;
+    EXPECT_NE(seen.find(tail), std::string::npos) << seen;
+}
+
+}  // namespace
