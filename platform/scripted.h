@@ -40,6 +40,13 @@ extern std::deque<DialogAnswer> dialogAnswers;  // a dialog with none left cance
 // Called while a box is open, as if the user acted before pressing OK.
 extern void (*whileBoxOpen)(const ShownBox& box);
 
+// Told of each box and dialog as it opens, after it is recorded above; the
+// recording fake of the window system puts them in its own log this way.
+// Reset leaves them alone.
+extern void (*onBoxShown)(const ShownBox& box);
+extern void (*onDialogShown)(const DialogCall& call);
+
+// Empties the records and the answers and clears whileBoxOpen.
 void Reset();
 
 }  // namespace platform::scripted
