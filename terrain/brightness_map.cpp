@@ -1,0 +1,50 @@
+#include "terrain/brightness_map.h"
+
+#include <cstdlib>
+#include <new>
+
+int ComputeBrightnessMap(PictureImage& image, const std::uint8_t* buffer) {
+    FreeBrightnessMap(image);
+    BrightnessMap* map = new (std::nothrow) BrightnessMap;
+    if (map == nullptr) {
+        return 0;
+    }
+    // A picture without pixels gets a map without values; the mesh build
+    // refuses it, having nothing to sample.
+    if (image.pixelWidth <= 0 || image.pixelHeight <= 0) {
+        image.brightness = map;
+        return 1;
+    }
+    const std::int32_t count = std::int32_t{image.pixelWidth} * std::int32_t{image.pixelHeight};
+    double* values = static_cast<double*>(std::malloc(sizeof(double) * static_cast<std::size_t>(count)));
+    if (values == nullptr) {
+        delete map;
+        return 0;
+    }
+    // Every sum of three bytes is one of 766 values: looking its quotient up
+    // gives the very same doubles as dividing, at the speed of the memory.
+    double quotient[766];
+    for (int sum = 0; sum < 766; ++sum) {
+        quotient[sum] = sum / 765.0;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t* pixel = buffer + 4 * static_cast<std::size_t>(i);
+        values[i] = quotient[pixel[0] + pixel[1] + pixel[2]];
+    }
+    map->values = values;
+    map->count = count;
+    image.brightness = map;
+    return 1;
+}
+
+double SampleBrightness(const PictureImage& image, std::int32_t column, std::int32_t row) {
+    return image.brightness->values[column + image.pixelWidth * (image.pixelHeight - row - 1)];
+}
+
+void FreeBrightnessMap(PictureImage& image) {
+    if (image.brightness != nullptr) {
+        std::free(image.brightness->values);
+        delete image.brightness;
+        image.brightness = nullptr;
+    }
+}

@@ -1,0 +1,133 @@
+#include "terrain/terrain_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "terrain/brightness_map.h"
+
+namespace {
+
+// Columns of points filled together: their samples lie side by side in a
+// picture row, so the map is read a few cache lines at a time instead of one
+// scattered read per point.
+constexpr std::int32_t kColumnBlock = 16;
+
+void* AllocateArray(std::int32_t count, std::size_t size) {
+    // Never 0 bytes, so that an array of no elements still exists.
+    return std::malloc(std::max<std::size_t>(1, static_cast<std::size_t>(count) * size));
+}
+
+void ReleaseArrays(TerrainMesh& mesh) {
+    std::free(mesh.points);
+    std::free(mesh.faces);
+    mesh.points = nullptr;
+    mesh.faces = nullptr;
+}
+
+// The pixel indices and positions along one axis. The sums are accumulated
+// one step at a time, in float and in double as the results depend on it;
+// every column of points walks the same rows, so one walk serves them all.
+void WalkAxis(std::int32_t divisions, std::int32_t pixels, std::int32_t* sample, float* position) {
+    const double positionStep = divisions > 0 ? 100.0 / divisions : 0.0;
+    const float sampleStep =
+        divisions > 0 ? static_cast<float>(static_cast<double>(pixels - 1) / divisions) : 0.0f;
+    double positionSum = -50.0;
+    float sampleSum = 0.0f;
+    std::int32_t index = 0;
+    for (std::int32_t i = 0; i <= divisions; ++i) {
+        sample[i] = index;
+        position[i] = static_cast<float>(positionSum);
+        sampleSum = sampleSum + sampleStep;
+        // Rounding error in the sums may pass the last pixel on huge grids.
+        index = std::clamp(RoundSampleCoordinate(sampleSum), 0, pixels - 1);
+        positionSum = positionSum + positionStep;
+    }
+}
+
+void FillPoints(TerrainMesh& mesh, const PictureImage& image, std::int32_t divisionsX,
+                std::int32_t divisionsZ, double maxHeight, std::int32_t* columns, float* xs,
+                std::int32_t* rows, float* zs, const double** rowValues) {
+    WalkAxis(divisionsX, image.pixelWidth, columns, xs);
+    WalkAxis(divisionsZ, image.pixelHeight, rows, zs);
+    for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
+        rowValues[iz] = &image.brightness->values[image.pixelWidth * (image.pixelHeight - rows[iz] - 1)];
+    }
+    const std::int32_t columnLength = divisionsZ + 1;
+    for (std::int32_t first = 0; first <= divisionsX; first += kColumnBlock) {
+        const std::int32_t last = std::min(first + kColumnBlock, divisionsX + 1);
+        for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
+            const double* row = rowValues[iz];
+            const float z = zs[iz];
+            TerrainPoint* point = mesh.points + static_cast<std::size_t>(first) * columnLength + iz;
+            for (std::int32_t ix = first; ix < last; ++ix) {
+                point->x = xs[ix];
+                point->y = static_cast<float>(row[columns[ix]] * maxHeight);
+                point->z = z;
+                point += columnLength;
+            }
+        }
+    }
+}
+
+void FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ) {
+    const std::int32_t w = divisionsZ + 1;
+    TerrainFace* face = mesh.faces;
+    for (std::int32_t ix = 0; ix < divisionsX; ++ix) {
+        for (std::int32_t s = ix * w, end = s + divisionsZ; s < end; ++s) {
+            face[0] = {{s, s + w, s + 1}};
+            face[1] = {{s + 1, s + w, s + w + 1}};
+            face += 2;
+        }
+    }
+}
+
+}  // namespace
+
+int BuildTerrainMesh(PictureImage& image, std::int32_t divisionsX, std::int32_t divisionsZ,
+                     double maxHeight) {
+    TerrainMesh& mesh = document.mesh;
+    mesh.pointCount = (divisionsX + 1) * (divisionsZ + 1);
+    mesh.faceCount = 2 * divisionsX * divisionsZ;
+    mesh.points = static_cast<TerrainPoint*>(AllocateArray(mesh.pointCount, sizeof(TerrainPoint)));
+    mesh.faces = static_cast<TerrainFace*>(AllocateArray(mesh.faceCount, sizeof(TerrainFace)));
+    // Per-axis walks: sample index, position and, for rows, where the row's
+    // values start.
+    const std::size_t nx = static_cast<std::size_t>(divisionsX) + 1;
+    const std::size_t nz = static_cast<std::size_t>(divisionsZ) + 1;
+    void* scratch = std::malloc(nx * (sizeof(std::int32_t) + sizeof(float)) +
+                                nz * (sizeof(const double*) + sizeof(std::int32_t) + sizeof(float)));
+    if (mesh.points == nullptr || mesh.faces == nullptr || scratch == nullptr) {
+        ReleaseArrays(mesh);
+        std::free(scratch);
+        return 0;
+    }
+    RenderPicturePixels(image);
+    if (image.brightness == nullptr || image.brightness->count <= 0) {
+        ReleaseArrays(mesh);
+        std::free(scratch);
+        return 0;
+    }
+    auto* rowValues = static_cast<const double**>(scratch);
+    auto* columns = reinterpret_cast<std::int32_t*>(rowValues + nz);
+    auto* rows = columns + nx;
+    auto* xs = reinterpret_cast<float*>(rows + nz);
+    auto* zs = xs + nx;
+    FillPoints(mesh, image, divisionsX, divisionsZ, maxHeight, columns, xs, rows, zs, rowValues);
+    FillFaces(mesh, divisionsX, divisionsZ);
+    std::free(scratch);
+    return 1;
+}
+
+void FreeTerrainMesh() {
+    ReleaseArrays(document.mesh);
+}
+
+std::int32_t RoundSampleCoordinate(double value) {
+    const double whole = std::trunc(value);
+    const auto hundredths = static_cast<std::int32_t>((value - whole) * 100.0);
+    if (value > 0.0) {
+        value = hundredths <= 49 ? std::floor(value) : std::ceil(value);
+    }
+    return static_cast<std::int32_t>(value);
+}

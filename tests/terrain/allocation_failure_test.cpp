@@ -1,0 +1,116 @@
+// Allocations that fail: each case runs in a child process whose address
+// space may grow only a little, so that the big allocation is refused.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "terrain/brightness_map.h"
+#include "terrain/face_normals.h"
+#include "terrain/terrain_mesh.h"
+#include "tests/terrain/picture_double.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Exit status of check() run in a child that may map at most headroom bytes more.
+int ExitStatusWithLimitedMemory(std::size_t headroom, const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        unsigned long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%lu", &pages) != 1) {
+                pages = 0;
+            }
+            std::fclose(statm);
+        }
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+        const rlimit address_space = {limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &address_space) != 0) {
+            _exit(100);
+        }
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+class AllocationFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (kSanitized) {
+            GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+        }
+    }
+};
+
+TEST_F(AllocationFailureTest, MapThatCannotBeAllocatedLeavesNoMap) {
+    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
+                  PictureImage image;
+                  const std::uint8_t pixel[4] = {255, 255, 255, 0};
+                  image.pixelWidth = image.pixelHeight = 1;
+                  if (ComputeBrightnessMap(image, pixel) != 1) return 1;
+                  // 16000 x 16000 doubles: 2 GB. The buffer is never read.
+                  image.pixelWidth = image.pixelHeight = 16000;
+                  if (ComputeBrightnessMap(image, pixel) != 0) return 2;
+                  return image.brightness == nullptr ? 0 : 3;
+              }),
+              0);
+}
+
+TEST_F(AllocationFailureTest, MeshThatCannotBeAllocatedLeavesNoArrays) {
+    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
+                  PictureImage image;
+                  UseFakePicture(image, 4, 4, {});
+                  const int renders = fakeRenderCalls;
+                  // 4097 x 4097 points and 2 x 4096 x 4096 faces: 600 MB.
+                  if (BuildTerrainMesh(image, kMaxDivisions, kMaxDivisions, 10.0) != 0) return 1;
+                  if (document.mesh.points != nullptr || document.mesh.faces != nullptr) return 2;
+                  return fakeRenderCalls == renders ? 0 : 3;
+              }),
+              0);
+}
+
+TEST_F(AllocationFailureTest, MeshWhoseMapCannotBeAllocatedLeavesNoArrays) {
+    EXPECT_EQ(ExitStatusWithLimitedMemory(1536 * kMiB, [] {
+                  PictureImage image;
+                  // Its 1 GB pixel buffer fits, not its 2 GB map.
+                  UseFakePicture(image, 16000, 16000, {});
+                  const int renders = fakeRenderCalls;
+                  if (BuildTerrainMesh(image, 2, 2, 10.0) != 0) return 1;
+                  if (document.mesh.points != nullptr || document.mesh.faces != nullptr) return 2;
+                  if (fakeRenderCalls != renders + 1) return 3;
+                  return image.brightness == nullptr ? 0 : 4;
+              }),
+              0);
+}
+
+TEST_F(AllocationFailureTest, NormalsThatCannotBeAllocatedAreAbsent) {
+    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
+                  // Only the count matters: the array is refused before any face is read.
+                  document.mesh.faceCount = 100'000'000;
+                  if (ComputeFaceNormals() != 0) return 1;
+                  return document.mesh.normals == nullptr ? 0 : 2;
+              }),
+              0);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+kelvarion_suite(terrain LIBS kelvarion_terrain)
