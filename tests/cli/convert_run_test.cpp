@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ConvertResult {
     int status = -1;
     std::string out;
     std::string err;
@@ -85,8 +85,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Run Convert(std::vector<std::string> arguments) {
-        Run run;
+    ConvertResult Convert(std::vector<std::string> arguments) {
+        ConvertResult run;
         fs::path out = dir / "stdout", err = dir / "stderr";
         std::vector<char*> argv = ArgumentVector(arguments);
         pid_t child = fork();
@@ -117,7 +117,7 @@ const char kAn8Head[] =
 
 TEST_F(ConvertRun, WritesTheWholeAnim8orFileAndNamesIt) {
     std::string output = (dir / "hill.an8").string();
-    Run run = Convert({picture.string(), output, "--divisions", "1"});
+    ConvertResult run = Convert({picture.string(), output, "--divisions", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, output + "\n");
     EXPECT_EQ(run.err, "");  // no progress line when standard error is no terminal
@@ -143,7 +143,7 @@ TEST_F(ConvertRun, WritesTheWholeAnim8orFileAndNamesIt) {
 
 TEST_F(ConvertRun, AppliesTheNamingRuleHeightAndQuads) {
     std::string output = (dir / "hill").string();
-    Run run = Convert(
+    ConvertResult run = Convert(
         {"--format", "videoscape", picture.string(), output, "--divisions=1", "--quads", "--height", "-2.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, output + ".obj\n");
@@ -151,15 +151,15 @@ TEST_F(ConvertRun, AppliesTheNamingRuleHeightAndQuads) {
     EXPECT_EQ(ReadFile(output + ".obj"),
               "3DG1\r\n4\r\n"
               "-50.000000 -2.500000 -50.000000\r\n"
-              "-50.000000 0.000000 50.000000\r\n"
-              "50.000000 0.000000 -50.000000\r\n"
-              "50.000000 0.000000 50.000000\r\n"
+              "-50.000000 -0.000000 50.000000\r\n"  // black times a negative height
+              "50.000000 -0.000000 -50.000000\r\n"
+              "50.000000 -0.000000 50.000000\r\n"
               "4 0 2 3 1 0xbf8fb9\r\n");
 }
 
 TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
     std::string output = (dir / "hill.obj").string();
-    Run run = Convert({picture.string(), output});
+    ConvertResult run = Convert({picture.string(), output});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string text = ReadFile(output);
     EXPECT_EQ(text.rfind("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points 121:\r\n", 0), 0u)
@@ -185,7 +185,7 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
-        Run run = Convert(c.arguments);
+        ConvertResult run = Convert(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -195,10 +195,10 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
 }
 
 TEST_F(ConvertRun, HelpAndVersion) {
-    Run help = Convert({"--help"});
+    ConvertResult help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Utilisation : kelvarion-convert IMAGE SORTIE", 0), 0u) << help.out;
-    Run version = Convert({"--version"});
+    ConvertResult version = Convert({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvarion-convert 0.16\n");
 }
