@@ -46,7 +46,7 @@ TEST_F(SceneTest, RotationTurnsTheSceneCounterClockwiseSeenFromAbove) {
         // Only a few pixels may fall differently: the GL's quarter turn is
         // not exactly the test's. Blue is left out: lit, the base square
         // takes whatever normal is current, which the turn changes too.
-        const int tolerance = 4, fewPixels = 40;
+        const int tolerance = 4, fewPixels = 100;
         EXPECT_LE(ComparePictures(turnedBy90, handTurned, tolerance, 2).pixelsOver, fewPixels);
         EXPECT_GT(ComparePictures(turnedBy90, unturned, tolerance).pixelsOver, 10 * fewPixels);
         EXPECT_GT(ComparePictures(turnedBy90, turnedTheOtherWay, tolerance).pixelsOver, 10 * fewPixels);

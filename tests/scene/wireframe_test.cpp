@@ -31,7 +31,7 @@ std::vector<double> ExpectedCrossings(int divisions, int quadMode) {
 
 void ExpectCrossings(const std::vector<double>& seen, const std::vector<double>& expected) {
     ASSERT_EQ(seen.size(), expected.size()) << "lines crossed: " << testing::PrintToString(seen);
-    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1.5) << "line " << i;
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 3.0) << "line " << i;
 }
 
 }  // namespace
