@@ -1,0 +1,17 @@
+#include "export/export_naming.h"
+
+int HasExtension(const char* extension, const char* path) {
+    const char* wanted = extension;
+    for (const char* c = path; *wanted != '\0' && *c != '\0'; ++c) {
+        if (*c == *wanted) {
+            ++wanted;
+        }
+    }
+    return *wanted == '\0' ? 1 : 0;
+}
+
+void ApplyExportName(std::string& path, const char* extension) {
+    if (HasExtension(extension, path.c_str()) == 0) {
+        path += extension;
+    }
+}

@@ -1,0 +1,92 @@
+// A writer that cannot finish its file leaves what was there before, and no
+// file of its own.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/anim8or_export.h"
+#include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
+#include "terrain/terrain_document.h"
+#include "tests/export/export_test_support.h"
+
+namespace {
+
+using Writer = int (*)(std::string&);
+
+const struct {
+    const char* name;
+    Writer writer;
+    const char* file;  // the name the writer completes "terrain" to
+} kWriters[] = {
+    {"Anim8or", ExportAnim8or, "terrain.an8"},
+    {"Videoscape", ExportVideoscape, "terrain.obj"},
+    {"Wavefront", ExportWavefront, "terrain.obj"},
+};
+
+class ExportFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildMeshFromPixels(4, 4, std::vector<std::uint32_t>(16, 0x336699), 8, 8, 5.0); }
+    void TearDown() override { ReleaseMesh(); }
+    ScratchFolder folder;
+};
+
+TEST_F(ExportFailureTest, MissingFolderFailsAndCreatesNothing) {
+    for (const auto& w : kWriters) {
+        std::string path = folder.File("missing/terrain");
+        EXPECT_EQ(w.writer(path), 0) << w.name;
+        EXPECT_EQ(path, folder.File(std::string("missing/") + w.file)) << w.name;
+        EXPECT_TRUE(folder.Entries().empty()) << w.name;
+    }
+}
+
+TEST_F(ExportFailureTest, FolderInTheWayIsLeftAsItWas) {
+    for (const auto& w : kWriters) {
+        std::filesystem::create_directory(folder.File(w.file));
+        WriteWholeFile(folder.File(std::string(w.file) + "/inside"), "kept");
+        std::string path = folder.File("terrain");
+        EXPECT_EQ(w.writer(path), 0) << w.name;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file}) << w.name;
+        EXPECT_EQ(ReadWholeFile(folder.File(std::string(w.file) + "/inside")), "kept") << w.name;
+        std::filesystem::remove_all(folder.File(w.file));
+    }
+}
+
+// The file size limit makes the disk look full after 1000 bytes.
+TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
+    for (const auto& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        const std::string target = folder.File(w.file);
+        WriteWholeFile(target, "the old file\n");
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size = {1000, 1000};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+                _exit(100);
+            }
+            std::string path = folder.File("terrain");
+            _exit(w.writer(path));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer's result";
+        EXPECT_EQ(ReadWholeFile(target), "the old file\n");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file});
+        // The same export without the limit is far bigger than the limit.
+        std::string path = folder.File("terrain");
+        ASSERT_EQ(w.writer(path), 1);
+        EXPECT_GT(std::filesystem::file_size(target), 4000u);
+        std::filesystem::remove(target);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/export_naming.h"
+
+namespace {
+
+TEST(ExportNamingTest, ExtensionIsAppendedUnlessItsCharactersOccurInOrder) {
+    const struct {
+        const char* chosen;
+        const char* extension;
+        const char* written;
+    } cases[] = {
+        {"terrain", ".an8", "terrain.an8"},
+        {"terrain.an8", ".an8", "terrain.an8"},
+        {"terrain.AN8", ".an8", "terrain.AN8.an8"},
+        {"D:\\old.data\\an8", ".an8", "D:\\old.data\\an8"},
+        {"terrain.an8", ".obj", "terrain.an8.obj"},
+        {"D:\\3d.old\\objects\\hill", ".obj", "D:\\3d.old\\objects\\hill"},
+        {"terrain.obj", ".obj", "terrain.obj"},
+        {"/home/o/b/j/hill.", ".obj", "/home/o/b/j/hill..obj"},
+        {"/tmp/a.o/b/j", ".obj", "/tmp/a.o/b/j"},
+        {"", ".obj", ".obj"},
+        {"terrain.OBJ", ".obj", "terrain.OBJ.obj"},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.chosen;
+        const int expected = std::string(c.chosen) == c.written ? 1 : 0;
+        EXPECT_EQ(HasExtension(c.extension, c.chosen), expected) << c.chosen << " " << c.extension;
+        ApplyExportName(path, c.extension);
+        EXPECT_EQ(path, c.written) << c.chosen << " " << c.extension;
+    }
+}
+
+TEST(ExportNamingTest, EmptyExtensionIsAlwaysPresent) {
+    EXPECT_EQ(HasExtension("", ""), 1);
+    EXPECT_EQ(HasExtension("", "terrain"), 1);
+    std::string path = "terrain";
+    ApplyExportName(path, "");
+    EXPECT_EQ(path, "terrain");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+kelvarion_suite(export LIBS kelvarion_export kelvarion_terrain)
+if(TARGET export_tests)
+  # The stand-in picture renderer of the terrain suite builds the meshes here too.
+  target_sources(export_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../terrain/picture_double.cpp)
+  # A French locale for the export made under one, for systems that have none
+  # installed; the test looks for it here (LOCPATH) and skips without it.
+  set(locale_dir ${CMAKE_BINARY_DIR}/locale)
+  add_custom_command(OUTPUT ${locale_dir}/made
+    COMMAND sh -c "mkdir -p '${locale_dir}'; localedef -i fr_FR -f UTF-8 '${locale_dir}/fr_FR.UTF-8' >/dev/null 2>&1; : > '${locale_dir}/made'"
+    COMMENT "Making a French locale for the export tests" VERBATIM)
+  add_custom_target(export_tests_locale DEPENDS ${locale_dir}/made)
+  add_dependencies(export_tests export_tests_locale)
+endif()

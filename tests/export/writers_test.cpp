@@ -1,0 +1,261 @@
+// The three writers on small terrains, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/anim8or_export.h"
+#include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
+#include "terrain/terrain_document.h"
+#include "tests/export/export_test_support.h"
+
+namespace {
+
+const char kAnim8orHead[] =
+    "header {\n"
+    "  version { \"0.7\" }\n"
+    "  build { \"2001.10.31\" }\n"
+    "}\n"
+    "environment {\n"
+    "  grid { 1 10 50 50 }\n"
+    "  framerate { 24 }\n"
+    "}\n"
+    "object { \"object01\"\n"
+    "  mesh {\n"
+    "    name { \"mesh01\" }\n"
+    "    base {\n"
+    "      origin { (1.0395 1.4553 0) }\n"
+    "    }\n"
+    "    material { \" -- default --\" }\n"
+    "    smoothangle { 45 }\n";
+
+const char kAnim8orLevelBody[] =
+    "    /* 4 points, 2 faces, 4 uvCoords */\n"
+    "    materiallist {\n"
+    "      materialname { \" -- default --\" }\n"
+    "    }\n"
+    "    points {\n"
+    "      (-50.000000 0.000000 -50.000000)\n"
+    "      (-50.000000 0.000000 50.000000)\n"
+    "      (50.000000 0.000000 -50.000000)\n"
+    "      (50.000000 0.000000 50.000000)\n"
+    "    }\n"
+    "    texcoords {\n"
+    "      (0 0) (0 1) (1 0) (1 1)\n"
+    "    }\n"
+    "    faces {\n";
+
+const char kVideoscapeLevelPoints[] =
+    "3DG1\n"
+    "4\n"
+    "-50.000000 0.000000 -50.000000\n"
+    "-50.000000 0.000000 50.000000\n"
+    "50.000000 0.000000 -50.000000\n"
+    "50.000000 0.000000 50.000000\n";
+
+std::string WavefrontLevel(const char* normals, const char* faces) {
+    return std::string(
+               "# Object \"object01\":\n"
+               "# ComRec:\n"
+               "g mesh01\n"
+               "# No. points 4:\n"
+               "v -50.000000 0.000000 -50.000000\n"
+               "v -50.000000 0.000000 50.000000\n"
+               "v 50.000000 0.000000 -50.000000\n"
+               "v 50.000000 0.000000 50.000000\n"
+               "\n"
+               "# No. normals 2:\n") +
+           normals +
+           "\n"
+           "# No. texture coordinates 4:\n"
+           "vt 0 0\n"
+           "vt 0 1\n"
+           "vt 1 0\n"
+           "vt 1 1\n"
+           "\n"
+           "# No. faces 2:\n" +
+           faces + "\n\n";
+}
+
+const char kLevelNormals[] =
+    "vn -0.000000 -1.000000 -0.000000\n"
+    "vn -0.000000 -1.000000 -0.000000\n";
+
+using Writer = int (*)(std::string&);
+
+class WritersTest : public ::testing::Test {
+protected:
+    void TearDown() override { ReleaseMesh(); }
+
+    // The level 1 x 1 terrain: four black pixels, heights 0.
+    void BuildLevelTerrain(int quadMode) {
+        BuildMeshFromPixels(2, 2, {0, 0, 0, 0}, 1, 1, 10.0);
+        document.quadMode = quadMode;
+    }
+
+    // Runs writer on "name" in the scratch folder; returns the file's bytes.
+    std::string Export(Writer writer, const std::string& name) {
+        std::string path = folder.File(name);
+        EXPECT_EQ(writer(path), 1);
+        return ReadWholeFile(path);
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(WritersTest, LevelTerrainAsAnim8or) {
+    BuildLevelTerrain(0);
+    EXPECT_EQ(Export(ExportAnim8or, "level.an8"),
+              WithCrLf(std::string(kAnim8orHead) + kAnim8orLevelBody +
+                       "      3 4 0 -1 ( (0 0) (2 0) (1 0) )\n"
+                       "      3 4 0 -1 ( (1 0) (2 0) (3 0) )\n"
+                       "    }\n"
+                       "  }\n"
+                       "}\n"));
+    BuildLevelTerrain(1);
+    EXPECT_EQ(Export(ExportAnim8or, "quads.an8"),
+              WithCrLf(std::string(kAnim8orHead) + kAnim8orLevelBody +
+                       "      4 4 0 -1 ( (0 0) (2 0) (3 0) (1 0))\n"
+                       "    }\n"
+                       "  }\n"
+                       "}\n"));
+}
+
+TEST_F(WritersTest, LevelTerrainAsVideoscape) {
+    BuildLevelTerrain(0);
+    const std::string triangles = Export(ExportVideoscape, "level.obj");
+    EXPECT_EQ(triangles, WithCrLf(std::string(kVideoscapeLevelPoints) +
+                                  "3 0 2 1 0xbf8fb9\n"
+                                  "3 1 2 3 0xbf8fb9\n"));
+    EXPECT_EQ(triangles.substr(0, 9), "3DG1\r\n4\r\n");
+    BuildLevelTerrain(1);
+    EXPECT_EQ(Export(ExportVideoscape, "quads.obj"),
+              WithCrLf(std::string(kVideoscapeLevelPoints) + "4 0 2 3 1 0xbf8fb9\n"));
+}
+
+TEST_F(WritersTest, LevelTerrainAsWavefront) {
+    BuildLevelTerrain(0);
+    const std::string triangles = Export(ExportWavefront, "level.obj");
+    EXPECT_EQ(triangles, WithCrLf(WavefrontLevel(kLevelNormals,
+                                                 "f 1/1/1 2/1/1 3/1/1\n"
+                                                 "f 2/1/2 4/1/2 3/1/2\n")));
+    // The last face line, then exactly two empty lines.
+    EXPECT_EQ(triangles.substr(triangles.size() - 11), "3/1/2\r\n\r\n\r\n");
+    BuildLevelTerrain(1);
+    EXPECT_EQ(Export(ExportWavefront, "quads.obj"),
+              WithCrLf(WavefrontLevel(kLevelNormals, "f 2/1/2 4/1/2 3/1/1 1/1/1\n")));
+}
+
+TEST_F(WritersTest, RaisedPointTiltsTheWavefrontNormals) {
+    // Point 1 samples the bottom-left pixel: (-50, 10, 50).
+    BuildMeshFromPixels(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 10.0);
+    const std::string text = Export(ExportWavefront, "raised.obj");
+    EXPECT_NE(text.find("\r\nv -50.000000 10.000000 50.000000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
+                        "vn -0.000000 -0.995037 0.099504\r\n"
+                        "vn -0.099504 -0.995037 -0.000000\r\n\r\n"),
+              std::string::npos);
+}
+
+TEST_F(WritersTest, PathIsCompletedInPlaceAndAnExistingFileIsRewritten) {
+    BuildLevelTerrain(0);
+    const struct {
+        Writer writer;
+        const char* extension;
+    } cases[] = {{ExportAnim8or, ".an8"}, {ExportVideoscape, ".obj"}, {ExportWavefront, ".obj"}};
+    for (const auto& c : cases) {
+        const std::string final = folder.File(std::string("terrain") + c.extension);
+        WriteWholeFile(final, std::string(100000, '~'));
+        std::string path = folder.File("terrain");
+        ASSERT_EQ(c.writer(path), 1);
+        EXPECT_EQ(path, final);
+        const std::string text = ReadWholeFile(final);
+        EXPECT_LT(text.size(), 2000u);
+        EXPECT_EQ(text.find('~'), std::string::npos);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{std::string("terrain") + c.extension});
+        std::filesystem::remove(final);
+    }
+}
+
+// Line counts on a 3 x 2 terrain: the comments count triangles in both modes.
+TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < 20; ++i) {
+        pixels.push_back(static_cast<std::uint32_t>(i * 0x0b0a09));
+    }
+    for (int quadMode : {0, 1}) {
+        SCOPED_TRACE(quadMode ? "quads" : "triangles");
+        BuildMeshFromPixels(5, 4, pixels, 3, 2, 7.5);
+        document.quadMode = quadMode;
+        const int faceLines = quadMode ? 6 : 12;
+
+        const std::string videoscape = Export(ExportVideoscape, "counts.obj");
+        int lines = 0;
+        for (std::size_t at = 0; (at = videoscape.find("\r\n", at)) != std::string::npos; at += 2) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 12 + 2 + faceLines);
+        EXPECT_EQ(videoscape.substr(videoscape.size() - 11), " 0xbf8fb9\r\n");
+
+        const std::string anim8or = Export(ExportAnim8or, "counts.an8");
+        EXPECT_NE(anim8or.find("    /* 12 points, 12 faces, 4 uvCoords */\r\n"), std::string::npos);
+        int an8Faces = 0;
+        for (std::size_t at = 0; (at = anim8or.find(quadMode ? "      4 4 0 -1 (" : "      3 4 0 -1 (", at)) != std::string::npos; ++at) {
+            ++an8Faces;
+        }
+        EXPECT_EQ(an8Faces, faceLines);
+
+        const std::string wavefront = Export(ExportWavefront, "counts.obj");
+        EXPECT_NE(wavefront.find("\r\n# No. points 12:\r\n"), std::string::npos);
+        EXPECT_NE(wavefront.find("\r\n# No. normals 12:\r\n"), std::string::npos);
+        EXPECT_NE(wavefront.find("\r\n# No. faces 12:\r\n"), std::string::npos);
+        int normals = 0, faces = 0;
+        for (std::size_t at = 0; (at = wavefront.find("\r\nvn ", at)) != std::string::npos; ++at) {
+            ++normals;
+        }
+        // Every corner: a point 1..12, texture 1, a normal 1..12.
+        for (std::size_t at = 0; (at = wavefront.find("\r\nf ", at)) != std::string::npos; ++at) {
+            ++faces;
+            const std::size_t end = wavefront.find("\r\n", at + 2);
+            std::istringstream line(wavefront.substr(at + 4, end - at - 4));
+            std::string corner;
+            int corners = 0;
+            while (line >> corner) {
+                ++corners;
+                int point = 0, texture = 0, normal = 0;
+                ASSERT_EQ(std::sscanf(corner.c_str(), "%d/%d/%d", &point, &texture, &normal), 3) << corner;
+                EXPECT_TRUE(point >= 1 && point <= 12) << corner;
+                EXPECT_EQ(texture, 1) << corner;
+                EXPECT_TRUE(normal >= 1 && normal <= 12) << corner;
+            }
+            EXPECT_EQ(corners, quadMode ? 4 : 3);
+        }
+        EXPECT_EQ(normals, 12);
+        EXPECT_EQ(faces, faceLines);
+        EXPECT_EQ(wavefront.substr(wavefront.size() - 6), "\r\n\r\n\r\n");
+        EXPECT_NE(wavefront[wavefront.size() - 7], '\n');
+    }
+}
+
+TEST_F(WritersTest, FaceWithoutAreaGetsTheDownwardNormal) {
+    TerrainPoint points[] = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    TerrainFace faces[] = {{{0, 1, 2}}, {{1, 2, 3}}};
+    document.mesh.points = points;
+    document.mesh.faces = faces;
+    document.mesh.pointCount = 4;
+    document.mesh.faceCount = 2;
+    std::string path = folder.File("flat.obj");
+    const int written = ExportWavefront(path);
+    document.mesh = TerrainMesh{};
+    ASSERT_EQ(written, 1);
+    EXPECT_NE(ReadWholeFile(path).find("\r\n# No. normals 2:\r\n"
+                                       "vn -0.000000 -1.000000 -0.000000\r\n"
+                                       "vn -0.000000 -1.000000 -0.000000\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
