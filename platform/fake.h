@@ -8,9 +8,8 @@
 // links); they also appear in the fake's log, in their place.
 //
 // Link order: the program's gl* calls go to the first library on the link
-// line that defines them, so a test program lists PkgConfig::OSMESA before
-// anything that brings libGL (first in its LIBS). The fake warns on standard
-// error when the calls miss its context.
+// line that defines them; platform_fake puts OSMesa ahead of everything (its
+// link options), and warns on standard error when the calls miss its context.
 #pragma once
 
 #include <cstdint>
@@ -171,5 +170,8 @@ int GlSurfaceHeight();
 // The pixel at (x, y) of the current surface, bottom-left origin, as Rgb()
 // (alpha dropped); 0 when nothing is current. Call after a paint.
 std::uint32_t GlPixel(int x, int y);
+// A copy of the whole current surface, RGBA, rows bottom-up; empty when
+// nothing is current.
+std::vector<std::uint8_t> GlSurfacePixels();
 
 }  // namespace platform::fake

@@ -56,6 +56,13 @@ std::uint32_t GlPixel(int x, int y) {
     return Rgb(p[0], p[1], p[2]);
 }
 
+std::vector<std::uint8_t> GlSurfacePixels() {
+    GlContext c = S().current;
+    if (!c) return {};
+    glFinish();
+    return std::vector<std::uint8_t>(c->buffer.begin(), c->buffer.end());
+}
+
 }  // namespace platform::fake
 
 namespace platform {
