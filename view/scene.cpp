@@ -84,34 +84,40 @@ inline float GridEdge(std::int32_t i, std::int32_t divisions, float cell) {
 
 void DrawTerrain() {
     BeginFrame();
-    const TerrainMesh& mesh = document.mesh;
+    // Copied once: the GL calls between could, for all the compiler knows,
+    // change the document.
+    const TerrainPoint* points = document.mesh.points;
+    const TerrainFace* faces = document.mesh.faces;
+    const FaceNormal* normals = document.mesh.normals;
+    const std::int32_t faceCount = document.mesh.faceCount;
     const bool shaded = document.shadedMode == 1;
-    for (std::int32_t k = 0; k < mesh.faceCount; k += 2) {
-        const TerrainFace& f = mesh.faces[k];
-        const TerrainFace& g = mesh.faces[k + 1];
-        if (document.quadMode == 0) {
+    const bool quads = document.quadMode != 0;
+    for (std::int32_t k = 0; k < faceCount; k += 2) {
+        const TerrainFace& f = faces[k];
+        const TerrainFace& g = faces[k + 1];
+        if (!quads) {
             glBegin(GL_TRIANGLES);
-            if (shaded) Normal(mesh.normals[k]);
-            Vertex(mesh.points[f[0]]);
-            Vertex(mesh.points[f[1]]);
-            Vertex(mesh.points[f[2]]);
+            if (shaded) Normal(normals[k]);
+            Vertex(points[f[0]]);
+            Vertex(points[f[1]]);
+            Vertex(points[f[2]]);
             glEnd();
             glBegin(GL_TRIANGLES);
-            if (shaded) Normal(mesh.normals[k + 1]);
-            Vertex(mesh.points[g[0]]);
-            Vertex(mesh.points[g[1]]);
-            Vertex(mesh.points[g[2]]);
+            if (shaded) Normal(normals[k + 1]);
+            Vertex(points[g[0]]);
+            Vertex(points[g[1]]);
+            Vertex(points[g[2]]);
             glEnd();
         } else {
             // The cell's corners in order around it; smooth shading blends
             // F's normal on the first two into G's on the last two.
             glBegin(GL_QUADS);
-            if (shaded) Normal(mesh.normals[k]);
-            Vertex(mesh.points[f[0]]);
-            Vertex(mesh.points[f[1]]);
-            if (shaded) Normal(mesh.normals[k + 1]);
-            Vertex(mesh.points[g[2]]);
-            Vertex(mesh.points[g[0]]);
+            if (shaded) Normal(normals[k]);
+            Vertex(points[f[0]]);
+            Vertex(points[f[1]]);
+            if (shaded) Normal(normals[k + 1]);
+            Vertex(points[g[2]]);
+            Vertex(points[g[0]]);
             glEnd();
         }
     }
@@ -122,6 +128,8 @@ void DrawFlatGrid() {
     BeginFrame();
     const std::int32_t columns = document.divisionsX;
     const std::int32_t rows = document.divisionsZ;
+    const bool shaded = document.shadedMode == 1;
+    const bool quads = document.quadMode != 0;
     if (columns > 0 && rows > 0) {
         const float cellX = 100.0f / static_cast<float>(columns);
         const float cellZ = 100.0f / static_cast<float>(rows);
@@ -131,7 +139,7 @@ void DrawFlatGrid() {
             for (std::int32_t j = 0; j < rows; ++j) {
                 const float z0 = GridEdge(j, rows, cellZ);
                 const float z1 = GridEdge(j + 1, rows, cellZ);
-                if (document.quadMode == 0) {
+                if (!quads) {
                     glBegin(GL_TRIANGLES);
                     glNormal3f(0.0f, 1.0f, 0.0f);
                     glVertex3f(x0, 0.0f, z1);
@@ -143,7 +151,7 @@ void DrawFlatGrid() {
                     glEnd();
                 } else {
                     glBegin(GL_QUADS);
-                    if (document.shadedMode == 1) glNormal3f(0.0f, 1.0f, 0.0f);
+                    if (shaded) glNormal3f(0.0f, 1.0f, 0.0f);
                     glVertex3f(x0, 0.0f, z0);
                     glVertex3f(x1, 0.0f, z0);
                     glVertex3f(x1, 0.0f, z1);
