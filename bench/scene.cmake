@@ -1,5 +1,4 @@
 # One frame of the scene, rendered off-screen with OSMesa.
-find_package(benchmark REQUIRED)
 if(OSMESA_FOUND)
   add_executable(scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
   # OSMesa first, so that its GL entry points are the ones the scene calls.
