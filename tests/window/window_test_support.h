@@ -1,0 +1,42 @@
+// Shared by the window tests: the toolkit started once, the loop driven
+// until something happened, and what a window shows read back from the
+// X server.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/window_system.h"
+
+// Starts the window system once; false when there is no display.
+bool WindowSystemStarted();
+// Skips the test when there is no display.
+#define REQUIRE_DISPLAY()                                              \
+    do {                                                               \
+        if (!WindowSystemStarted()) GTEST_SKIP() << "no display";      \
+    } while (0)
+
+// Runs the toolkit's pending events until done() holds or the time is up
+// (a few seconds); returns done().
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the pending events for a short while, for what has no sign to wait on.
+void PumpFor(int milliseconds);
+
+struct Colour {
+    int r, g, b;
+};
+
+// What the window's client area shows on screen, row by row from the top.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    Colour At(int x, int y) const;
+    // Pixels inside the rectangle whose colour is within tolerance of c.
+    int Count(Colour c, int x, int y, int w, int h, int tolerance = 24) const;
+};
+Capture CaptureClientArea(platform::WindowHandle window);
+
+bool Near(Colour a, Colour b, int tolerance = 24);
+Colour SystemColourOf(int colourIndex);
