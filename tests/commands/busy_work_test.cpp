@@ -156,6 +156,8 @@ protected:
         if (kSanitized) GTEST_SKIP() << "the sanitizers' own mappings do not bear an address-space limit";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         ProgramTest::SetUp();
+        // Its flat grid of 4096 x 4096 cells would take long to draw in software.
+        platform::ShowWindow(glView, 0);
     }
 };
 

@@ -56,9 +56,13 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_TRUE(box.hasCaption);
         EXPECT_EQ(box.style, kInformation);
-        if (c.id == ID_HELP_HELP) EXPECT_EQ(box.text, "Non Disponible!");
-        if (c.id == ID_HELP_LICENCE) EXPECT_NE(box.text.find("licence MIT"), std::string::npos);
-        if (c.id == ID_HELP_ABOUT) EXPECT_EQ(box.text, AboutText());
+        if (c.id == ID_HELP_HELP) {
+            EXPECT_EQ(box.text, "Non Disponible!");
+        } else if (c.id == ID_HELP_LICENCE) {
+            EXPECT_NE(box.text.find("licence MIT"), std::string::npos);
+        } else {
+            EXPECT_EQ(box.text, AboutText());
+        }
     }
     EXPECT_TRUE(DocumentEmpty());
     EXPECT_FALSE(fake::QuitPosted());

@@ -33,6 +33,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
     // A file in this test's own folder.
     std::filesystem::path Temp(const std::string& name) const { return folder / name; }
     // A 4 x 2 picture: left half black, right half white.

@@ -246,27 +246,28 @@ TEST_F(SettingsPanel, RefusesCountsOutOfRangeAndHeightsThatAreNotFinite) {
     EXPECT_EQ(document.mesh.faceCount, 0);
 }
 
-// Sets a French locale for the process, making one from the system's locale
-// sources when none is installed; false when neither can be had.
-bool UseFrenchLocale(const std::filesystem::path& folder) {
+// The system's French locale, else the one the build makes for the export
+// suite; false when neither is there.
+bool UseFrenchLocale() {
     if (std::setlocale(LC_ALL, "fr_FR.UTF-8")) return true;
-    const std::filesystem::path made = folder / "locales";
-    std::filesystem::create_directories(made);
-    const std::string command = "localedef -i fr_FR -f UTF-8 '" + (made / "fr_FR.UTF-8").string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(made / "fr_FR.UTF-8"))
-        return false;
-    setenv("LOCPATH", made.c_str(), 1);
-    const bool set = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    setenv("LOCPATH", KELVARION_BINARY_DIR "/locale", 1);
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8")) return true;
     unsetenv("LOCPATH");
-    return set;
+    return false;
 }
 
+struct BackToTheCLocale {
+    ~BackToTheCLocale() {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+    }
+};
+
 TEST_F(SettingsPanel, FieldsReadTheSameUnderAFrenchLocale) {
-    if (!UseFrenchLocale(folder)) GTEST_SKIP() << "no French locale here, nor localedef to make one";
-    ASSERT_EQ(std::atof("2.5"), 2.0) << "the locale reads a comma, which is the case shown here";
+    BackToTheCLocale restore;
+    if (!UseFrenchLocale()) GTEST_SKIP() << "no French locale: neither fr_FR.UTF-8 nor one made by the build";
+    ASSERT_EQ(std::atof("2.5"), 2.0) << "the French locale is not in force";
     PressUpdate("2.5", "12", "3");
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(document.maxHeight, 2.5);
     EXPECT_EQ(document.divisionsX, 12);
     EXPECT_EQ(document.divisionsZ, 3);
