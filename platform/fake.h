@@ -4,6 +4,16 @@
 // make any single step fail. Its GL context is a real off-screen OSMesa
 // context, so tests can read GL state and pixels after a paint.
 //
+// What it models: CreateWindow sends WM_CREATE (lParam: CreateParams*) and
+// then WM_SIZE with the client size (the window size, except for a top-level
+// window after SetTopLevelClientSize); MoveWindow and ResizeClient send WM_SIZE
+// when the client size changes. A window created WS_VISIBLE, invalidated,
+// moved with repaint, or exposed by ShowWindow is marked for painting;
+// WM_PAINT reaches it through DispatchPaints, UpdateWindow or the loop, and
+// only while it and its ancestors are shown. Controls ("EDIT", "button") have
+// no procedure. Nothing models the stacking order of siblings. Handles given
+// out stay readable (IsLive false) after DestroyWindow, until Reset.
+//
 // Message boxes and file dialogs come from platform_scripted (which the fake
 // links); they also appear in the fake's log, in their place.
 //

@@ -45,7 +45,7 @@ WindowHandle WindowOf(DeviceContext dc) { return KnownDC(dc) ? dc->window : null
 int DispatchPaints() {
     int delivered = 0;
     // A procedure that never validates would be asked forever; stop at a bound.
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         WindowHandle next = nullptr;
         for (auto& w : S().windows)
             if (w->live && w->needsPaint && Showing(w.get())) {
