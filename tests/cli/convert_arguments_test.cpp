@@ -15,7 +15,7 @@ struct ParseCase {
     std::int32_t divisionsX = 10;
     std::int32_t divisionsZ = 10;
     std::int32_t quadMode = 0;
-    std::string error = {};  // part of the message of a usage error
+    std::string error = {};  // expected within the message of a usage error
 };
 
 constexpr auto kConvert = CommandAction::Convert;

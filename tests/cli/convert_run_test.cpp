@@ -171,7 +171,7 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
         int status;
-        std::string err;  // part of standard error
+        std::string err;  // expected within standard error
     };
     std::string missing = (dir / "absent.bmp").string();
     std::string unwritable = (dir / "no-such-folder" / "hill.an8").string();
