@@ -1,5 +1,6 @@
 #include "export/wavefront_export.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "export/export_naming.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kLineRoom = 8 + 3 * kMaxFixedLength;
-constexpr std::size_t kFaceLineRoom = 32 + 8 * kMaxIntegerLength;
+constexpr std::size_t kFaceLineRoom = 32 + 8 * (kMaxIntegerLength + 16);
 
 // The normal as written: the unit vector of (Q - P) x (R - P), worked out
 // through the same float and double steps as the lit view's normal but with
@@ -33,18 +34,109 @@ FaceNormal WrittenNormal(const TerrainPoint& p, const TerrainPoint& q, const Ter
     return {-nx, -ny, -nz};
 }
 
-char* CornerText(char* out, std::int32_t point, std::int32_t normal) {
+// A normal's number, written once and copied into each corner that names it.
+struct NormalNumber {
+    char text[16];
+    std::size_t length;
+};
+
+NormalNumber NumberText(std::int32_t number) {
+    NormalNumber n;
+    n.length = static_cast<std::size_t>(FormatInteger(n.text, number) - n.text);
+    return n;
+}
+
+char* CornerText(char* out, std::int32_t point, const NormalNumber& normal) {
     out = FormatInteger(out, point + 1);
     out = AppendText(out, "/1/");
-    return FormatInteger(out, normal);
+    std::memcpy(out, normal.text, sizeof normal.text);  // the room is reserved
+    return out + normal.length;
+}
+
+char* PointLines(TextWriter& writer, const TerrainPoint* points, std::int32_t count) {
+    for (std::int32_t i = 0; i < count && writer.failed == 0; ++i) {
+        const TerrainPoint point = points[i];
+        char* out = Reserve(writer, kLineRoom);
+        out = AppendText(out, "v ");
+        out = FormatFixed(out, point.x);
+        *out++ = ' ';
+        out = FormatFixed(out, point.y);
+        *out++ = ' ';
+        out = FormatFixed(out, point.z);
+        writer.cursor = AppendLineEnd(out);
+    }
+    return Reserve(writer, kMaxReserve);
+}
+
+char* NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFace* faces, std::int32_t count) {
+    // Worked out a batch at a time, apart from their text: the square root
+    // and divisions of one normal then overlap those of the next.
+    constexpr std::int32_t kBatch = 512;
+    FaceNormal batch[kBatch];
+    // Faces in stored order are the pairs F, G in order: line f + 1 is face f's.
+    for (std::int32_t first = 0; first < count && writer.failed == 0; first += kBatch) {
+        const std::int32_t n = std::min(kBatch, count - first);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const TerrainFace face = faces[first + i];
+            batch[i] = WrittenNormal(points[face[0]], points[face[1]], points[face[2]]);
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            char* out = Reserve(writer, kLineRoom);
+            out = AppendText(out, "vn ");
+            out = FormatFixed(out, batch[i].x);
+            *out++ = ' ';
+            out = FormatFixed(out, batch[i].y);
+            *out++ = ' ';
+            out = FormatFixed(out, batch[i].z);
+            writer.cursor = AppendLineEnd(out);
+        }
+    }
+    return Reserve(writer, kMaxReserve);
+}
+
+char* FaceLines(TextWriter& writer, const TerrainFace* faces, std::int32_t count, bool quads) {
+    for (std::int32_t f = 0; f < count && writer.failed == 0; f += 2) {
+        const TerrainFace first = faces[f];
+        const TerrainFace second = faces[f + 1];
+        const NormalNumber ofFirst = NumberText(f + 1), ofSecond = NumberText(f + 2);
+        char* out = Reserve(writer, kFaceLineRoom);
+        out = AppendText(out, "f ");
+        if (!quads) {
+            out = CornerText(out, first[0], ofFirst);
+            *out++ = ' ';
+            out = CornerText(out, first[2], ofFirst);
+            *out++ = ' ';
+            out = CornerText(out, first[1], ofFirst);
+            out = AppendText(out, "\r\nf ");
+            out = CornerText(out, second[0], ofSecond);
+            *out++ = ' ';
+            out = CornerText(out, second[2], ofSecond);
+            *out++ = ' ';
+            out = CornerText(out, second[1], ofSecond);
+        } else {
+            out = CornerText(out, second[0], ofSecond);
+            *out++ = ' ';
+            out = CornerText(out, second[2], ofSecond);
+            *out++ = ' ';
+            out = CornerText(out, first[1], ofFirst);
+            *out++ = ' ';
+            out = CornerText(out, first[0], ofFirst);
+        }
+        writer.cursor = AppendLineEnd(out);
+    }
+    return Reserve(writer, kMaxReserve);
 }
 
 }  // namespace
 
 int ExportWavefront(std::string& path) {
-    const TerrainMesh& mesh = document.mesh;
-    const std::int32_t pointCount = mesh.pointCount;
-    const std::int32_t faceCount = mesh.faceCount;
+    // Copied out: the text is written through char pointers, which may alias
+    // anything the compiler cannot see is a local.
+    const TerrainPoint* const points = document.mesh.points;
+    const TerrainFace* const faces = document.mesh.faces;
+    const std::int32_t pointCount = document.mesh.pointCount;
+    const std::int32_t faceCount = document.mesh.faceCount;
+    const bool quads = document.quadMode != 0;
     ApplyExportName(path, ".obj");
     TextWriter writer;
     if (OpenTextWriter(writer, path) == 0) {
@@ -53,77 +145,17 @@ int ExportWavefront(std::string& path) {
     char* out = Reserve(writer, kMaxReserve);
     out = AppendText(out, "# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points ");
     out = FormatInteger(out, pointCount);
-    out = AppendText(out, ":\r\n");
-    writer.cursor = out;
-    for (std::int32_t i = 0; i < pointCount && writer.failed == 0; ++i) {
-        const TerrainPoint& point = mesh.points[i];
-        out = Reserve(writer, kLineRoom);
-        out = AppendText(out, "v ");
-        out = FormatFixed(out, point.x);
-        *out++ = ' ';
-        out = FormatFixed(out, point.y);
-        *out++ = ' ';
-        out = FormatFixed(out, point.z);
-        out = AppendLineEnd(out);
-        writer.cursor = out;
-    }
-    out = Reserve(writer, kMaxReserve);
+    writer.cursor = AppendText(out, ":\r\n");
+    out = PointLines(writer, points, pointCount);
     out = AppendText(out, "\r\n# No. normals ");
     out = FormatInteger(out, faceCount);
-    out = AppendText(out, ":\r\n");
-    writer.cursor = out;
-    // Faces in stored order are the pairs F, G in order: line f + 1 is face f's.
-    for (std::int32_t f = 0; f < faceCount && writer.failed == 0; ++f) {
-        const TerrainFace& face = mesh.faces[f];
-        const FaceNormal n = WrittenNormal(mesh.points[face[0]], mesh.points[face[1]], mesh.points[face[2]]);
-        out = Reserve(writer, kLineRoom);
-        out = AppendText(out, "vn ");
-        out = FormatFixed(out, n.x);
-        *out++ = ' ';
-        out = FormatFixed(out, n.y);
-        *out++ = ' ';
-        out = FormatFixed(out, n.z);
-        out = AppendLineEnd(out);
-        writer.cursor = out;
-    }
-    out = Reserve(writer, kMaxReserve);
+    writer.cursor = AppendText(out, ":\r\n");
+    out = NormalLines(writer, points, faces, faceCount);
     out = AppendText(out, "\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n"
                           "\r\n# No. faces ");
     out = FormatInteger(out, faceCount);
-    out = AppendText(out, ":\r\n");
-    writer.cursor = out;
-    for (std::int32_t f = 0; f < faceCount && writer.failed == 0; f += 2) {
-        const TerrainFace& first = mesh.faces[f];
-        const TerrainFace& second = mesh.faces[f + 1];
-        out = Reserve(writer, 2 * kFaceLineRoom);
-        if (document.quadMode == 0) {
-            out = AppendText(out, "f ");
-            out = CornerText(out, first[0], f + 1);
-            *out++ = ' ';
-            out = CornerText(out, first[2], f + 1);
-            *out++ = ' ';
-            out = CornerText(out, first[1], f + 1);
-            out = AppendText(out, "\r\nf ");
-            out = CornerText(out, second[0], f + 2);
-            *out++ = ' ';
-            out = CornerText(out, second[2], f + 2);
-            *out++ = ' ';
-            out = CornerText(out, second[1], f + 2);
-        } else {
-            out = AppendText(out, "f ");
-            out = CornerText(out, second[0], f + 2);
-            *out++ = ' ';
-            out = CornerText(out, second[2], f + 2);
-            *out++ = ' ';
-            out = CornerText(out, first[1], f + 1);
-            *out++ = ' ';
-            out = CornerText(out, first[0], f + 1);
-        }
-        out = AppendLineEnd(out);
-        writer.cursor = out;
-    }
-    out = Reserve(writer, kMaxReserve);
-    out = AppendText(out, "\r\n\r\n");
-    writer.cursor = out;
+    writer.cursor = AppendText(out, ":\r\n");
+    out = FaceLines(writer, faces, faceCount, quads);
+    writer.cursor = AppendText(out, "\r\n\r\n");
     return FinishTextWriter(writer);
 }

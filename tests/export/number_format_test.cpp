@@ -103,6 +103,19 @@ TEST_F(NumberFormatTest, FixedEqualsPrintfForEveryKindOfFloat) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Every 2^-20 step from 0 to 1, every other one negative: the decimals take
+// nearly every one of their million values.
+TEST_F(NumberFormatTest, FixedEqualsPrintfOverAFineSweep) {
+    int mismatches = 0;
+    for (int i = 0; i < (1 << 20); ++i) {
+        const float value = std::ldexp(static_cast<float>(i), -20) * (i % 2 == 0 ? 1.0f : -1.0f);
+        if (Fixed(value) != Printed(value) && ++mismatches <= 10) {
+            ADD_FAILURE() << Fixed(value) << " instead of " << Printed(value);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(NumberFormatTest, IntegerEqualsPrintf) {
     std::vector<std::int32_t> values = {0, 1, -1, 9, 10, 99, 100, -100, 2147483647, -2147483647 - 1};
     std::mt19937 random(7);

@@ -1,0 +1,401 @@
+// The heavy paths from picture to model file, on a synthetic 4097 x 4097
+// picture at 2048 x 2048 divisions: the brightness map, the mesh, the face
+// normals and each writer, beside the yardsticks that say how good they are:
+// memcpy of the bytes the map and the mesh write, a plain fprintf writer of
+// the same Wavefront file, and the floor, the same bytes written from memory
+// with large write calls. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/anim8or_export.h"
+#include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
+#include "terrain/brightness_map.h"
+#include "terrain/face_normals.h"
+#include "terrain/terrain_mesh.h"
+
+namespace {
+
+constexpr int kPictureSize = 4097;
+constexpr int kDivisions = 2048;
+constexpr double kMaxHeight = 10.0;
+constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
+const std::filesystem::path kFolder = "/tmp/kelvarion-model-bench";
+
+// Rolling hills with some grain, so that the heights take many values.
+const std::vector<std::uint8_t>& SyntheticPixels() {
+    static const std::vector<std::uint8_t> pixels = [] {
+        std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
+        for (int row = 0; row < kPictureSize; ++row) {
+            for (int column = 0; column < kPictureSize; ++column) {
+                const double hill = 0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
+                const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
+                                            (static_cast<std::uint32_t>(column) * 40503u);
+                std::uint8_t* pixel = buffer.data() + 4 * (std::size_t{static_cast<std::size_t>(row)} * kPictureSize + column);
+                const int base = static_cast<int>(hill * 230.0);
+                pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
+                pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
+                pixel[2] = static_cast<std::uint8_t>(base + (grain >> 8 & 15));
+                pixel[3] = 0;
+            }
+        }
+        return buffer;
+    }();
+    return pixels;
+}
+
+// When set, the mesh build reuses the map already made, so that the mesh
+// alone is measured.
+bool renderKeepsMap = false;
+
+void PreparePicture() {
+    document.terrainPicture.pixelWidth = kPictureSize;
+    document.terrainPicture.pixelHeight = kPictureSize;
+}
+
+// The mesh every writer exports: triangles.
+void EnsureMesh() {
+    if (document.mesh.points == nullptr) {
+        PreparePicture();
+        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
+        document.quadMode = 0;
+    }
+}
+
+std::string FileIn(const char* name) {
+    std::filesystem::create_directories(kFolder);
+    return (kFolder / name).string();
+}
+
+// range(0) 1: every map is the picture's first, in new memory; 0: each
+// replaces the last, as every rebuild from the same picture does.
+void MapBench(benchmark::State& state) {
+    const bool first = state.range(0) != 0;
+    PreparePicture();
+    const std::uint8_t* pixels = SyntheticPixels().data();
+    ComputeBrightnessMap(document.terrainPicture, pixels);
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            FreeBrightnessMap(document.terrainPicture);
+            state.ResumeTiming();
+        }
+        if (ComputeBrightnessMap(document.terrainPicture, pixels) == 0) {
+            state.SkipWithError("no map");
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * document.terrainPicture.brightness->count * 8);
+}
+
+// range(0) 0: the arrays are new memory each time, as in the program;
+// 1: the allocator is told to keep freed memory and hand it out again, so
+// that the build alone is measured, without the first touch of its pages.
+void MeshBench(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    EnsureMesh();
+    const std::int64_t bytes = (std::int64_t{document.mesh.pointCount} + document.mesh.faceCount) * 12;
+    renderKeepsMap = true;
+    if (warm) {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        FreeTerrainMesh();
+        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreeTerrainMesh();
+        state.ResumeTiming();
+        if (BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight) == 0) {
+            state.SkipWithError("no mesh");
+        }
+        benchmark::ClobberMemory();
+    }
+    if (warm) {
+        FreeTerrainMesh();
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
+    }
+    renderKeepsMap = false;
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void NormalsBench(benchmark::State& state) {
+    EnsureMesh();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreeFaceNormals();
+        state.ResumeTiming();
+        if (ComputeFaceNormals() == 0) {
+            state.SkipWithError("no normals");
+        }
+        benchmark::ClobberMemory();
+    }
+    FreeFaceNormals();
+    state.SetBytesProcessed(state.iterations() * std::int64_t{document.mesh.faceCount} * 12);
+}
+
+// Every file is written under a name that does not exist yet: replacing a
+// big file costs what the file system spends on freeing the old one and, on
+// ext4, on starting its write-back at once, which is no writer's doing;
+// replacing is measured on its own, once.
+void RemoveUntimed(benchmark::State& state, const std::string& path) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+}
+
+void WriterBench(benchmark::State& state, int (*writer)(std::string&), const char* name, bool replacing) {
+    EnsureMesh();
+    const std::string target = FileIn(name);
+    std::string warmUp = target;
+    writer(warmUp);  // the first run of a program pays for memory the kernel never gave it before
+    for (auto _ : state) {
+        if (!replacing) {
+            RemoveUntimed(state, target);
+        }
+        std::string path = target;
+        if (writer(path) == 0) {
+            state.SkipWithError("export failed");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(target)));
+}
+
+// The yardstick: the Wavefront file as the plainest writer makes it, one
+// fprintf a line through a stdio stream.
+void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
+    const float ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
+    const float vx = q.x - r.x, vy = q.y - r.y, vz = q.z - r.z;
+    const auto mx = static_cast<float>(double{vy} * uz - double{uy} * vz);
+    const auto my = static_cast<float>(double{ux} * vz - double{vx} * uz);
+    const auto mz = static_cast<float>(double{vx} * uy - double{ux} * vy);
+    const auto length = static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
+    float nx = -0.0f, ny = -1.0f, nz = -0.0f;
+    if (length != 0.0f) {
+        nx = -(mx / length);
+        ny = -(my / length);
+        nz = -(mz / length);
+    }
+    std::fprintf(file, "vn %f %f %f\r\n", nx, ny, nz);
+}
+
+void FprintfWavefront(const std::string& path) {
+    const TerrainMesh& mesh = document.mesh;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fprintf(file, "# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points %d:\r\n", mesh.pointCount);
+    for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
+        std::fprintf(file, "v %f %f %f\r\n", mesh.points[i].x, mesh.points[i].y, mesh.points[i].z);
+    }
+    std::fprintf(file, "\r\n# No. normals %d:\r\n", mesh.faceCount);
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        const TerrainFace& face = mesh.faces[f];
+        FprintfNormal(file, mesh.points[face[0]], mesh.points[face[1]], mesh.points[face[2]]);
+    }
+    std::fprintf(file, "\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n\r\n# No. faces %d:\r\n",
+                 mesh.faceCount);
+    for (std::int32_t f = 0; f < mesh.faceCount; f += 2) {
+        const TerrainFace& a = mesh.faces[f];
+        const TerrainFace& b = mesh.faces[f + 1];
+        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", a[0] + 1, f + 1, a[2] + 1, f + 1, a[1] + 1, f + 1);
+        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", b[0] + 1, f + 2, b[2] + 1, f + 2, b[1] + 1, f + 2);
+    }
+    std::fprintf(file, "\r\n\r\n");
+    std::fclose(file);
+}
+
+void FprintfBench(benchmark::State& state) {
+    EnsureMesh();
+    const std::string path = FileIn("fprintf.obj");
+    for (auto _ : state) {
+        RemoveUntimed(state, path);
+        FprintfWavefront(path);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<char> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!error && in) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    return bytes;
+}
+
+// The floor: the bytes of a writer's file, already in memory, written to a
+// new file with large write calls.
+void FloorBench(benchmark::State& state, const char* source) {
+    const std::vector<char> bytes = ReadFile(FileIn(source));
+    if (bytes.empty()) {
+        state.SkipWithError("run the writer first");
+        return;
+    }
+    const std::string path = FileIn("floor.out");
+    const auto writeAll = [&] {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        bool ok = fd >= 0;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n = write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+            ok = n > 0;
+            done += ok ? static_cast<std::size_t>(n) : 0;
+        }
+        return close(fd) == 0 && ok;
+    };
+    writeAll();  // warm-up, as for the writers
+    for (auto _ : state) {
+        RemoveUntimed(state, path);
+        if (!writeAll()) {
+            state.SkipWithError("write failed");
+        }
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// memcpy of as many bytes as the map or the mesh writes, into memory that is
+// already mapped (range(1) 0) or newly allocated as theirs is (1).
+void MemcpyBench(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    const bool fresh = state.range(1) != 0;
+    std::vector<char> source(bytes, 7);
+    char* reused = fresh ? nullptr : static_cast<char*>(std::malloc(bytes));
+    if (reused != nullptr) {
+        std::memset(reused, 1, bytes);
+    }
+    for (auto _ : state) {
+        char* target = reused;
+        if (fresh) {
+            state.PauseTiming();
+            target = static_cast<char*>(std::malloc(bytes));
+            state.ResumeTiming();
+        }
+        std::memcpy(target, source.data(), bytes);
+        benchmark::DoNotOptimize(target);
+        benchmark::ClobberMemory();
+        if (fresh) {
+            state.PauseTiming();
+            std::free(target);
+            state.ResumeTiming();
+        }
+    }
+    std::free(reused);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+constexpr std::int64_t kMapBytes = std::int64_t{kPictureSize} * kPictureSize * 8;
+constexpr std::int64_t kMeshBytes =
+    (std::int64_t{kDivisions + 1} * (kDivisions + 1) + 2 * std::int64_t{kDivisions} * kDivisions) * 12;
+
+// Seconds per iteration of every run, by name, for the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && !run.error_occurred) {
+                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& a, const std::string& b,
+                const char* target) {
+    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
+    if (x == reporter.seconds.end() || y == reporter.seconds.end()) {
+        std::printf("  %-44s (not run)\n", what);
+        return;
+    }
+    std::printf("  %-44s %7.2f   (%s)\n", what, x->second / y->second, target);
+}
+
+}  // namespace
+
+// The bench's picture renderer: the synthetic pixels instead of a decoded file.
+void RenderPicturePixels(PictureImage& image) {
+    if (renderKeepsMap && image.brightness != nullptr) {
+        return;
+    }
+    ComputeBrightnessMap(image, SyntheticPixels().data());
+}
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BrightnessMap", MapBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("BrightnessMap/new", MapBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("Mesh", MeshBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("Mesh/warm", MeshBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("FaceNormals", NormalsBench)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/map", MemcpyBench)->Args({kMapBytes, 0})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/map/new", MemcpyBench)->Args({kMapBytes, 1})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/mesh", MemcpyBench)->Args({kMeshBytes, 0})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/mesh/new", MemcpyBench)->Args({kMeshBytes, 1})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    const struct {
+        const char* name;
+        int (*writer)(std::string&);
+        const char* file;
+    } writers[] = {{"Anim8or", ExportAnim8or, "terrain.an8"},
+                   {"Videoscape", ExportVideoscape, "videoscape.obj"},
+                   {"Wavefront", ExportWavefront, "wavefront.obj"}};
+    for (const auto& w : writers) {
+        benchmark::RegisterBenchmark((std::string("Writer/") + w.name).c_str(), WriterBench, w.writer, w.file, false)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Floor/") + w.name).c_str(), FloorBench, w.file)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("Writer/Wavefront/replacing", WriterBench, ExportWavefront, "wavefront.obj", true)
+        ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::RegisterBenchmark("Fprintf/Wavefront", FprintfBench)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nRatios (time over time):\n");
+    PrintRatio(reporter, "map, replacing the last / memcpy", "BrightnessMap", "Memcpy/map", "target <= 2");
+    PrintRatio(reporter, "map, first of its picture / memcpy, new memory", "BrightnessMap/new", "Memcpy/map/new",
+               "same first touch");
+    PrintRatio(reporter, "map, first of its picture / memcpy", "BrightnessMap/new", "Memcpy/map", "");
+    PrintRatio(reporter, "mesh, memory reused / memcpy", "Mesh/warm", "Memcpy/mesh", "target <= 2");
+    PrintRatio(reporter, "mesh, new memory / memcpy, new memory", "Mesh", "Memcpy/mesh/new", "same first touch");
+    PrintRatio(reporter, "mesh, new memory / memcpy", "Mesh", "Memcpy/mesh", "");
+    for (const auto& w : writers) {
+        const std::string writer = std::string("Writer/") + w.name;
+        PrintRatio(reporter, (std::string("fprintf Wavefront / ") + w.name + " writer").c_str(),
+                   "Fprintf/Wavefront", writer, "target >= 10");
+        PrintRatio(reporter, (std::string(w.name) + " writer / floor of its bytes").c_str(), writer,
+                   std::string("Floor/") + w.name, "target <= 3");
+    }
+    PrintRatio(reporter, "Wavefront writer replacing / writing anew", "Writer/Wavefront/replacing",
+               "Writer/Wavefront", "");
+    const std::vector<char> ours = ReadFile(FileIn("wavefront.obj")), theirs = ReadFile(FileIn("fprintf.obj"));
+    if (!ours.empty() && !theirs.empty()) {
+        std::printf("  the Wavefront writer's file and the fprintf writer's file are %s (%zu bytes)\n",
+                    ours == theirs ? "identical" : "DIFFERENT", ours.size());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(kFolder, ignored);
+    benchmark::Shutdown();
+    return 0;
+}
