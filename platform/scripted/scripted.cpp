@@ -1,6 +1,7 @@
 // Message boxes that are only recorded and file dialogs that answer from a
 // script, for tests that must not wait for a user.
 #include "platform/scripted.h"
+#include "platform/scripted_questions.h"
 
 namespace platform::scripted {
 
@@ -15,6 +16,7 @@ void Reset() {
     boxes.clear();
     dialogCalls.clear();
     dialogAnswers.clear();
+    questionAnswers.clear();
     whileBoxOpen = nullptr;
 }
 
