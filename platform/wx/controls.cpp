@@ -34,7 +34,9 @@ void LetTakeGivenSize(wxWindow* control) {
         gtk_css_provider_load_from_data(
             css,
             "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }"
-            "button { min-height: 0; padding-top: 0; padding-bottom: 0; }",
+            "button { min-height: 0; padding-top: 0; padding-bottom: 0; }"
+            "checkbutton { padding-left: 0; padding-right: 0; }"
+            "checkbutton check { margin-left: 0; margin-right: 4px; }",
             -1, nullptr);
         return css;
     }();
@@ -43,6 +45,12 @@ void LetTakeGivenSize(wxWindow* control) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
                                    GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    // A check box label wider than its control is cut short rather than
+    // refused (GTK would warn on every allocation).
+    if (GTK_IS_CHECK_BUTTON(widget)) {
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+        if (label && GTK_IS_LABEL(label)) gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+    }
 }
 
 void NotifyParent(WindowRecord* control) {

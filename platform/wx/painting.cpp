@@ -103,13 +103,14 @@ void DrawPixelsStretched(DeviceContext dc, int xDest, int yDest, int widthDest, 
     wxImage image(widthDest, heightDest, false);
     unsigned char* out = image.GetData();
     for (int dy = 0; dy < heightDest; ++dy) {
-        // Source rows counted from the top; the buffer holds the bottom row first.
+        // Each destination pixel takes the source pixel under its centre. Source
+        // rows count from the top; the buffer holds the bottom row first.
         const long sy = std::clamp<long>(
-            ySrc + static_cast<long>(dy) * heightSrc / heightDest, 0, sourceHeight - 1);
+            ySrc + (2L * dy + 1) * heightSrc / (2L * heightDest), 0, sourceHeight - 1);
         const std::uint8_t* row = pixels + (sourceHeight - 1 - sy) * stride;
         for (int dx = 0; dx < widthDest; ++dx) {
             const long sx = std::clamp<long>(
-                xSrc + static_cast<long>(dx) * widthSrc / widthDest, 0, sourceWidth - 1);
+                xSrc + (2L * dx + 1) * widthSrc / (2L * widthDest), 0, sourceWidth - 1);
             const std::uint8_t* bgr = row + sx * 3;
             *out++ = bgr[2];
             *out++ = bgr[1];

@@ -1,5 +1,5 @@
 // Message boxes as wxWidgets' native message dialogs: the caption, one OK
-// button and the icon of the style.
+// button and the icon of the style; and the yes/no question.
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -15,13 +15,25 @@ int MessageBox(WindowHandle owner, const char* text, const char* caption, unsign
     case MB_ICONERROR: icon = wxICON_ERROR; break;
     case MB_ICONEXCLAMATION: icon = wxICON_WARNING; break;
     case MB_ICONINFORMATION: icon = wxICON_INFORMATION; break;
-    case 0x20: icon = wxICON_QUESTION; break;
+    case MB_ICONQUESTION: icon = wxICON_QUESTION; break;
     default: break;
     }
     wxMessageDialog box(WxWindowOf(owner), wxString::FromUTF8(text ? text : ""),
                         caption ? wxString::FromUTF8(caption) : wxString("Erreur"), wxOK | icon);
     box.ShowModal();
     return 1;  // the one button, OK
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int AskYesNo(WindowHandle owner, const char* text, const char* caption) {
+    if (!wxTheApp) return 0;
+    wxMessageDialog box(WxWindowOf(owner), wxString::FromUTF8(text ? text : ""),
+                        caption ? wxString::FromUTF8(caption) : wxString("Question"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return box.ShowModal() == wxID_YES ? 1 : 0;
 }
 
 }  // namespace platform

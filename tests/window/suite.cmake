@@ -1,11 +1,22 @@
 # The real wxWidgets backend under a display (Xvfb in ./test), with only the
-# dialogs and message boxes scripted.
-if(TARGET platform_wx AND TARGET platform_scripted)
-  kelvarion_suite(window WINDOW LIBS platform_wx platform_scripted kelvarion_resources)
-elseif(TARGET platform_wx)
-  kelvarion_suite(window WINDOW LIBS platform_wx kelvarion_resources)
+# dialogs and message boxes scripted; and the program itself on it. The mesh
+# build calls back into the picture renderer, hence the group.
+set(window_suite_ready TRUE)
+foreach(lib platform_wx platform_scripted platform_pixbuf kelvarion_shell kelvarion_gl_view
+            kelvarion_scene kelvarion_picture kelvarion_export kelvarion_terrain kelvarion_resources)
+  if(NOT TARGET ${lib})
+    set(window_suite_ready FALSE)
+  endif()
+endforeach()
+if(window_suite_ready)
+  kelvarion_suite(window WINDOW LIBS kelvarion_shell kelvarion_gl_view kelvarion_scene
+    "$<LINK_GROUP:RESCAN,kelvarion_terrain,kelvarion_export,kelvarion_picture,platform_pixbuf>"
+    kelvarion_resources platform_wx platform_scripted)
 endif()
 if(TARGET window_tests)
+  # The tests read what the screen shows straight from the X server.
+  find_package(X11 REQUIRED)
+  target_link_libraries(window_tests PRIVATE X11::X11)
   target_include_directories(window_tests PRIVATE ${wxWidgets_INCLUDE_DIRS})
   target_compile_definitions(window_tests PRIVATE ${wxWidgets_DEFINITIONS})
   target_compile_options(window_tests PRIVATE ${wxWidgets_CXX_FLAGS})

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include <gdk/gdk.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/settings.h>
@@ -56,35 +58,31 @@ int Capture::Count(Colour c, int x, int y, int w, int h, int tolerance) const {
 Capture CaptureClientArea(platform::WindowHandle window) {
     Capture capture;
     wxWindow* wxWin = platform::WxWindowOf(window);
-    if (!wxWin) return capture;
-    // The client area's own GdkWindow; GDK reads it from the X server, with
-    // whatever lies over it (siblings, the GL surface) as it is shown.
-    GtkWidget* widget = wxWin->m_wxwindow ? wxWin->m_wxwindow : wxWin->m_widget;
-    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    if (!wxWin || !wxWin->IsShownOnScreen()) return capture;
     const wxSize size = wxWin->GetClientSize();
-    if (!gdkWindow || size.GetWidth() <= 0 || size.GetHeight() <= 0) return capture;
-    gdk_display_sync(gdk_window_get_display(gdkWindow));
-    // A bordered window's client area starts inside its border.
-    const wxPoint origin = wxWin->GetClientAreaOrigin();
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, origin.x, origin.y,
-                                                   size.GetWidth(), size.GetHeight());
-    if (!pixbuf) return capture;
-    capture.width = gdk_pixbuf_get_width(pixbuf);
-    capture.height = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return capture;
+    // Straight from the screen as the X server holds it, with whatever lies
+    // over the window (siblings, the GL surface) as it is shown.
+    GdkDisplay* display = gdk_display_get_default();
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    XSync(x, False);
+    const wxPoint origin = wxWin->ClientToScreen(wxPoint(0, 0));
+    XImage* image = XGetImage(x, DefaultRootWindow(x), origin.x, origin.y, size.GetWidth(),
+                              size.GetHeight(), AllPlanes, ZPixmap);
+    if (!image) return capture;
+    capture.width = size.GetWidth();
+    capture.height = size.GetHeight();
     capture.rgb.resize(static_cast<std::size_t>(capture.width) * capture.height * 3);
+    std::uint8_t* out = capture.rgb.data();
     for (int y = 0; y < capture.height; ++y) {
-        for (int x = 0; x < capture.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            std::uint8_t* out = &capture.rgb[(static_cast<std::size_t>(y) * capture.width + x) * 3];
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
+        for (int column = 0; column < capture.width; ++column, out += 3) {
+            const unsigned long pixel = XGetPixel(image, column, y);
+            out[0] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
+            out[1] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
+            out[2] = static_cast<std::uint8_t>(pixel & image->blue_mask);
         }
     }
-    g_object_unref(pixbuf);
+    XDestroyImage(image);
     return capture;
 }
 
