@@ -2,6 +2,7 @@
 // sibling panes.
 #include <algorithm>
 
+#include <gtk/gtk.h>
 #include <wx/glcanvas.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -18,6 +19,14 @@ Rect RectOf(const wxWindow& window) {
 }
 
 bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+Rect Clip(const Rect& r, const Rect& bounds) {
+    const int left = std::max(r.x, bounds.x);
+    const int top = std::max(r.y, bounds.y);
+    const int right = std::min(r.x + r.width, bounds.x + bounds.width);
+    const int bottom = std::min(r.y + r.height, bounds.y + bounds.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y &&
@@ -46,8 +55,10 @@ void ApplySiblingStacking(WindowHandle parent) {
     for (const auto& record : AllWindows()) {
         if (record->window && record->parent == parent) siblings.push_back(record.get());
     }
+    // What lies outside the parent's client area is seen by nobody.
+    const Rect client = GetClientRect(parent);
     std::vector<Rect> rects;
-    for (WindowRecord* sibling : siblings) rects.push_back(RectOf(*sibling->window));
+    for (WindowRecord* sibling : siblings) rects.push_back(Clip(RectOf(*sibling->window), client));
     bool overlap = false;
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         bool covered = false;
@@ -64,8 +75,15 @@ void ApplySiblingStacking(WindowHandle parent) {
         }
     }
     if (overlap) {
+        // GTK draws client-side windows in the order they were added, whatever
+        // their stacking; native ones the X server stacks as raised.
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-            if ((*it)->window->IsShown()) (*it)->window->Raise();
+            if (!(*it)->window->IsShown()) continue;
+            GtkWidget* widget = static_cast<GtkWidget*>((*it)->window->GetHandle());
+            GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+            if (!gdkWindow) continue;
+            gdk_window_ensure_native(gdkWindow);
+            gdk_window_raise(gdkWindow);
         }
     }
 }
