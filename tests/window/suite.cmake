@@ -17,6 +17,12 @@ if(TARGET window_tests)
   # The tests read what the screen shows straight from the X server.
   find_package(X11 REQUIRED)
   target_link_libraries(window_tests PRIVATE X11::X11)
+  # The program's exports are compared with the converter's.
+  if(TARGET kelvarion-convert)
+    target_compile_definitions(window_tests PRIVATE
+      KELVARION_CONVERT="$<TARGET_FILE:kelvarion-convert>")
+    add_dependencies(window_tests kelvarion-convert)
+  endif()
   target_include_directories(window_tests PRIVATE ${wxWidgets_INCLUDE_DIRS})
   target_compile_definitions(window_tests PRIVATE ${wxWidgets_DEFINITIONS})
   target_compile_options(window_tests PRIVATE ${wxWidgets_CXX_FLAGS})
