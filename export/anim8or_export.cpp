@@ -21,9 +21,13 @@ char* CornerText(char* out, std::int32_t point) {
 }  // namespace
 
 int ExportAnim8or(std::string& path) {
-    const TerrainMesh& mesh = document.mesh;
-    const std::int32_t pointCount = mesh.pointCount;
-    const std::int32_t faceCount = mesh.faceCount;
+    // Copied out: the text is written through char pointers, which may alias
+    // anything the compiler cannot see is a local.
+    const TerrainPoint* const points = document.mesh.points;
+    const TerrainFace* const faces = document.mesh.faces;
+    const std::int32_t pointCount = document.mesh.pointCount;
+    const std::int32_t faceCount = document.mesh.faceCount;
+    const bool quads = document.quadMode != 0;
     ApplyExportName(path, ".an8");
     TextWriter writer;
     if (OpenTextWriter(writer, path) == 0) {
@@ -50,7 +54,7 @@ int ExportAnim8or(std::string& path) {
                           "    points {\r\n");
     writer.cursor = out;
     for (std::int32_t i = 0; i < pointCount && writer.failed == 0; ++i) {
-        const TerrainPoint& point = mesh.points[i];
+        const TerrainPoint point = points[i];
         out = Reserve(writer, kLineRoom);
         out = AppendText(out, "      (");
         out = FormatFixed(out, point.x);
@@ -69,10 +73,10 @@ int ExportAnim8or(std::string& path) {
                           "    faces {\r\n");
     writer.cursor = out;
     for (std::int32_t f = 0; f < faceCount && writer.failed == 0; f += 2) {
-        const TerrainFace& first = mesh.faces[f];
-        const TerrainFace& second = mesh.faces[f + 1];
+        const TerrainFace first = faces[f];
+        const TerrainFace second = faces[f + 1];
         out = Reserve(writer, 2 * kFaceLineRoom);
-        if (document.quadMode == 0) {
+        if (!quads) {
             for (const TerrainFace* face : {&first, &second}) {
                 out = AppendText(out, "      3 4 0 -1 ( ");
                 out = CornerText(out, (*face)[0]);

@@ -13,9 +13,13 @@ constexpr std::size_t kFaceLineRoom = 32 + 5 * kMaxIntegerLength;
 }  // namespace
 
 int ExportVideoscape(std::string& path) {
-    const TerrainMesh& mesh = document.mesh;
-    const std::int32_t pointCount = mesh.pointCount;
-    const std::int32_t faceCount = mesh.faceCount;
+    // Copied out: the text is written through char pointers, which may alias
+    // anything the compiler cannot see is a local.
+    const TerrainPoint* const points = document.mesh.points;
+    const TerrainFace* const faces = document.mesh.faces;
+    const std::int32_t pointCount = document.mesh.pointCount;
+    const std::int32_t faceCount = document.mesh.faceCount;
+    const bool quads = document.quadMode != 0;
     ApplyExportName(path, ".obj");
     TextWriter writer;
     if (OpenTextWriter(writer, path) == 0) {
@@ -27,7 +31,7 @@ int ExportVideoscape(std::string& path) {
     out = AppendLineEnd(out);
     writer.cursor = out;
     for (std::int32_t i = 0; i < pointCount && writer.failed == 0; ++i) {
-        const TerrainPoint& point = mesh.points[i];
+        const TerrainPoint point = points[i];
         out = Reserve(writer, kLineRoom);
         out = FormatFixed(out, point.x);
         *out++ = ' ';
@@ -38,10 +42,10 @@ int ExportVideoscape(std::string& path) {
         writer.cursor = out;
     }
     for (std::int32_t f = 0; f < faceCount && writer.failed == 0; f += 2) {
-        const TerrainFace& first = mesh.faces[f];
-        const TerrainFace& second = mesh.faces[f + 1];
+        const TerrainFace first = faces[f];
+        const TerrainFace second = faces[f + 1];
         out = Reserve(writer, 2 * kFaceLineRoom);
-        if (document.quadMode == 0) {
+        if (!quads) {
             for (const TerrainFace* face : {&first, &second}) {
                 out = AppendText(out, "3 ");
                 out = FormatInteger(out, (*face)[0]);

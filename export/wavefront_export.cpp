@@ -48,8 +48,15 @@ NormalNumber NumberText(std::int32_t number) {
 
 char* CornerText(char* out, std::int32_t point, const NormalNumber& normal) {
     out = FormatInteger(out, point + 1);
-    out = AppendText(out, "/1/");
-    std::memcpy(out, normal.text, sizeof normal.text);  // the room is reserved
+    std::memcpy(out, "/1/", 4);  // one store; its last byte is overwritten
+    out += 3;
+    // The room is reserved. Eight bytes are read as they were written, in one
+    // piece, which the processor forwards at once.
+    if (normal.length <= 8) [[likely]] {
+        std::memcpy(out, normal.text, 8);
+    } else {
+        std::memcpy(out, normal.text, sizeof normal.text);
+    }
     return out + normal.length;
 }
 
