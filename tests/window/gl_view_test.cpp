@@ -77,9 +77,10 @@ TEST(GlView, PaintsTheFlatGridAndTakesTextOverItWithoutTheLoop) {
     Capture drawn, screen;
     ASSERT_TRUE(PumpUntil([&] {
         drawn = ReadLastFrame(size.GetWidth(), size.GetHeight());
-        return drawn.Count(green, 0, 0, drawn.width, drawn.height) > 300;
-    })) << "the grid was never drawn";
-    screen = CaptureClientArea(glView);
+        screen = CaptureClientArea(glView);
+        return drawn.Count(green, 0, 0, drawn.width, drawn.height) > 300 &&
+               screen.Count(green, 0, 0, screen.width, screen.height) > 300;
+    })) << "the grid was never shown";
     ASSERT_EQ(screen.width, size.GetWidth());
 
     // The grid: green lines on black around the middle of the view, the
