@@ -18,9 +18,11 @@
 namespace platform {
 namespace {
 
+// Never destroyed: the toolkit still tells of windows it deletes at exit,
+// after this file's statics would be gone.
 std::unordered_map<const wxWindow*, WindowRecord*>& ByWxWindow() {
-    static std::unordered_map<const wxWindow*, WindowRecord*> map;
-    return map;
+    static auto* map = new std::unordered_map<const wxWindow*, WindowRecord*>;
+    return *map;
 }
 
 std::uint64_t nextCreationOrder = 1;
@@ -81,8 +83,8 @@ void BindClassEvents(WindowRecord& record) {
 }  // namespace
 
 std::vector<std::unique_ptr<WindowRecord>>& AllWindows() {
-    static std::vector<std::unique_ptr<WindowRecord>> windows;
-    return windows;
+    static auto* windows = new std::vector<std::unique_ptr<WindowRecord>>;
+    return *windows;
 }
 
 WindowRecord* LiveRecord(WindowHandle window) {
