@@ -39,8 +39,10 @@ int RunFileDialog(FileDialogRecord& record, bool save) {
                                    : initial.GetPath();
     long style = save ? wxFD_SAVE : wxFD_OPEN;
     if (save && (record.Flags & OFN_OVERWRITEPROMPT)) style |= wxFD_OVERWRITE_PROMPT;
-    const wxString title = record.lpstrTitle ? wxString::FromUTF8(record.lpstrTitle)
-                                             : wxString(wxFileSelectorPromptStr);
+    // Without a title of the program's, the dialog's own, in the program's language.
+    const wxString title = wxString::FromUTF8(record.lpstrTitle ? record.lpstrTitle
+                                              : save             ? "Enregistrer sous"
+                                                                 : "Ouvrir");
     wxFileDialog dialog(WxWindowOf(record.hwndOwner), title, directory, initial.GetFullName(),
                         wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard,
                         style);
