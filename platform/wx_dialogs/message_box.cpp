@@ -1,5 +1,5 @@
 // Message boxes as wxWidgets' native message dialogs: the caption, one OK
-// button and the icon of the style; and the yes/no question.
+// button and the icon of the style.
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -22,18 +22,6 @@ int MessageBox(WindowHandle owner, const char* text, const char* caption, unsign
                         caption ? wxString::FromUTF8(caption) : wxString("Erreur"), wxOK | icon);
     box.ShowModal();
     return 1;  // the one button, OK
-}
-
-}  // namespace platform
-
-namespace platform {
-
-int AskYesNo(WindowHandle owner, const char* text, const char* caption) {
-    if (!wxTheApp) return 0;
-    wxMessageDialog box(WxWindowOf(owner), wxString::FromUTF8(text ? text : ""),
-                        caption ? wxString::FromUTF8(caption) : wxString("Question"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    return box.ShowModal() == wxID_YES ? 1 : 0;
 }
 
 }  // namespace platform

@@ -9,8 +9,10 @@ namespace platform {
 
 int AskYesNo(WindowHandle owner, const char* text, const char* caption) {
     if (!wxTheApp) return 0;
+    // No is the default: the question is whether to replace a file.
     wxMessageDialog box(WxWindowOf(owner), wxString::FromUTF8(text ? text : ""),
-                        wxString::FromUTF8(caption ? caption : ""), wxYES_NO | wxICON_QUESTION);
+                        wxString::FromUTF8(caption ? caption : ""),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     return box.ShowModal() == wxID_YES ? 1 : 0;
 }
 
