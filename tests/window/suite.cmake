@@ -27,3 +27,18 @@ if(TARGET window_tests)
   target_compile_definitions(window_tests PRIVATE ${wxWidgets_DEFINITIONS})
   target_compile_options(window_tests PRIVATE ${wxWidgets_CXX_FLAGS})
 endif()
+
+# The native dialogs and boxes, in a program of their own: the one above
+# links the scripted ones in their place.
+if(TARGET platform_wx_dialogs)
+  add_executable(native_dialog_tests ${CMAKE_CURRENT_LIST_DIR}/native_dialogs/native_dialogs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp)
+  find_package(X11 REQUIRED)
+  target_link_libraries(native_dialog_tests PRIVATE platform_wx_dialogs platform_wx X11::X11
+    GTest::gtest GTest::gtest_main)
+  target_include_directories(native_dialog_tests PRIVATE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(native_dialog_tests PRIVATE ${wxWidgets_DEFINITIONS})
+  target_compile_options(native_dialog_tests PRIVATE ${wxWidgets_CXX_FLAGS})
+  gtest_discover_tests(native_dialog_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK display)
+endif()

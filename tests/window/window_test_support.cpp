@@ -16,6 +16,9 @@
 
 bool WindowSystemStarted() {
     static const bool started = [] {
+        // The file dialogs keep their settings; on a test display there is
+        // no settings service to keep them in.
+        setenv("GSETTINGS_BACKEND", "memory", 0);
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
