@@ -1,5 +1,6 @@
 // What the wxWidgets backend keeps behind a window or device-context handle.
-// Shared by the backend's files and by the window tests, nothing else.
+// Shared by the backend's files, the native dialogs and the window tests,
+// nothing else.
 #pragma once
 
 #include <cstdint>
