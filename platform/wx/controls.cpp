@@ -81,6 +81,14 @@ void KeepDigitsOnly(wxTextCtrl* edit) {
     });
 }
 
+// The controls were laid out for a smaller system font than GTK's: buttons
+// and check boxes take their labels two points smaller, so that each fits.
+void UseLabelFont(wxWindow* control) {
+    wxFont font = control->GetFont();
+    font.SetPointSize(std::max(7, font.GetPointSize() - 2));
+    control->SetFont(font);
+}
+
 }  // namespace
 
 WindowHandle CreateControl(const char* className, const char* text, std::uint32_t style, int x,
@@ -137,6 +145,7 @@ WindowHandle CreateControl(const char* className, const char* text, std::uint32_
         break;
     }
     }
+    if (kind != WindowKind::Edit) UseLabelFont(control);
     LetTakeGivenSize(control);
     control->SetSize(x, y, size.GetWidth(), size.GetHeight(), wxSIZE_ALLOW_MINUS_ONE);
     TrackWxWindow(record, control);
