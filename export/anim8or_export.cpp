@@ -57,11 +57,7 @@ int ExportAnim8or(std::string& path) {
         const TerrainPoint point = points[i];
         out = Reserve(writer, kLineRoom);
         out = AppendText(out, "      (");
-        out = FormatFixed(out, point.x);
-        *out++ = ' ';
-        out = FormatFixed(out, point.y);
-        *out++ = ' ';
-        out = FormatFixed(out, point.z);
+        out = FormatFixedTriple(out, point.x, point.y, point.z);
         out = AppendText(out, ")\r\n");
         writer.cursor = out;
     }

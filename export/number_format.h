@@ -129,3 +129,12 @@ inline char* FormatFixed(char* out, float value) {
     std::memcpy(out + 1, &decimals, 8);
     return out + 7;
 }
+
+// Three coordinates as "x y z", each as FormatFixed writes it.
+inline char* FormatFixedTriple(char* out, float x, float y, float z) {
+    out = FormatFixed(out, x);
+    *out++ = ' ';
+    out = FormatFixed(out, y);
+    *out++ = ' ';
+    return FormatFixed(out, z);
+}

@@ -33,11 +33,7 @@ int ExportVideoscape(std::string& path) {
     for (std::int32_t i = 0; i < pointCount && writer.failed == 0; ++i) {
         const TerrainPoint point = points[i];
         out = Reserve(writer, kLineRoom);
-        out = FormatFixed(out, point.x);
-        *out++ = ' ';
-        out = FormatFixed(out, point.y);
-        *out++ = ' ';
-        out = FormatFixed(out, point.z);
+        out = FormatFixedTriple(out, point.x, point.y, point.z);
         out = AppendLineEnd(out);
         writer.cursor = out;
     }

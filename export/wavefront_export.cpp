@@ -65,11 +65,7 @@ char* PointLines(TextWriter& writer, const TerrainPoint* points, std::int32_t co
         const TerrainPoint point = points[i];
         char* out = Reserve(writer, kLineRoom);
         out = AppendText(out, "v ");
-        out = FormatFixed(out, point.x);
-        *out++ = ' ';
-        out = FormatFixed(out, point.y);
-        *out++ = ' ';
-        out = FormatFixed(out, point.z);
+        out = FormatFixedTriple(out, point.x, point.y, point.z);
         writer.cursor = AppendLineEnd(out);
     }
     return Reserve(writer, kMaxReserve);
@@ -90,11 +86,7 @@ char* NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainF
         for (std::int32_t i = 0; i < n; ++i) {
             char* out = Reserve(writer, kLineRoom);
             out = AppendText(out, "vn ");
-            out = FormatFixed(out, batch[i].x);
-            *out++ = ' ';
-            out = FormatFixed(out, batch[i].y);
-            *out++ = ' ';
-            out = FormatFixed(out, batch[i].z);
+            out = FormatFixedTriple(out, batch[i].x, batch[i].y, batch[i].z);
             writer.cursor = AppendLineEnd(out);
         }
     }
