@@ -20,15 +20,25 @@ constexpr std::size_t kFaceLineRoom = 32 + 8 * (kMaxIntegerLength + 16);
 FaceNormal WrittenNormal(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
     const float ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
     const float vx = q.x - r.x, vy = q.y - r.y, vz = q.z - r.z;
-    const auto mx = static_cast<float>(double{vy} * uz - double{uy} * vz);
-    const auto my = static_cast<float>(double{ux} * vz - double{vx} * uz);
-    const auto mz = static_cast<float>(double{vx} * uy - double{ux} * vy);
+    const double wideX = double{vy} * uz - double{uy} * vz;
+    const double wideY = double{ux} * vz - double{vx} * uz;
+    const double wideZ = double{vx} * uy - double{ux} * vy;
+    const auto mx = static_cast<float>(wideX);
+    const auto my = static_cast<float>(wideY);
+    const auto mz = static_cast<float>(wideZ);
     const auto length =
         static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
     if (length == 0.0f) {
         // A face without area has no direction: write the downward normal of
         // level ground, "-0.000000 -1.000000 -0.000000", rather than nan.
         return {-0.0f, -1.0f, -0.0f};
+    }
+    if (!std::isfinite(length)) {
+        // Heights near the float limit: the products pass it as floats, not
+        // as doubles, and inf / inf would write nan.
+        const double wide = std::sqrt(wideX * wideX + wideY * wideY + wideZ * wideZ);
+        return {static_cast<float>(-(wideX / wide)), static_cast<float>(-(wideY / wide)),
+                static_cast<float>(-(wideZ / wide))};
     }
     const float nx = mx / length, ny = my / length, nz = mz / length;
     return {-nx, -ny, -nz};

@@ -161,6 +161,18 @@ TEST_F(WritersTest, RaisedPointTiltsTheWavefrontNormals) {
               std::string::npos);
 }
 
+// A height near the float limit: the cross products pass it as floats.
+TEST_F(WritersTest, HugeHeightStillWritesUnitNormals) {
+    BuildMeshFromPixels(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 3e38);
+    const std::string text = Export(ExportWavefront, "steep.obj");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
+                        "vn -0.000000 -0.000000 1.000000\r\n"
+                        "vn -1.000000 -0.000000 -0.000000\r\n\r\n"),
+              std::string::npos)
+        << text.substr(text.find("# No. normals"), 100);
+}
+
 TEST_F(WritersTest, PathIsCompletedInPlaceAndAnExistingFileIsRewritten) {
     BuildLevelTerrain(0);
     const struct {

@@ -61,6 +61,21 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
     EXPECT_EQ(level.z, 0.0f);
 }
 
+// A height near the float limit: the cross products pass it as floats.
+TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
+    UseFakePicture(image, 2, 2, {0xffffff, 0, 0, 0});
+    ASSERT_EQ(BuildTerrainMesh(image, 1, 1, 3e38), 1);
+    ASSERT_EQ(ComputeFaceNormals(), 1);
+    const FaceNormal& tilted = document.mesh.normals[0];  // away from the raised corner
+    EXPECT_FLOAT_EQ(tilted.x, 0.70710677f);
+    EXPECT_TRUE(tilted.y > 0.0f && tilted.y < 1e-30f) << tilted.y;
+    EXPECT_FLOAT_EQ(tilted.z, 0.70710677f);
+    const FaceNormal& level = document.mesh.normals[1];
+    EXPECT_EQ(level.x, 0.0f);
+    EXPECT_EQ(level.y, 1.0f);
+    EXPECT_EQ(level.z, 0.0f);
+}
+
 TEST_F(FaceNormalsTest, MeshWithoutFacesGivesAnEmptyArray) {
     UseFakePicture(image, 3, 3, {});
     ASSERT_EQ(BuildTerrainMesh(image, 0, 5, 10.0), 1);
