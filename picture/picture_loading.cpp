@@ -34,9 +34,11 @@ struct LoadFailure {
 }
 
 // Opens for reading. A directory is not a file that can be opened, as on
-// the platform the program was first written for.
+// the platform the program was first written for. Without O_NONBLOCK a named
+// pipe would hold the program until someone wrote to it; opened this way it
+// has no size and is refused as such.
 int OpenExisting(const char* path) {
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status;
     if (file >= 0 && fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
         close(file);

@@ -63,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Directory", [](const TestDirectory& d) { return d.path; }, "Fichier manquant"},
         Refusal{"Empty", [](const TestDirectory& d) { return d.Write("empty.bmp", {}); },
                 "Fichier corrompu"},
+        Refusal{"NamedPipe",
+                [](const TestDirectory& d) {
+                    const auto pipe = d.path / "pipe.bmp";
+                    if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+                    return pipe;
+                },
+                "Fichier corrompu"},
         Refusal{"TextNamedBmp",
                 [](const TestDirectory& d) {
                     const std::string text = "Ceci n'est pas une image.\n";
