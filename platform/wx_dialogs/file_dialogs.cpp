@@ -13,6 +13,24 @@
 namespace platform {
 namespace {
 
+// GTK matches file patterns by case: "*.jpg" must also show a camera's
+// "IMG_0001.JPG".
+std::string Caseless(const char* patterns) {
+    std::string out;
+    for (const char* p = patterns; *p; ++p) {
+        const char c = *p;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            out += '[';
+            out += static_cast<char>(c | 0x20);
+            out += static_cast<char>(c & ~0x20);
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // "desc\0pat1;pat2\0...\0\0" to "desc|pat1;pat2|...".
 wxString WildcardOf(const char* filter, int& count) {
     wxString wildcard;
@@ -24,7 +42,8 @@ wxString WildcardOf(const char* filter, int& count) {
         const char* patterns = p;
         p += std::strlen(p) + 1;
         if (count++) wildcard += '|';
-        wildcard += wxString::FromUTF8(description) + '|' + wxString::FromUTF8(patterns);
+        wildcard += wxString::FromUTF8(description) + '|' +
+                    wxString::FromUTF8(Caseless(patterns).c_str());
     }
     return wildcard;
 }

@@ -134,14 +134,27 @@ TEST(NativeDialogs, OpenDialogCancelledLeavesTheRecordAlone) {
     record.Flags = OFN_CREATEPROMPT | OFN_HIDEREADONLY;
     std::vector<std::string> filters;
     GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_SAVE;
+    // The names the image filter lets through, whatever their case.
+    const char* const names[] = {"photo.jpg", "IMG_0001.JPG", "Carte.Wmf", "a.GIF", "b.bmp",
+                                 "notes.txt", "jpg"};
+    std::vector<std::string> shown;
     WhenShown<GtkFileChooser>(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkFileChooser* chooser) {
         action = gtk_file_chooser_get_action(chooser);
         filters = FilterNames(chooser);
+        GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+        for (const char* name : names) {
+            GtkFileFilterInfo info{};
+            info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+            info.display_name = name;
+            if (filter && gtk_file_filter_filter(filter, &info)) shown.push_back(name);
+        }
         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     });
     EXPECT_EQ(GetOpenFileName(record), 0);
     EXPECT_EQ(action, GTK_FILE_CHOOSER_ACTION_OPEN);
     EXPECT_EQ(filters, std::vector<std::string>{"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)"});
+    EXPECT_EQ(shown, (std::vector<std::string>{"photo.jpg", "IMG_0001.JPG", "Carte.Wmf", "a.GIF",
+                                               "b.bmp"}));
     EXPECT_EQ(path, "");
     EXPECT_EQ(title, "inchangé");
     EXPECT_EQ(record.nFilterIndex, 0u);
