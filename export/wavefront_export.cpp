@@ -6,6 +6,7 @@
 #include "export/export_naming.h"
 #include "export/number_format.h"
 #include "export/text_writer.h"
+#include "terrain/face_normals.h"
 #include "terrain/terrain_document.h"
 
 namespace {
@@ -18,30 +19,11 @@ constexpr std::size_t kFaceLineRoom = 32 + 8 * (kMaxIntegerLength + 16);
 // the second edge reversed, so that the signs of zero components come out
 // as the level example has them.
 FaceNormal WrittenNormal(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
-    const float ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
-    const float vx = q.x - r.x, vy = q.y - r.y, vz = q.z - r.z;
-    const double wideX = double{vy} * uz - double{uy} * vz;
-    const double wideY = double{ux} * vz - double{vx} * uz;
-    const double wideZ = double{vx} * uy - double{ux} * vy;
-    const auto mx = static_cast<float>(wideX);
-    const auto my = static_cast<float>(wideY);
-    const auto mz = static_cast<float>(wideZ);
-    const auto length =
-        static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
-    if (length == 0.0f) {
-        // A face without area has no direction: write the downward normal of
-        // level ground, "-0.000000 -1.000000 -0.000000", rather than nan.
-        return {-0.0f, -1.0f, -0.0f};
-    }
-    if (!std::isfinite(length)) {
-        // Heights near the float limit: the products pass it as floats, not
-        // as doubles, and inf / inf would write nan.
-        const double wide = std::sqrt(wideX * wideX + wideY * wideY + wideZ * wideZ);
-        return {static_cast<float>(-(wideX / wide)), static_cast<float>(-(wideY / wide)),
-                static_cast<float>(-(wideZ / wide))};
-    }
-    const float nx = mx / length, ny = my / length, nz = mz / length;
-    return {-nx, -ny, -nz};
+    const FaceNormal u{p.x - q.x, p.y - q.y, p.z - q.z};
+    const FaceNormal v{q.x - r.x, q.y - r.y, q.z - r.z};
+    // A face without area has no direction: write the downward normal of
+    // level ground, "-0.000000 -1.000000 -0.000000", rather than nan.
+    return NegatedUnitCross(u, v, {-0.0f, -1.0f, -0.0f});
 }
 
 // A normal's number, written once and copied into each corner that names it.

@@ -8,31 +8,12 @@
 
 namespace {
 
-// Unit vector of (P - Q) x (R - Q); each step rounded to float where the
-// lit view's results depend on it.
+// Unit vector of (P - Q) x (R - Q); each edge component a float difference.
 FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
-    const float ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
-    const float wx = r.x - q.x, wy = r.y - q.y, wz = r.z - q.z;
-    const double wideX = double{wy} * uz - double{uy} * wz;
-    const double wideY = double{ux} * wz - double{wx} * uz;
-    const double wideZ = double{wx} * uy - double{ux} * wy;
-    const auto nx = static_cast<float>(wideX);
-    const auto ny = static_cast<float>(wideY);
-    const auto nz = static_cast<float>(wideZ);
-    const auto length =
-        static_cast<float>(std::sqrt(double{nx} * nx + double{ny} * ny + double{nz} * nz));
-    if (length == 0.0f) {
-        // A face without area has no direction; light it as level ground.
-        return {0.0f, 1.0f, 0.0f};
-    }
-    if (!std::isfinite(length)) {
-        // Heights near the float limit: the products pass it as floats, not
-        // as doubles, and inf / inf would give nan.
-        const double wide = std::sqrt(wideX * wideX + wideY * wideY + wideZ * wideZ);
-        return {static_cast<float>(-wideX / wide), static_cast<float>(-wideY / wide),
-                static_cast<float>(-wideZ / wide)};
-    }
-    return {-nx / length, -ny / length, -nz / length};
+    const FaceNormal u{p.x - q.x, p.y - q.y, p.z - q.z};
+    const FaceNormal w{r.x - q.x, r.y - q.y, r.z - q.z};
+    // A face without area has no direction; light it as level ground.
+    return NegatedUnitCross(u, w, {0.0f, 1.0f, 0.0f});
 }
 
 }  // namespace

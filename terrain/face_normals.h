@@ -1,9 +1,40 @@
 // One unit normal per face, for the lit view.
 #pragma once
 
+#include <cmath>
+
+#include "terrain/terrain_document.h"
+
 // Allocates and fills document.mesh.normals from the points and faces; the
 // array must not exist. Returns 1, or 0 when it cannot be allocated.
 int ComputeFaceNormals();
 
 // Releases document.mesh.normals.
 void FreeFaceNormals();
+
+// The unit vector of -(s x u) for two edges u and s of a face, as both the
+// lit view and the Wavefront file need it: the cross product's components in
+// double precision, each rounded once to a float, the length likewise, the
+// quotients in float. A face without area gives noArea.
+// Inline: the Wavefront writer calls it once per face on its hot path.
+inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s, const FaceNormal& noArea) {
+    const double wideX = double{s.y} * u.z - double{u.y} * s.z;
+    const double wideY = double{u.x} * s.z - double{s.x} * u.z;
+    const double wideZ = double{s.x} * u.y - double{u.x} * s.y;
+    const auto nx = static_cast<float>(wideX);
+    const auto ny = static_cast<float>(wideY);
+    const auto nz = static_cast<float>(wideZ);
+    const auto length =
+        static_cast<float>(std::sqrt(double{nx} * nx + double{ny} * ny + double{nz} * nz));
+    if (length == 0.0f) {
+        return noArea;
+    }
+    if (!std::isfinite(length)) {
+        // Heights near the float limit: the products pass it as floats, not
+        // as doubles, and inf / inf would give nan.
+        const double wide = std::sqrt(wideX * wideX + wideY * wideY + wideZ * wideZ);
+        return {static_cast<float>(-(wideX / wide)), static_cast<float>(-(wideY / wide)),
+                static_cast<float>(-(wideZ / wide))};
+    }
+    return {-(nx / length), -(ny / length), -(nz / length)};
+}
