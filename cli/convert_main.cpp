@@ -11,6 +11,7 @@
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
 #include "picture/picture_loading.h"
+#include "terrain/brightness_map.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
 
@@ -30,16 +31,16 @@ int Fail(const std::string& message) {
     return kExitFailure;
 }
 
-int Export(ExportFormat format, std::string& path) {
+int Export(ExportFormat format, const TerrainMesh& mesh, bool quads, std::string& path) {
     switch (format) {
-        case ExportFormat::Anim8or: return ExportAnim8or(path);
-        case ExportFormat::Videoscape: return ExportVideoscape(path);
-        case ExportFormat::Wavefront: return ExportWavefront(path);
+        case ExportFormat::Anim8or: return ExportAnim8or(mesh, quads, path);
+        case ExportFormat::Videoscape: return ExportVideoscape(mesh, quads, path);
+        case ExportFormat::Wavefront: return ExportWavefront(mesh, quads, path);
     }
     return 0;
 }
 
-int Convert(const ConvertSettings& settings) {
+int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     document.maxHeight = settings.maxHeight;
     document.divisionsX = settings.divisionsX;
     document.divisionsZ = settings.divisionsZ;
@@ -47,18 +48,20 @@ int Convert(const ConvertSettings& settings) {
 
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
     // The loader has told what went wrong; its message stands under the progress line.
-    if (!LoadPicture(document.terrainPicture, settings.picturePath.c_str())) return kExitFailure;
+    if (!LoadPicture(document.picture, settings.picturePath.c_str())) return kExitFailure;
 
     ShowProgress("Génération du terrain…");
-    if (!BuildTerrainMesh(document.terrainPicture, document.divisionsX, document.divisionsZ,
-                          document.maxHeight)) {
+    PictureImage& picture = document.picture;
+    if (!ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight, picture.brightness) ||
+        !BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ, document.maxHeight,
+                          document.mesh)) {
         return Fail("Mémoire insuffisante pour le terrain de " + std::to_string(document.divisionsX) +
                     " x " + std::to_string(document.divisionsZ) + " divisions");
     }
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");
-    if (!Export(settings.format, path)) {
+    if (!Export(settings.format, document.mesh, document.quadMode != 0, path)) {
         return Fail("Impossible d'écrire le fichier « " + path + " »");
     }
 
@@ -84,8 +87,9 @@ int main(int argc, char** argv) {
             break;
     }
 
-    int status = Convert(line.settings);
-    FreeTerrainMesh();
-    ReleasePicture(document.terrainPicture);
+    TerrainDocument document;
+    int status = Convert(line.settings, document);
+    FreeTerrainMesh(document.mesh);
+    ReleasePicture(document.picture);
     return status;
 }

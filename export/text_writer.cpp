@@ -1,5 +1,6 @@
 #include "export/text_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -7,10 +8,6 @@
 #include <system_error>
 
 namespace {
-
-// Big enough that a write call costs nothing beside the copy it makes,
-// small enough to stay in the processor's cache between fill and write.
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
 std::string TemporaryName(const std::string& target, unsigned attempt) {
     static unsigned long long sequence = 0;
@@ -23,63 +20,89 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
     return (directory / name).string();
 }
 
-void Release(TextWriter& writer) {
-    std::free(writer.buffer);
-    writer.buffer = writer.cursor = writer.limit = nullptr;
-    writer.file = nullptr;
-}
-
 }  // namespace
 
-int OpenTextWriter(TextWriter& writer, const std::string& target) {
-    writer = TextWriter{};
-    writer.buffer = static_cast<char*>(std::malloc(kBufferSize));
-    if (writer.buffer == nullptr) {
+TextWriter::~TextWriter() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        std::remove(temporary_.c_str());
+    }
+    Release();
+}
+
+void TextWriter::Release() {
+    std::free(buffer_);
+    buffer_ = cursor_ = limit_ = nullptr;
+    file_ = nullptr;
+}
+
+int TextWriter::Open(const std::string& target) {
+    Release();
+    failed_ = 0;
+    buffer_ = static_cast<char*>(std::malloc(kTextBufferSize));
+    if (buffer_ == nullptr) {
         return 0;
     }
-    writer.cursor = writer.buffer;
-    writer.limit = writer.buffer + kBufferSize;
-    writer.target = target;
+    cursor_ = buffer_;
+    limit_ = buffer_ + kTextBufferSize;
+    target_ = target;
     // "x": never reuse a file that exists; a new one is made 0666 less the umask.
-    for (unsigned attempt = 0; attempt < 16 && writer.file == nullptr; ++attempt) {
-        writer.temporary = TemporaryName(target, attempt);
+    for (unsigned attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
+        temporary_ = TemporaryName(target, attempt);
         errno = 0;
-        writer.file = std::fopen(writer.temporary.c_str(), "wbx");
-        if (writer.file == nullptr && errno != EEXIST) {
+        file_ = std::fopen(temporary_.c_str(), "wbx");
+        if (file_ == nullptr && errno != EEXIST) {
             break;
         }
     }
-    if (writer.file == nullptr) {
-        Release(writer);
+    if (file_ == nullptr) {
+        Release();
         return 0;
     }
     // The buffer above is the only one: each flush is one large write.
-    std::setvbuf(writer.file, nullptr, _IONBF, 0);
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     return 1;
 }
 
-void FlushTextWriter(TextWriter& writer) {
-    const auto bytes = static_cast<std::size_t>(writer.cursor - writer.buffer);
-    if (writer.failed == 0 && bytes > 0 && std::fwrite(writer.buffer, 1, bytes, writer.file) != bytes) {
-        writer.failed = 1;
+void TextWriter::Flush() {
+    const auto bytes = static_cast<std::size_t>(cursor_ - buffer_);
+    if (failed_ == 0 && bytes > 0 && std::fwrite(buffer_, 1, bytes, file_) != bytes) {
+        failed_ = 1;
     }
-    writer.cursor = writer.buffer;
+    cursor_ = buffer_;
 }
 
-int FinishTextWriter(TextWriter& writer) {
-    FlushTextWriter(writer);
-    int ok = writer.failed == 0;
-    if (std::fclose(writer.file) != 0) {
+void TextWriter::Text(std::string_view text) {
+    while (!text.empty()) {
+        if (cursor_ == limit_) {
+            Flush();
+        }
+        const std::size_t part = std::min(text.size(), static_cast<std::size_t>(limit_ - cursor_));
+        std::memcpy(cursor_, text.data(), part);
+        cursor_ += part;
+        text.remove_prefix(part);
+    }
+}
+
+int TextWriter::Finish() {
+    if (file_ == nullptr) {
+        Release();
+        return 0;
+    }
+    Flush();
+    int ok = failed_ == 0;
+    if (std::fclose(file_) != 0) {
         ok = 0;
     }
+    file_ = nullptr;
     if (ok) {
         std::error_code error;
-        std::filesystem::rename(writer.temporary, writer.target, error);
+        std::filesystem::rename(temporary_, target_, error);
         ok = !error;
     }
     if (!ok) {
-        std::remove(writer.temporary.c_str());
+        std::remove(temporary_.c_str());
     }
-    Release(writer);
+    Release();
     return ok;
 }

@@ -2,56 +2,158 @@
 // in big blocks to a new file beside the target, which replaces the target
 // only once the whole text is written and closed. A failure at any step
 // leaves the target as it was and removes the new file.
+//
+// Text reaches the buffer only through the writer: a line is built by
+// pieces whose room adds up, in its type, to the most the line can take, so
+// the writer reserves that much before the first byte and takes the cursor
+// back from the finished line; longer fixed texts are copied in as many
+// steps as the buffer needs.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
-struct TextWriter {
-    std::FILE* file = nullptr;
-    char* buffer = nullptr;
-    char* cursor = nullptr;  // where the next text goes
-    char* limit = nullptr;   // end of the buffer
-    int failed = 0;          // 1 once a write has failed; the rest is not written
-    std::string target;
-    std::string temporary;
+#include "export/number_format.h"
+
+// The buffer: big enough that a write call costs nothing beside the copy it
+// makes, small enough to stay in the processor's cache between fill and write.
+constexpr std::size_t kTextBufferSize = std::size_t{1} << 20;
+// The most that one line may take.
+constexpr std::size_t kMaxLineRoom = 4096;
+static_assert(kMaxLineRoom <= kTextBufferSize);
+
+// A number written once and copied into every place that names it.
+struct ShortText {
+    char text[16];
+    std::size_t length;
 };
 
-// The most that one Reserve may ask for.
-constexpr std::size_t kMaxReserve = 4096;
+inline ShortText IntegerText(std::int32_t value) {
+    ShortText t{};
+    t.length = static_cast<std::size_t>(FormatInteger(t.text, value) - t.text);
+    return t;
+}
 
-// Creates the new file beside target (same directory). Returns 1, or 0 when
-// it cannot be made or the buffer cannot be allocated; nothing is left then.
-int OpenTextWriter(TextWriter& writer, const std::string& target);
+// A line under construction in room its writer has reserved. Room is the
+// most its pieces so far may have written, bytes past their ends included
+// (the number formats write ahead; what follows overwrites it). Only a
+// TextWriter makes one; each piece gives a new line that must be kept.
+template <std::size_t Room>
+class LineText {
+public:
+    static constexpr std::size_t kRoom = Room;
 
-// Writes the buffered text out and empties the buffer; sets failed on error.
-void FlushTextWriter(TextWriter& writer);
-
-// Makes room for at least bytes (at most kMaxReserve) at writer.cursor.
-inline char* Reserve(TextWriter& writer, std::size_t bytes) {
-    if (static_cast<std::size_t>(writer.limit - writer.cursor) < bytes) {
-        FlushTextWriter(writer);
+    // A string literal, without its terminator. Texts of 3 and 7 bytes go
+    // with it, as one store; the next piece overwrites it.
+    template <std::size_t N>
+    [[nodiscard]] LineText<Room + N> Text(const char (&text)[N]) const {
+        if constexpr (N == 4 || N == 8) {
+            std::memcpy(out_, text, N);
+        } else {
+            std::memcpy(out_, text, N - 1);
+        }
+        return LineText<Room + N>(out_ + (N - 1));
     }
-    return writer.cursor;
-}
 
-// Writes the rest, closes the file and renames it over the target. Returns 1,
-// or 0 when anything failed since the open; the target is then untouched and
-// the new file removed. Always releases the writer.
-int FinishTextWriter(TextWriter& writer);
+    [[nodiscard]] LineText<Room + 1> Char(char c) const {
+        *out_ = c;
+        return LineText<Room + 1>(out_ + 1);
+    }
 
-// Copies a string literal without its terminator; returns the end.
-template <std::size_t N>
-inline char* AppendText(char* out, const char (&text)[N]) {
-    std::memcpy(out, text, N - 1);
-    return out + (N - 1);
-}
+    [[nodiscard]] LineText<Room + kMaxIntegerLength> Integer(std::int32_t value) const {
+        return LineText<Room + kMaxIntegerLength>(FormatInteger(out_, value));
+    }
 
-// The line end of every exported file.
-inline char* AppendLineEnd(char* out) {
-    out[0] = '\r';
-    out[1] = '\n';
-    return out + 2;
-}
+    // "x y z", each as %f writes it.
+    [[nodiscard]] LineText<Room + 3 * kMaxFixedLength + 2> Triple(float x, float y, float z) const {
+        return LineText<Room + 3 * kMaxFixedLength + 2>(FormatFixedTriple(out_, x, y, z));
+    }
+
+    [[nodiscard]] LineText<Room + sizeof(ShortText::text)> Short(const ShortText& text) const {
+        // Eight bytes copied in one piece, as they were written, which the
+        // processor forwards at once.
+        if (text.length <= 8) [[likely]] {
+            std::memcpy(out_, text.text, 8);
+        } else {
+            std::memcpy(out_, text.text, sizeof text.text);
+        }
+        return LineText<Room + sizeof(ShortText::text)>(out_ + text.length);
+    }
+
+    // The line end of every exported file.
+    [[nodiscard]] LineText<Room + 2> End() const {
+        out_[0] = '\r';
+        out_[1] = '\n';
+        return LineText<Room + 2>(out_ + 2);
+    }
+
+private:
+    explicit LineText(char* out) : out_(out) {}
+    char* out_;
+
+    template <std::size_t>
+    friend class LineText;
+    friend class TextWriter;
+};
+
+template <typename T>
+inline constexpr bool kIsLineText = false;
+template <std::size_t Room>
+inline constexpr bool kIsLineText<LineText<Room>> = true;
+
+class TextWriter {
+public:
+    TextWriter() = default;
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    // A writer left unfinished removes its new file.
+    ~TextWriter();
+
+    // Creates the new file beside target (same directory). Returns 1, or 0
+    // when it cannot be made or the buffer cannot be allocated; nothing is
+    // left then.
+    int Open(const std::string& target);
+
+    // Writes the line that build (LineText<0>) -> LineText<Room> makes, in
+    // Room bytes reserved first.
+    template <typename Build>
+    void Line(Build&& build) {
+        using Made = std::invoke_result_t<Build&, LineText<0>>;
+        static_assert(kIsLineText<Made>, "a line is built from the LineText it is given");
+        static_assert(Made::kRoom <= kMaxLineRoom, "the line may not fit the room the writer reserves");
+        if (static_cast<std::size_t>(limit_ - cursor_) < Made::kRoom) {
+            Flush();
+        }
+        cursor_ = build(LineText<0>(cursor_)).out_;
+    }
+
+    // Text of any length, in as many pieces as the buffer takes.
+    void Text(std::string_view text);
+
+    // 1 once a write has failed; the rest is not written, so a long run of
+    // lines may stop early.
+    bool Failed() const { return failed_ != 0; }
+
+    // Writes the rest, closes the file and renames it over the target.
+    // Returns 1, or 0 when anything failed since the open; the target is then
+    // untouched and the new file removed. Always releases the writer.
+    int Finish();
+
+private:
+    // Writes the buffered text out and empties the buffer; sets failed_ on error.
+    void Flush();
+    void Release();
+
+    std::FILE* file_ = nullptr;
+    char* buffer_ = nullptr;
+    char* cursor_ = nullptr;  // where the next text goes
+    char* limit_ = nullptr;   // end of the buffer
+    int failed_ = 0;
+    std::string target_;
+    std::string temporary_;
+};

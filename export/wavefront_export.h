@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
-// Writes document.mesh as a Wavefront .obj file with one normal per face,
-// completing path with ".obj". Returns 1, or 0 when the file could not be written.
-int ExportWavefront(std::string& path);
+
+#include "terrain/terrain_document.h"
+// Writes mesh as a Wavefront .obj file with one normal per face (worked out
+// here, mesh.normals not read), completing path with ".obj". Returns 1, or 0
+// when the file could not be written.
+int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path);

@@ -6,20 +6,17 @@
 
 #include "terrain/terrain_document.h"
 
-// buffer: pixelWidth x pixelHeight pixels of 4 bytes (blue, green, red,
-// ignored), rows bottom-up, no padding. Replaces the map image held before.
-// Returns 1, or 0 when the map cannot be allocated; image then holds no map.
-int ComputeBrightnessMap(PictureImage& image, const std::uint8_t* buffer);
+// pixels: width x height pixels of 4 bytes (red, green, blue, ignored), rows
+// from the top. map must hold no values. Fills map with (red + green + blue)
+// / 765 per pixel. Returns 1, or 0 when the values cannot be allocated; map
+// then holds none. A picture without pixels gives a map of no values (1).
+int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                         BrightnessMap& map);
 
-// Value at column (from the left) and row (from the top). Checks nothing:
-// the indices must lie inside the picture and a map must exist.
-double SampleBrightness(const PictureImage& image, std::int32_t column, std::int32_t row);
+// Value at column (from the left) and row (from the top). Checks nothing.
+inline double SampleBrightness(const BrightnessMap& map, std::int32_t column, std::int32_t row) {
+    return map.values[column + static_cast<std::int64_t>(map.width) * row];
+}
 
-// Frees image's map, if any.
-void FreeBrightnessMap(PictureImage& image);
-
-// Platform operation, implemented with the picture loader: renders the loaded
-// picture upright into a zeroed 32-bit buffer of its pixel size and calls
-// ComputeBrightnessMap on it. Leaves image without a map when the buffer or
-// the map cannot be made.
-void RenderPicturePixels(PictureImage& image);
+// Frees the values, if any; the map is then empty.
+void FreeBrightnessMap(BrightnessMap& map);

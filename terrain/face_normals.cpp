@@ -18,22 +18,24 @@ FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainP
 
 }  // namespace
 
-int ComputeFaceNormals() {
-    TerrainMesh& mesh = document.mesh;
-    mesh.normals = static_cast<FaceNormal*>(
+int ComputeFaceNormals(TerrainMesh& mesh) {
+    auto* const normals = static_cast<FaceNormal*>(
         std::malloc(std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount) * sizeof(FaceNormal))));
-    if (mesh.normals == nullptr) {
+    mesh.normals = normals;
+    if (normals == nullptr) {
         return 0;
     }
-    const TerrainPoint* points = mesh.points;
-    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
-        const TerrainFace& face = mesh.faces[f];
-        mesh.normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
+    const TerrainPoint* const points = mesh.points;
+    const TerrainFace* const faces = mesh.faces;
+    const std::int32_t faceCount = mesh.faceCount;
+    for (std::int32_t f = 0; f < faceCount; ++f) {
+        const TerrainFace& face = faces[f];
+        normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
     }
     return 1;
 }
 
-void FreeFaceNormals() {
-    std::free(document.mesh.normals);
-    document.mesh.normals = nullptr;
+void FreeFaceNormals(TerrainMesh& mesh) {
+    std::free(mesh.normals);
+    mesh.normals = nullptr;
 }

@@ -5,12 +5,12 @@
 
 #include "terrain/terrain_document.h"
 
-// Allocates and fills document.mesh.normals from the points and faces; the
-// array must not exist. Returns 1, or 0 when it cannot be allocated.
-int ComputeFaceNormals();
+// Allocates and fills mesh.normals from the points and faces; the array must
+// not exist. Returns 1, or 0 when it cannot be allocated.
+int ComputeFaceNormals(TerrainMesh& mesh);
 
-// Releases document.mesh.normals.
-void FreeFaceNormals();
+// Releases mesh.normals.
+void FreeFaceNormals(TerrainMesh& mesh);
 
 // The unit vector of -(s x u) for two edges u and s of a face, as both the
 // lit view and the Wavefront file need it: the cross product's components in

@@ -3,8 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-TerrainDocument document;
-
 int DivisionsAccepted(std::int32_t divisions) {
     return divisions >= 0 && divisions <= kMaxDivisions;
 }

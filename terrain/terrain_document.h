@@ -1,29 +1,27 @@
-// The one state record of Kelvarion: parameters, display flags, the two
-// pictures and the generated mesh. Every part of the program reads and writes
-// its fields directly on the user-interface thread.
+// The state record of Kelvarion: parameters, display flags, the picture and
+// the generated mesh. The window and the converter each own one; the core
+// takes the parts it needs as parameters.
 #pragma once
 
 #include <cstdint>
 
-struct PictureStream;  // platform: the memory block holding a whole picture file
-struct PictureObject;  // platform: a decoded picture
-
-// One brightness value per pixel, 0.0 to 1.0, in the rendered buffer's order:
-// bottom row first, each row left to right.
+// One brightness value per pixel, 0.0 to 1.0, rows from the top, each row
+// left to right. values is null when there is no map.
 struct BrightnessMap {
-    double* values = nullptr;
-    std::int32_t count = 0;
+    double* values = nullptr;  // width x height, malloc'd
+    std::int32_t width = 0;
+    std::int32_t height = 0;
 };
 
+// A loaded picture: its pixels decoded once, laid over black, and the
+// brightness map made from them.
 struct PictureImage {
-    PictureStream* stream = nullptr;
-    PictureObject* picture = nullptr;
-    std::uint8_t* pixels = nullptr;  // only during a draw or render in progress
-    std::int32_t himetricWidth = 0;
-    std::int32_t himetricHeight = 0;
-    BrightnessMap* brightness = nullptr;  // owned
+    // pixelWidth x pixelHeight pixels of 4 bytes (red, green, blue, 255), rows
+    // from the top; malloc'd; null when nothing is loaded.
+    std::uint8_t* pixels = nullptr;
     std::int16_t pixelWidth = 0;
     std::int16_t pixelHeight = 0;
+    BrightnessMap brightness;
 };
 
 struct TerrainPoint {
@@ -58,12 +56,9 @@ struct TerrainDocument {
     std::int32_t quadMode = 0;
     std::int32_t shadedMode = 0;
     float rotationDegrees = 0.0f;
-    PictureImage previewPicture;
-    PictureImage terrainPicture;
+    PictureImage picture;
     TerrainMesh mesh;
 };
-
-extern TerrainDocument document;
 
 // Bounds on what may reach the mesh build; the settings panel and the
 // converter refuse anything outside them. 4096 x 4096 cells already take

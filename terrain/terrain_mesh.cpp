@@ -45,13 +45,13 @@ void WalkAxis(std::int32_t divisions, std::int32_t pixels, std::int32_t* sample,
     }
 }
 
-void FillPoints(TerrainMesh& mesh, const PictureImage& image, std::int32_t divisionsX,
+void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
                 std::int32_t divisionsZ, double maxHeight, std::int32_t* columns, float* xs,
                 std::int32_t* rows, float* zs, const double** rowValues) {
-    WalkAxis(divisionsX, image.pixelWidth, columns, xs);
-    WalkAxis(divisionsZ, image.pixelHeight, rows, zs);
+    WalkAxis(divisionsX, map.width, columns, xs);
+    WalkAxis(divisionsZ, map.height, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
-        rowValues[iz] = &image.brightness->values[image.pixelWidth * (image.pixelHeight - rows[iz] - 1)];
+        rowValues[iz] = map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
     }
     const std::int32_t columnLength = divisionsZ + 1;
     for (std::int32_t first = 0; first <= divisionsX; first += kColumnBlock) {
@@ -84,11 +84,13 @@ void FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t division
 
 }  // namespace
 
-int BuildTerrainMesh(PictureImage& image, std::int32_t divisionsX, std::int32_t divisionsZ,
-                     double maxHeight) {
-    TerrainMesh& mesh = document.mesh;
+int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
+                     double maxHeight, TerrainMesh& mesh) {
     mesh.pointCount = (divisionsX + 1) * (divisionsZ + 1);
     mesh.faceCount = 2 * divisionsX * divisionsZ;
+    if (map.values == nullptr || map.width <= 0 || map.height <= 0) {
+        return 0;
+    }
     mesh.points = static_cast<TerrainPoint*>(AllocateArray(mesh.pointCount, sizeof(TerrainPoint)));
     mesh.faces = static_cast<TerrainFace*>(AllocateArray(mesh.faceCount, sizeof(TerrainFace)));
     // Per-axis walks: sample index, position and, for rows, where the row's
@@ -102,25 +104,19 @@ int BuildTerrainMesh(PictureImage& image, std::int32_t divisionsX, std::int32_t 
         std::free(scratch);
         return 0;
     }
-    RenderPicturePixels(image);
-    if (image.brightness == nullptr || image.brightness->count <= 0) {
-        ReleaseArrays(mesh);
-        std::free(scratch);
-        return 0;
-    }
     auto* rowValues = static_cast<const double**>(scratch);
     auto* columns = reinterpret_cast<std::int32_t*>(rowValues + nz);
     auto* rows = columns + nx;
     auto* xs = reinterpret_cast<float*>(rows + nz);
     auto* zs = xs + nx;
-    FillPoints(mesh, image, divisionsX, divisionsZ, maxHeight, columns, xs, rows, zs, rowValues);
+    FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, columns, xs, rows, zs, rowValues);
     FillFaces(mesh, divisionsX, divisionsZ);
     std::free(scratch);
     return 1;
 }
 
-void FreeTerrainMesh() {
-    ReleaseArrays(document.mesh);
+void FreeTerrainMesh(TerrainMesh& mesh) {
+    ReleaseArrays(mesh);
 }
 
 std::int32_t RoundSampleCoordinate(double value) {

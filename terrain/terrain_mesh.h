@@ -5,15 +5,15 @@
 
 #include "terrain/terrain_document.h"
 
-// Builds document.mesh from image (loaded) with division counts that
-// DivisionsAccepted lets through. The mesh must hold no arrays. Returns 1, or
-// 0 when an array or the brightness map cannot be allocated; the mesh then
+// Builds mesh from map (with values) and division counts that
+// DivisionsAccepted lets through. mesh must hold no arrays. Returns 1, or 0
+// when an array cannot be allocated or the map has no values; mesh then
 // holds no arrays.
-int BuildTerrainMesh(PictureImage& image, std::int32_t divisionsX, std::int32_t divisionsZ,
-                     double maxHeight);
+int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
+                     double maxHeight, TerrainMesh& mesh);
 
 // Releases points and faces; the counts are left as they were.
-void FreeTerrainMesh();
+void FreeTerrainMesh(TerrainMesh& mesh);
 
 // Rounds a non-negative accumulated pixel position to a pixel index, halves up.
 std::int32_t RoundSampleCoordinate(double value);
