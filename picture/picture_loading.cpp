@@ -6,32 +6,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
-#include "platform/window_system.h"
+#include "platform/screen.h"
 #include "terrain/brightness_map.h"
-
-// The whole file's bytes, owned: releasing the stream frees them.
-struct PictureStream {
-    std::uint8_t* bytes;
-    std::size_t size;
-};
 
 namespace {
 
-// Raised by a failing step and caught by LoadPicture alone. The text lives in
-// the exception itself, so that raising it allocates nothing.
-struct LoadFailure {
-    char text[160];
-};
-
-[[noreturn]] void Fail(const char* text) {
-    LoadFailure failure;
-    std::snprintf(failure.text, sizeof failure.text, "%s", text);
-    throw failure;
-}
+// Room for the longest refusal with its numbers.
+using Message = char[160];
 
 // Opens for reading. A directory is not a file that can be opened, as on
 // the platform the program was first written for. Without O_NONBLOCK a named
@@ -47,125 +31,100 @@ int OpenExisting(const char* path) {
     return file;
 }
 
-// The block is ordinary memory: locking it is taking its address.
-std::uint8_t* LockBlock(std::uint8_t* block) { return block; }
-
-void ReleaseStream(PictureStream* stream) {
-    std::free(stream->bytes);
-    delete stream;
+// The whole file in a malloc'd block, or null with the refusal in message.
+std::uint8_t* ReadWholeFile(const char* path, std::size_t& size, Message& message) {
+    const int file = OpenExisting(path);
+    if (file < 0) {
+        std::snprintf(message, sizeof message, "Fichier manquant");
+        return nullptr;
+    }
+    struct stat status;
+    std::uint8_t* bytes = nullptr;
+    if (fstat(file, &status) != 0 || status.st_size <= 0) {
+        std::snprintf(message, sizeof message, "Fichier corrompu");
+    } else {
+        size = static_cast<std::size_t>(status.st_size);
+        bytes = static_cast<std::uint8_t*>(std::malloc(size));
+        if (bytes == nullptr) {
+            std::snprintf(message, sizeof message, "Out of memory");
+        } else {
+            // One request for the whole file; only the count read decides.
+            const ssize_t got = read(file, bytes, size);
+            if (got < 0 || static_cast<std::size_t>(got) != size) {
+                std::snprintf(message, sizeof message, "Impossible de lire le fichier");
+                std::free(bytes);
+                bytes = nullptr;
+            }
+        }
+    }
+    close(file);
+    return bytes;
 }
 
 // Refuses, before decoding, a size that the 16-bit fields or memory cannot take.
-void CheckPixelSize(int width, int height) {
-    LoadFailure failure;
+bool AcceptPixelSize(int width, int height, Message& message) {
     if (width <= 0 || height <= 0) {
-        std::snprintf(failure.text, sizeof failure.text, "Image vide : %d x %d pixels", width,
-                      height);
-        throw failure;
+        std::snprintf(message, sizeof message, "Image vide : %d x %d pixels", width, height);
+        return false;
     }
     if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        std::snprintf(failure.text, sizeof failure.text,
+        std::snprintf(message, sizeof message,
                       "Image trop grande : %d x %d pixels, au plus %d pixels de côté", width,
                       height, static_cast<int>(kMaxPictureSide));
-        throw failure;
+        return false;
     }
     if (std::int64_t{width} * height > kMaxPicturePixels) {
-        std::snprintf(failure.text, sizeof failure.text,
+        std::snprintf(message, sizeof message,
                       "Image trop grande : %d x %d pixels, au plus %lld pixels en tout", width,
                       height, static_cast<long long>(kMaxPicturePixels));
-        throw failure;
+        return false;
     }
+    return true;
 }
 
-int PixelsFromHimetric(std::int32_t himetric, int dotsPerInch) {
-    return platform::MulDiv(himetric, dotsPerInch, 2540);
+// The pixels of the file's bytes, or null with the refusal in message.
+std::uint8_t* DecodeChecked(const std::uint8_t* bytes, std::size_t size, int& width, int& height,
+                            Message& message) {
+    if (!platform::ReadPictureSize(bytes, size, platform::ScreenDotsPerInch(), width, height)) {
+        std::snprintf(message, sizeof message, "Impossible d'obtenir l'interface IPICTURE");
+        return nullptr;
+    }
+    if (!AcceptPixelSize(width, height, message)) {
+        return nullptr;
+    }
+    std::uint8_t* pixels = platform::DecodePicturePixels(bytes, size, width, height);
+    if (pixels == nullptr) {
+        std::snprintf(message, sizeof message, "Impossible d'obtenir l'interface IPICTURE");
+    }
+    return pixels;
 }
 
 }  // namespace
 
 int LoadPicture(PictureImage& image, const char* path) {
-    int file = -1;
-    std::uint8_t* block = nullptr;
-    std::uint8_t* address = nullptr;
-    PictureStream* stream = nullptr;
-    try {
-        file = OpenExisting(path);
-        if (file < 0) {
-            Fail("Fichier manquant");
-        }
-        struct stat status;
-        if (fstat(file, &status) != 0 || status.st_size <= 0) {
-            Fail("Fichier corrompu");
-        }
-        const auto size = static_cast<std::size_t>(status.st_size);
-        block = static_cast<std::uint8_t*>(std::malloc(size));
-        if (block == nullptr) {
-            Fail("Out of memory");
-        }
-        address = LockBlock(block);
-        if (address == nullptr) {
-            Fail("Impossible de locker le bloc memoire");
-        }
-        // One request for the whole file; only the count read decides.
-        const ssize_t got = read(file, address, size);
-        const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
-        if (count != size) {
-            Fail("Impossible de lire le fichier");
-        }
-        stream = new (std::nothrow) PictureStream{block, size};
-        if (stream == nullptr) {
-            Fail("Impossible de recuperer le picture stream");
-        }
-        image.stream = stream;
-
-        std::int32_t himetricWidth = 0;
-        std::int32_t himetricHeight = 0;
-        if (!platform::ReadPictureExtent(address, size, himetricWidth, himetricHeight)) {
-            Fail("Impossible d'obtenir l'interface IPICTURE");
-        }
-        const int width = PixelsFromHimetric(himetricWidth, platform::ScreenDotsPerInchX());
-        const int height = PixelsFromHimetric(himetricHeight, platform::ScreenDotsPerInchY());
-        CheckPixelSize(width, height);
-        image.picture = platform::DecodePicture(address, size, width, height);
-        if (image.picture == nullptr) {
-            Fail("Impossible d'obtenir l'interface IPICTURE");
-        }
-
-        address = nullptr;  // unlocked: the block is the stream's now
-        close(file);
-        file = -1;
-
-        platform::GetPictureExtent(*image.picture, image.himetricWidth, image.himetricHeight);
-        image.pixelWidth = static_cast<std::int16_t>(
-            PixelsFromHimetric(image.himetricWidth, platform::ScreenDotsPerInchX()));
-        image.pixelHeight = static_cast<std::int16_t>(
-            PixelsFromHimetric(image.himetricHeight, platform::ScreenDotsPerInchY()));
-        return 1;
-    } catch (const LoadFailure& failure) {
-        platform::MessageBox(nullptr, failure.text, nullptr, platform::MB_OK);
-        address = nullptr;
-        if (stream != nullptr) {
-            ReleaseStream(stream);
-        } else {
-            std::free(block);
-        }
-        image.stream = nullptr;
-        image.picture = nullptr;
-        if (file >= 0) {
-            close(file);
-        }
+    Message message;
+    std::size_t size = 0;
+    std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    if (std::uint8_t* bytes = ReadWholeFile(path, size, message)) {
+        pixels = DecodeChecked(bytes, size, width, height, message);
+        std::free(bytes);
+    }
+    if (pixels == nullptr) {
+        platform::ShowMessage(message, nullptr, platform::BoxIcon::None);
         return 0;
     }
+    image.pixels = pixels;
+    image.pixelWidth = static_cast<std::int16_t>(width);
+    image.pixelHeight = static_cast<std::int16_t>(height);
+    return 1;
 }
 
 void ReleasePicture(PictureImage& image) {
-    if (image.picture != nullptr) {
-        platform::ReleasePictureObject(image.picture);
-        image.picture = nullptr;
-    }
-    FreeBrightnessMap(image);
-    if (image.stream != nullptr) {
-        ReleaseStream(image.stream);
-        image.stream = nullptr;
-    }
+    std::free(image.pixels);
+    image.pixels = nullptr;
+    image.pixelWidth = 0;
+    image.pixelHeight = 0;
+    FreeBrightnessMap(image.brightness);
 }

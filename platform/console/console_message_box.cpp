@@ -5,13 +5,15 @@
 
 namespace platform {
 
-int MessageBox(WindowHandle, const char* text, const char* caption, unsigned) {
+void ShowMessage(const char* text, const char* caption, BoxIcon) {
     if (caption != nullptr && caption[0] != '\0') {
         std::fprintf(stderr, "%s : %s\n", caption, text);
     } else {
         std::fprintf(stderr, "%s\n", text);
     }
-    return 1;  // OK
 }
+
+// Nobody is there to answer; No is the safe default.
+bool AskYesNo(const char*, const char*) { return false; }
 
 }  // namespace platform

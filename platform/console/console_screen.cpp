@@ -1,9 +1,8 @@
 // No screen to ask: the customary 96 dots per inch.
-#include "platform/window_system.h"
+#include "platform/screen.h"
 
 namespace platform {
 
-int ScreenDotsPerInchX() { return 96; }
-int ScreenDotsPerInchY() { return 96; }
+int ScreenDotsPerInch() { return 96; }
 
 }  // namespace platform

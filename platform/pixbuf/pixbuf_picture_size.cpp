@@ -1,13 +1,12 @@
 // What a picture's header says of its size, through a GdkPixbuf loader that
 // is stopped as soon as it knows: the loaders treat a requested size of 0 x 0
 // as "header only" and make no pixel buffer.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <algorithm>
-#include <limits>
 
 #include "platform/picture_loader.h"
-#include "platform/pixbuf/pixbuf_picture.h"
 #include "platform/pixbuf/placeable_metafile.h"
-#include "platform/window_system.h"
 
 namespace platform {
 
@@ -29,7 +28,6 @@ void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
     }
 }
 
-// 1 with the pixel size that a raster picture's header gives.
 int QueryRasterSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     SizeQuery query;
@@ -46,41 +44,27 @@ int QueryRasterSize(const std::uint8_t* bytes, std::size_t size, int& width, int
     // here; closing it is required before it is dropped.
     gdk_pixbuf_loader_close(loader, nullptr);
     g_object_unref(loader);
+    if (query.width <= 0 || query.height <= 0) {
+        return 0;
+    }
     width = query.width;
     height = query.height;
-    return query.width > 0 && query.height > 0;
+    return 1;
 }
 
 }  // namespace
 
-namespace pixbuf {
-
-std::int32_t HimetricFromPixels(int pixels, int dotsPerInch) {
-    const int himetric = MulDiv(pixels, 2540, dotsPerInch);
-    if (himetric == -1 && pixels > 0 && dotsPerInch > 0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return himetric;
-}
-
-}  // namespace pixbuf
-
-int ReadPictureExtent(const std::uint8_t* bytes, std::size_t size, std::int32_t& himetricWidth,
-                      std::int32_t& himetricHeight) {
+int ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch, int& width,
+                    int& height) {
     if (pixbuf::IsPlaceableMetafile(bytes, size)) {
-        return pixbuf::ReadPlaceableMetafileExtent(bytes, size, himetricWidth, himetricHeight);
+        return pixbuf::ReadPlaceableMetafileSize(bytes, size, dotsPerInch, width, height);
     }
+    // Without a placeable header a metafile has no size; the WMF loader
+    // would make one up.
     if (pixbuf::IsBareMetafile(bytes, size)) {
         return 0;
     }
-    int width = 0;
-    int height = 0;
-    if (!QueryRasterSize(bytes, size, width, height)) {
-        return 0;
-    }
-    himetricWidth = pixbuf::HimetricFromPixels(width, ScreenDotsPerInchX());
-    himetricHeight = pixbuf::HimetricFromPixels(height, ScreenDotsPerInchY());
-    return 1;
+    return QueryRasterSize(bytes, size, width, height);
 }
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/pixbuf/placeable_metafile.h"
 
-#include "platform/picture_loader.h"
-
 namespace platform::pixbuf {
 
 namespace {
 
 constexpr std::size_t kPlaceableHeaderSize = 22;
 constexpr std::size_t kMetafileHeaderSize = 18;
+constexpr int kHimetricPerInch = 2540;
 
 std::uint16_t Word(const std::uint8_t* bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
@@ -15,6 +14,30 @@ std::uint16_t Word(const std::uint8_t* bytes, std::size_t offset) {
 
 std::int16_t SignedWord(const std::uint8_t* bytes, std::size_t offset) {
     return static_cast<std::int16_t>(Word(bytes, offset));
+}
+
+// value x multiplier / divisor, rounded halves away from zero; -1 when
+// divisor is 0 or the result does not fit an int.
+int MulDiv(int value, int multiplier, int divisor) {
+    if (divisor == 0) {
+        return -1;
+    }
+    std::int64_t product = std::int64_t{value} * multiplier;
+    std::int64_t d = divisor;
+    if (d < 0) {
+        product = -product;
+        d = -d;
+    }
+    const std::int64_t result = product >= 0 ? (product + d / 2) / d : -((-product + d / 2) / d);
+    if (result > INT32_MAX || result < INT32_MIN) {
+        return -1;
+    }
+    return static_cast<int>(result);
+}
+
+int PixelsFromUnits(int units, int unitsPerInch, int dotsPerInch) {
+    const int himetric = MulDiv(units, kHimetricPerInch, unitsPerInch);
+    return MulDiv(himetric, dotsPerInch, kHimetricPerInch);
 }
 
 }  // namespace
@@ -30,9 +53,9 @@ int IsBareMetafile(const std::uint8_t* bytes, std::size_t size) {
            Word(bytes, 2) == 9;
 }
 
-int ReadPlaceableMetafileExtent(const std::uint8_t* bytes, std::size_t size,
-                                std::int32_t& himetricWidth, std::int32_t& himetricHeight) {
-    if (!IsPlaceableMetafile(bytes, size)) {
+int ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
+                              int& width, int& height) {
+    if (!IsPlaceableMetafile(bytes, size) || dotsPerInch <= 0) {
         return 0;
     }
     const int left = SignedWord(bytes, 6);
@@ -43,8 +66,15 @@ int ReadPlaceableMetafileExtent(const std::uint8_t* bytes, std::size_t size,
     if (unitsPerInch == 0 || right <= left || bottom <= top) {
         return 0;
     }
-    himetricWidth = MulDiv(right - left, 2540, unitsPerInch);
-    himetricHeight = MulDiv(bottom - top, 2540, unitsPerInch);
+    // A box of at most 65534 units cannot overflow either step below any
+    // real resolution; a failed step is refused all the same.
+    const int w = PixelsFromUnits(right - left, unitsPerInch, dotsPerInch);
+    const int h = PixelsFromUnits(bottom - top, unitsPerInch, dotsPerInch);
+    if (w < 0 || h < 0) {
+        return 0;
+    }
+    width = w;
+    height = h;
     return 1;
 }
 

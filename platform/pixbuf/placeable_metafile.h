@@ -14,9 +14,12 @@ int IsPlaceableMetafile(const std::uint8_t* bytes, std::size_t size);
 // header, and so no size of its own.
 int IsBareMetafile(const std::uint8_t* bytes, std::size_t size);
 
-// The extent in HIMETRIC of the header's bounding box; 1, or 0 when the
-// header gives no area (no units per inch, an empty or inverted box).
-int ReadPlaceableMetafileExtent(const std::uint8_t* bytes, std::size_t size,
-                                std::int32_t& himetricWidth, std::int32_t& himetricHeight);
+// The pixel size of the header's bounding box at dotsPerInch. The box is
+// first brought to hundredths of a millimetre and from there to pixels, each
+// step rounded, so that a metafile keeps the size it has always been shown
+// at. 1, or 0 when the header gives no area (no units per inch, an empty or
+// inverted box); a box smaller than half a pixel comes out as 0.
+int ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
+                              int& width, int& height);
 
 }  // namespace platform::pixbuf

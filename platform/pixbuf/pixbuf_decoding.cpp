@@ -1,0 +1,117 @@
+// Decoding a picture from memory with GdkPixbuf into pixels laid over black.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdlib>
+
+#include "platform/picture_loader.h"
+#include "platform/pixbuf/placeable_metafile.h"
+
+namespace platform {
+
+namespace {
+
+struct RasterDecode {
+    int expectedWidth;
+    int expectedHeight;
+    bool sizeSeen = false;
+};
+
+// The size was checked from the header before this decode; a header that
+// says otherwise now is not decoded (0 x 0 stops the loader before it makes
+// a pixel buffer).
+void OnRasterSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+    auto* decode = static_cast<RasterDecode*>(data);
+    decode->sizeSeen = width == decode->expectedWidth && height == decode->expectedHeight;
+    if (!decode->sizeSeen) {
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+// One reference owned by the caller; null when the bytes do not decode at
+// width x height.
+GdkPixbuf* Decode(const std::uint8_t* bytes, std::size_t size, int width, int height) {
+    const bool metafile = pixbuf::IsPlaceableMetafile(bytes, size);
+    if (!metafile && pixbuf::IsBareMetafile(bytes, size)) {
+        return nullptr;
+    }
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    RasterDecode raster{width, height};
+    if (metafile) {
+        // Set before any byte arrives: the metafile is rasterised at this size.
+        gdk_pixbuf_loader_set_size(loader, width, height);
+    } else {
+        g_signal_connect(loader, "size-prepared", G_CALLBACK(OnRasterSizePrepared), &raster);
+    }
+    const bool written = gdk_pixbuf_loader_write(loader, bytes, size, nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf != nullptr) {
+        g_object_ref(pixbuf);
+    }
+    g_object_unref(loader);
+    if (pixbuf != nullptr && !metafile && !raster.sizeSeen) {
+        g_object_unref(pixbuf);
+        return nullptr;
+    }
+    return pixbuf;
+}
+
+// Over the black of an empty picture; the same rounding as a blend over any
+// background, whose term for black is 0.
+std::uint8_t OverBlack(unsigned colour, unsigned alpha) {
+    return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
+}
+
+void LayOverBlack(const guchar* source, int channels, std::uint8_t* row, int width) {
+    for (int x = 0; x < width; ++x, source += channels, row += 4) {
+        if (channels == 3) {
+            row[0] = source[0];
+            row[1] = source[1];
+            row[2] = source[2];
+        } else {
+            const unsigned alpha = source[3];
+            row[0] = OverBlack(source[0], alpha);
+            row[1] = OverBlack(source[1], alpha);
+            row[2] = OverBlack(source[2], alpha);
+        }
+        row[3] = 255;
+    }
+}
+
+}  // namespace
+
+std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, int width,
+                                  int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    GdkPixbuf* source = Decode(bytes, size, width, height);
+    if (source == nullptr) {
+        return nullptr;
+    }
+    // A metafile loader may not honour the size asked; the picture is then
+    // brought to it.
+    if (gdk_pixbuf_get_width(source) != width || gdk_pixbuf_get_height(source) != height) {
+        GdkPixbuf* scaled = gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR);
+        g_object_unref(source);
+        if (scaled == nullptr) {
+            return nullptr;
+        }
+        source = scaled;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    auto* pixels = static_cast<std::uint8_t*>(std::malloc(rowBytes * static_cast<std::size_t>(height)));
+    if (pixels != nullptr) {
+        const int channels = gdk_pixbuf_get_n_channels(source);
+        const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(source));
+        const guchar* sourcePixels = gdk_pixbuf_read_pixels(source);
+        for (int y = 0; y < height; ++y) {
+            LayOverBlack(sourcePixels + stride * static_cast<std::size_t>(y), channels,
+                         pixels + rowBytes * static_cast<std::size_t>(y), width);
+        }
+    }
+    g_object_unref(source);
+    return pixels;
+}
+
+}  // namespace platform
