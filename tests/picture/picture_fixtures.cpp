@@ -3,7 +3,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -16,22 +15,6 @@ void Put16(std::vector<std::uint8_t>& out, unsigned value) {
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value & 0xFFFF);
     Put16(out, value >> 16);
-}
-
-std::vector<std::uint8_t> BmpHeaders(int width, int height, std::uint32_t pixelBytes) {
-    std::vector<std::uint8_t> out{'B', 'M'};
-    Put32(out, 54 + pixelBytes);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    for (int i = 0; i < 6; ++i) {
-        Put32(out, 0);
-    }
-    return out;
 }
 
 int warnings = 0;
@@ -52,28 +35,6 @@ const bool writerInstalled = [] {
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeBmp(int width, int height, const PixelFunction& pixel) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    std::vector<std::uint8_t> out =
-        BmpHeaders(width, height, static_cast<std::uint32_t>(rowBytes * height));
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const Colour c = pixel(x, y);
-            out.push_back(c.blue);
-            out.push_back(c.green);
-            out.push_back(c.red);
-        }
-        out.resize(out.size() + static_cast<std::size_t>(rowBytes - width * 3), 0);
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> MakeBmpHeaderOnly(int width, int height) {
-    std::vector<std::uint8_t> out = BmpHeaders(width, height, 64);
-    out.resize(out.size() + 64, 0);
-    return out;
-}
-
 std::vector<std::uint8_t> MakeSaved(const char* type, int width, int height,
                                     const PixelFunction& pixel) {
     const bool alpha = std::string(type) != "jpeg";
@@ -83,7 +44,7 @@ std::vector<std::uint8_t> MakeSaved(const char* type, int width, int height,
     guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Colour c = pixel(x, y);
+            const Rgba c = pixel(x, y);
             guchar* p = pixels + y * stride + x * channels;
             p[0] = c.red;
             p[1] = c.green;
@@ -108,7 +69,7 @@ std::vector<std::uint8_t> MakeSaved(const char* type, int width, int height,
     return out;
 }
 
-std::vector<std::uint8_t> MakeGif(int width, int height, const Colour palette[4],
+std::vector<std::uint8_t> MakeGif(int width, int height, const Rgba palette[4],
                                   const std::function<int(int x, int y)>& index) {
     std::vector<std::uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
     Put16(out, static_cast<unsigned>(width));
@@ -220,8 +181,7 @@ TestDirectory::~TestDirectory() {
 std::filesystem::path TestDirectory::Write(const std::string& name,
                                            const std::vector<std::uint8_t>& bytes) const {
     const std::filesystem::path file = path / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test_support::WriteBytes(file, bytes);
     return file;
 }
 

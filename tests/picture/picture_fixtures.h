@@ -8,26 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/message_box.h"
+#include "tests/support/bmp_fixture.h"
 
-struct Colour {
-    std::uint8_t red, green, blue, alpha = 255;
-};
+using test_support::PixelFunction;
+using test_support::Rgba;
 
-// Colour of pixel (x, y), counted from the top left.
-using PixelFunction = std::function<Colour(int x, int y)>;
-
-std::vector<std::uint8_t> MakeBmp(int width, int height, const PixelFunction& pixel);
-// A 24-bit bitmap header claiming width x height, with a few bytes of pixels.
-std::vector<std::uint8_t> MakeBmpHeaderOnly(int width, int height);
 // PNG, JPEG or TIFF through GdkPixbuf's savers ("png", "jpeg", "tiff").
 std::vector<std::uint8_t> MakeSaved(const char* type, int width, int height,
                                     const PixelFunction& pixel);
 // A GIF of up to four colours; palette index 3 is transparent.
-std::vector<std::uint8_t> MakeGif(int width, int height, const Colour palette[4],
+std::vector<std::uint8_t> MakeGif(int width, int height, const Rgba palette[4],
                                   const std::function<int(int x, int y)>& index);
-// A metafile drawing a red rectangle over the middle of its frame. Placeable:
-// frame of right x bottom units at unitsPerInch; bare: no placeable header.
+// A metafile drawing a red rectangle over the middle half of its frame, on
+// nothing. Placeable: frame of right x bottom units at unitsPerInch; bare: no
+// placeable header.
 std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool placeable = true);
 
 // A directory of its own for one test, removed with it.
@@ -44,16 +39,13 @@ int GlibWarningCount();
 // Open file descriptors of this process.
 int OpenFileCount();
 
-// The last call of platform::DrawPixelsStretched, with the destination
-// rectangle's pixels as the stretch produced them (24 bits, bottom-up).
-struct StretchedDraw {
-    int calls = 0;
-    platform::DeviceContext dc = nullptr;
-    platform::Rect destination{};
-    platform::Rect source{};
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    std::vector<std::uint8_t> pixels;
+// The platform as the picture code sees it here: a screen of
+// screenDotsPerInch (96 unless a test changes it), and message boxes that
+// are only recorded.
+extern int screenDotsPerInch;
+struct ShownMessage {
+    std::string text;
+    bool hasCaption;
+    platform::BoxIcon icon;
 };
-extern StretchedDraw lastStretchedDraw;
-constexpr std::uint8_t kUntouched = 0x77;  // the stretched pixels' bytes before the copy
+extern std::vector<ShownMessage> shownMessages;

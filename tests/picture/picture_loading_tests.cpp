@@ -1,25 +1,40 @@
-// LoadPicture's refusals with their messages and clean-up, and the records
-// it fills for each picture format.
+// LoadPicture: its refusals with their messages and clean-up, the pixels it
+// decodes for each format, and what ReleasePicture gives back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "picture/picture_loading.h"
 #include "platform/picture_loader.h"
-#include "platform/scripted.h"
 #include "terrain/brightness_map.h"
 #include "tests/picture/picture_fixtures.h"
 
 namespace {
 
-const Colour kWhite{255, 255, 255};
-const Colour kBlack{0, 0, 0};
-
-Colour WhiteOverBlack(int, int y, int height) { return y < height / 2 ? kWhite : kBlack; }
+const Rgba kWhite{255, 255, 255};
+const Rgba kBlack{0, 0, 0};
+const Rgba kRed{255, 0, 0};
 
 bool IsEmpty(const PictureImage& image) {
-    return image.stream == nullptr && image.picture == nullptr && image.brightness == nullptr;
+    return image.pixels == nullptr && image.pixelWidth == 0 && image.pixelHeight == 0 &&
+           image.brightness.values == nullptr;
+}
+
+Rgba PixelAt(const PictureImage& image, int x, int y) {
+    const std::uint8_t* p = image.pixels + 4 * (static_cast<std::size_t>(y) * image.pixelWidth + x);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::string Describe(const Rgba& c) {
+    return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
+           std::to_string(c.blue) + ", " + std::to_string(c.alpha) + ")";
 }
 
 struct Refusal {
@@ -35,24 +50,29 @@ class LoadRefusal : public testing::TestWithParam<Refusal> {};
 TEST_P(LoadRefusal, ShowsItsMessageAndLeavesNothingBehind) {
     TestDirectory directory;
     const std::filesystem::path path = GetParam().make(directory);
-    platform::scripted::Reset();
+    shownMessages.clear();
     const int filesBefore = OpenFileCount();
     const int warningsBefore = GlibWarningCount();
 
     PictureImage image;
     EXPECT_EQ(LoadPicture(image, path.c_str()), 0);
 
-    ASSERT_EQ(platform::scripted::boxes.size(), 1u);
-    const platform::scripted::ShownBox& box = platform::scripted::boxes[0];
-    EXPECT_EQ(box.text, GetParam().message);
-    EXPECT_EQ(box.owner, nullptr);
-    EXPECT_FALSE(box.hasCaption);
-    EXPECT_EQ(box.style, platform::MB_OK);
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, GetParam().message);
+    EXPECT_FALSE(shownMessages[0].hasCaption);
+    EXPECT_EQ(shownMessages[0].icon, platform::BoxIcon::None);
     EXPECT_TRUE(IsEmpty(image));
-    EXPECT_EQ(image.pixelWidth, 0);
-    EXPECT_EQ(image.himetricWidth, 0);
     EXPECT_EQ(OpenFileCount(), filesBefore);
     EXPECT_EQ(GlibWarningCount(), warningsBefore);
+}
+
+std::vector<std::uint8_t> PngWithCorruptPixels() {
+    std::vector<std::uint8_t> png = MakeSaved("png", 8, 8, [](int, int) { return kRed; });
+    const char tag[] = "IDAT";
+    const auto idat = std::search(png.begin(), png.end(), tag, tag + 4);
+    if (idat == png.end() || png.end() - idat < 8) throw std::runtime_error("no IDAT");
+    idat[6] ^= 0xFF;
+    return png;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                     return d.Write("text.bmp", {text.begin(), text.end()});
                 },
                 "Impossible d'obtenir l'interface IPICTURE"},
+        // The header reads, the pixels do not.
+        Refusal{"CorruptPixelData",
+                [](const TestDirectory& d) { return d.Write("bad.png", PngWithCorruptPixels()); },
+                "Impossible d'obtenir l'interface IPICTURE"},
         Refusal{"MetafileWithoutPlaceableHeader",
                 [](const TestDirectory& d) {
                     return d.Write("bare.wmf", MakeWmf(2000, 1000, 1000, false));
@@ -86,15 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Impossible d'obtenir l'interface IPICTURE"},
         Refusal{"BitmapWiderThan16Bits",
                 [](const TestDirectory& d) {
-                    return d.Write("wide.bmp", MakeBmpHeaderOnly(40000, 10));
+                    return d.Write("wide.bmp", test_support::MakeBmpHeaderOnly(40000, 10));
                 },
                 "Image trop grande : 40000 x 10 pixels, au plus 32767 pixels de côté"},
         Refusal{"BitmapOfTooManyPixels",
                 [](const TestDirectory& d) {
-                    return d.Write("huge.bmp", MakeBmpHeaderOnly(20000, 20000));
+                    return d.Write("huge.bmp", test_support::MakeBmpHeaderOnly(20000, 20000));
                 },
                 "Image trop grande : 20000 x 20000 pixels, au plus 268435456 pixels en tout"},
-        // 20000 units at 48 to the inch: 10583 mm, 40000 pixels at 96 dpi.
+        // 20000 units at 48 to the inch: 40000 pixels at 96 dpi.
         Refusal{"MetafileWiderThan16Bits",
                 [](const TestDirectory& d) { return d.Write("wide.wmf", MakeWmf(20000, 100, 48)); },
                 "Image trop grande : 40000 x 200 pixels, au plus 32767 pixels de côté"},
@@ -110,104 +134,192 @@ TEST(LoadPicture, FewerBytesThanTheSizeCannotBeRead) {
     if (stat(path, &status) != 0 || status.st_size <= 0) {
         GTEST_SKIP() << path << " is not there or has no size";
     }
-    platform::scripted::Reset();
+    shownMessages.clear();
     PictureImage image;
     EXPECT_EQ(LoadPicture(image, path), 0);
-    ASSERT_EQ(platform::scripted::boxes.size(), 1u);
-    EXPECT_EQ(platform::scripted::boxes[0].text, "Impossible de lire le fichier");
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, "Impossible de lire le fichier");
     EXPECT_TRUE(IsEmpty(image));
+}
+
+// Peak address space of this process, and its size now, in KiB.
+long StatusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::atol(line.c_str() + std::strlen(field) + 1);
+        }
+    }
+    return -1;
+}
+
+// Every header here claims a picture of 800 MB or more and holds 64 bytes of
+// pixels, which the BMP decoder would happily pad out with zeros: only a
+// buffer never made keeps the peak low. A child process starts with its peak
+// at its current size, so earlier tests cannot hide one.
+TEST(LoadPicture, MakesNoPixelBufferForAnOversizeHeader) {
+    TestDirectory directory;
+    const auto tooMany = directory.Write("many.bmp", test_support::MakeBmpHeaderOnly(20000, 20000));
+    const auto tooWide = directory.Write("wide.bmp", test_support::MakeBmpHeaderOnly(32768, 8192));
+    const std::vector<std::uint8_t> largest = test_support::MakeBmpHeaderOnly(16384, 16384);
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = StatusKib("VmSize:");
+        PictureImage image;
+        const int loaded = LoadPicture(image, tooMany.c_str()) + LoadPicture(image, tooWide.c_str());
+        int width = 0;
+        int height = 0;
+        const int sized = platform::ReadPictureSize(largest.data(), largest.size(), 96, width, height);
+        const long rise = StatusKib("VmPeak:") - before;
+        const long values[] = {loaded, sized, width, height, rise};
+        const ssize_t written = write(report[1], values, sizeof values);
+        _exit(written == sizeof values ? 0 : 1);
+    }
+    close(report[1]);
+    long values[5] = {};
+    const ssize_t got = read(report[0], values, sizeof values);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof values));
+    EXPECT_EQ(values[0], 0) << "both refused";
+    EXPECT_EQ(values[1], 1);
+    EXPECT_EQ(values[2], 16384);
+    EXPECT_EQ(values[3], 16384);
+    EXPECT_LT(values[4], 128 * 1024) << "KiB of address space taken";
 }
 
 struct Format {
     const char* name;
     std::function<std::vector<std::uint8_t>()> make;
-    int width, height;  // pixels at 96 dpi
-    std::int32_t himetricWidth, himetricHeight;
+    int width, height;
+    PixelFunction expected;  // over black; alpha ignored
+    int tolerance;           // per channel, for lossy formats
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 
 class LoadFormat : public testing::TestWithParam<Format> {};
 
-TEST_P(LoadFormat, FillsTheRecordWithItsSizes) {
+TEST_P(LoadFormat, DecodesItsPixelsTopDownOverBlack) {
+    const Format& format = GetParam();
     TestDirectory directory;
-    const auto path = directory.Write(std::string("picture.") + GetParam().name, GetParam().make());
-    platform::scripted::Reset();
+    const auto path = directory.Write(std::string("picture.") + format.name, format.make());
+    shownMessages.clear();
     const int filesBefore = OpenFileCount();
     const int warningsBefore = GlibWarningCount();
 
     PictureImage image;
     ASSERT_EQ(LoadPicture(image, path.c_str()), 1);
-    EXPECT_TRUE(platform::scripted::boxes.empty());
-    EXPECT_NE(image.stream, nullptr);
-    EXPECT_NE(image.picture, nullptr);
-    EXPECT_EQ(image.brightness, nullptr);
-    EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.himetricWidth, GetParam().himetricWidth);
-    EXPECT_EQ(image.himetricHeight, GetParam().himetricHeight);
-    EXPECT_EQ(image.pixelWidth, GetParam().width);
-    EXPECT_EQ(image.pixelHeight, GetParam().height);
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_EQ(image.pixelWidth, format.width);
+    EXPECT_EQ(image.pixelHeight, format.height);
+    ASSERT_NE(image.pixels, nullptr);
+    EXPECT_EQ(image.brightness.values, nullptr) << "the map is the caller's to make";
     EXPECT_EQ(OpenFileCount(), filesBefore) << "the file stays open";
-
-    // Top white, bottom black, whatever the format and its compression.
-    RenderPicturePixels(image);
-    ASSERT_NE(image.brightness, nullptr);
-    if (std::string(GetParam().name) != "wmf") {
-        EXPECT_NEAR(SampleBrightness(image, 0, 0), 1.0, 0.05);
-        EXPECT_NEAR(SampleBrightness(image, image.pixelWidth - 1, image.pixelHeight - 1), 0.0, 0.05);
-    }
     EXPECT_EQ(GlibWarningCount(), warningsBefore);
 
+    int mismatches = 0;
+    for (int y = 0; y < image.pixelHeight && mismatches < 5; ++y) {
+        for (int x = 0; x < image.pixelWidth && mismatches < 5; ++x) {
+            const Rgba got = PixelAt(image, x, y);
+            const Rgba want = format.expected(x, y);
+            const bool close = std::abs(got.red - want.red) <= format.tolerance &&
+                               std::abs(got.green - want.green) <= format.tolerance &&
+                               std::abs(got.blue - want.blue) <= format.tolerance &&
+                               got.alpha == 255;
+            if (!close) {
+                ++mismatches;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Describe(got)
+                              << ", expected " << Describe({want.red, want.green, want.blue});
+            }
+        }
+    }
     ReleasePicture(image);
-    EXPECT_TRUE(IsEmpty(image));
 }
 
-std::vector<std::uint8_t> WhiteOverBlackGif(int width, int height) {
-    const Colour palette[4] = {kWhite, kBlack, kBlack, kBlack};
-    return MakeGif(width, height, palette, [height](int, int y) { return y < height / 2 ? 0 : 1; });
+// Distinct in every pixel, so that a flipped row or swapped channel shows.
+Rgba Gradient(int x, int y) {
+    return {static_cast<std::uint8_t>(40 * x + 10), static_cast<std::uint8_t>(70 * y + 5),
+            static_cast<std::uint8_t>(200 - 30 * x)};
 }
 
-PixelFunction WhiteOverBlackOf(int height) {
-    return [height](int x, int y) { return WhiteOverBlack(x, y, height); };
+Rgba WhiteOverBlack(int, int y, int height) { return y < height / 2 ? kWhite : kBlack; }
+
+// Columns: transparent twice, white, red.
+std::vector<std::uint8_t> TransparentGif() {
+    const Rgba palette[4] = {kWhite, kRed, kBlack, {0, 255, 0}};
+    return MakeGif(4, 3, palette, [](int x, int) { return x < 2 ? 3 : x - 2; });
 }
+Rgba TransparentGifOverBlack(int x, int) { return x < 2 ? kBlack : x == 2 ? kWhite : kRed; }
+
+// Colour x alpha / 255, rounded to nearest: (1, 1, 1) at alpha 128 stays 1.
+const Rgba kTranslucent[] = {{200, 100, 1, 128}, {255, 255, 255, 0}, {9, 8, 7, 255}, {255, 60, 0, 1}};
+const Rgba kTranslucentOverBlack[] = {{100, 50, 1}, {0, 0, 0}, {9, 8, 7}, {1, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, LoadFormat,
     testing::Values(
-        // 100 pixels at 96 dpi: 2645.83 hundredths of a millimetre, and back.
-        Format{"bmp", [] { return MakeBmp(100, 100, WhiteOverBlackOf(100)); }, 100, 100, 2646, 2646},
-        Format{"jpeg", [] { return MakeSaved("jpeg", 64, 48, WhiteOverBlackOf(48)); }, 64, 48, 1693, 1270},
-        Format{"png", [] { return MakeSaved("png", 30, 20, WhiteOverBlackOf(20)); }, 30, 20, 794, 529},
-        Format{"tiff", [] { return MakeSaved("tiff", 17, 9, WhiteOverBlackOf(9)); }, 17, 9, 450, 238},
-        Format{"gif", [] { return WhiteOverBlackGif(5, 4); }, 5, 4, 132, 106},
-        // 2 x 1 inches from the placeable header: 192 x 96 pixels at 96 dpi.
-        Format{"wmf", [] { return MakeWmf(2000, 1000, 1000); }, 192, 96, 5080, 2540}),
+        Format{"bmp", [] { return test_support::MakeBmp(5, 3, Gradient); }, 5, 3, Gradient, 0},
+        Format{"tiff", [] { return MakeSaved("tiff", 5, 3, Gradient); }, 5, 3, Gradient, 0},
+        Format{"gif", TransparentGif, 4, 3, TransparentGifOverBlack, 0},
+        Format{"png", [] { return MakeSaved("png", 4, 1, [](int x, int) { return kTranslucent[x]; }); },
+               4, 1, [](int x, int) { return kTranslucentOverBlack[x]; }, 0},
+        Format{"jpeg",
+               [] { return MakeSaved("jpeg", 16, 16, [](int x, int y) { return WhiteOverBlack(x, y, 16); }); },
+               16, 16, [](int x, int y) { return WhiteOverBlack(x, y, 16); }, 12}),
     [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
-TEST(ReleasePicture, TwiceOrOnAnEmptyRecordDoesNothing) {
+// A placeable metafile takes the screen's resolution: 2 x 1 inches. Its
+// rectangle is red, the rest of its frame nothing, so black.
+TEST(LoadPicture, RasterisesAMetafileAtTheScreensResolution) {
+    struct Case {
+        int dotsPerInch, width, height;
+    };
+    TestDirectory directory;
+    const auto path = directory.Write("box.wmf", MakeWmf(2000, 1000, 1000));
+    for (const Case c : {Case{96, 192, 96}, Case{120, 240, 120}}) {
+        SCOPED_TRACE(c.dotsPerInch);
+        screenDotsPerInch = c.dotsPerInch;
+        shownMessages.clear();
+        const int warningsBefore = GlibWarningCount();
+        PictureImage image;
+        const int loaded = LoadPicture(image, path.c_str());
+        screenDotsPerInch = 96;
+        ASSERT_EQ(loaded, 1);
+        EXPECT_TRUE(shownMessages.empty());
+        EXPECT_EQ(image.pixelWidth, c.width);
+        EXPECT_EQ(image.pixelHeight, c.height);
+        EXPECT_EQ(Describe(PixelAt(image, c.width / 2, c.height / 2)), Describe({255, 0, 0, 255}));
+        EXPECT_EQ(Describe(PixelAt(image, 2, 2)), Describe({0, 0, 0, 255}));
+        EXPECT_EQ(Describe(PixelAt(image, c.width - 3, c.height - 3)), Describe({0, 0, 0, 255}));
+        EXPECT_EQ(GlibWarningCount(), warningsBefore);
+        ReleasePicture(image);
+    }
+}
+
+// The map the caller made goes with the pixels (a leak shows under LSan).
+TEST(ReleasePicture, FreesPixelsAndMapOnceAndIgnoresAnEmptyRecord) {
     PictureImage empty;
     ReleasePicture(empty);
     EXPECT_TRUE(IsEmpty(empty));
 
     TestDirectory directory;
-    const auto path = directory.Write("p.bmp", MakeBmp(8, 8, WhiteOverBlackOf(8)));
+    const auto path = directory.Write("p.bmp", test_support::MakeBmp(8, 8, Gradient));
     PictureImage image;
     ASSERT_EQ(LoadPicture(image, path.c_str()), 1);
-    RenderPicturePixels(image);
+    ASSERT_EQ(ComputeBrightnessMap(image.pixels, image.pixelWidth, image.pixelHeight,
+                                   image.brightness),
+              1);
     ReleasePicture(image);
     EXPECT_TRUE(IsEmpty(image));
     ReleasePicture(image);
     EXPECT_TRUE(IsEmpty(image));
-}
-
-TEST(MulDiv, RoundsToNearestWithAWideIntermediate) {
-    EXPECT_EQ(platform::MulDiv(100, 2540, 96), 2646);
-    EXPECT_EQ(platform::MulDiv(2646, 96, 2540), 100);
-    EXPECT_EQ(platform::MulDiv(3, 1, 2), 2);
-    EXPECT_EQ(platform::MulDiv(-3, 1, 2), -2);
-    EXPECT_EQ(platform::MulDiv(2000000000, 2000000000, 2000000000), 2000000000);
-    EXPECT_EQ(platform::MulDiv(1, 1, 0), -1);
-    EXPECT_EQ(platform::MulDiv(2000000000, 4, 1), -1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Picture loading, rendering and drawing through the GdkPixbuf loader, with
-# recorded message boxes and a 96 dpi screen.
-kelvarion_suite(picture LIBS kelvarion_picture platform_pixbuf platform_scripted kelvarion_terrain
-                PkgConfig::GDKPIXBUF)
+# Picture loading through the GdkPixbuf decoder, with recorded message boxes
+# and a screen whose resolution the tests set.
+kelvarion_suite(picture LIBS kelvarion_picture platform_pixbuf kelvarion_terrain
+                kelvarion_test_support PkgConfig::GDKPIXBUF)
