@@ -1,39 +1,31 @@
-// The Open and Save dialogs on a persistent record: filters, chosen filter,
-// remembered path, flags. Backends: wxWidgets' native dialogs; scripted in tests.
+// The Open and Save dialogs. Backends: wxWidgets' native dialogs; scripted
+// in the tests.
 #pragma once
 
-#include <cstdint>
 #include <string>
-
-#include "platform/window_system.h"
 
 namespace platform {
 
-enum : std::uint32_t {
-    OFN_OVERWRITEPROMPT = 0x00000002,
-    OFN_HIDEREADONLY = 0x00000004,
-    OFN_CREATEPROMPT = 0x00002000,
+struct FileFilter {
+    const char* description;  // shown in the file-type box
+    const char* patterns;     // separated by ';', matched whatever the case of the names
 };
 
-constexpr std::uint32_t OPENFILENAME_SIZE_VERSION_400 = 76;
-
-struct FileDialogRecord {
-    std::uint32_t lStructSize = 0;
-    WindowHandle hwndOwner = nullptr;
-    // Pairs of zero-terminated strings (description, patterns separated by
-    // ';'), the list ended by an empty string.
-    const char* lpstrFilter = nullptr;
-    std::uint32_t nFilterIndex = 0;        // 1-based; 0 picks the first filter
-    std::string* lpstrFile = nullptr;      // in: initial path; out: chosen path
-    std::string* lpstrFileTitle = nullptr; // out: chosen name without folder
-    const char* lpstrInitialDir = nullptr;
-    const char* lpstrTitle = nullptr;
-    std::uint32_t Flags = 0;
-    const char* lpstrDefExt = nullptr;
+// What a dialog remembers from one opening to the next.
+struct FileDialogState {
+    std::string path;     // the initial file name and folder; the chosen path after
+    int filterIndex = 0;  // 0-based; the chosen file type after
 };
 
-// Nonzero when the user confirmed a file; 0 when cancelled or failed.
-int GetOpenFileName(FileDialogRecord& record);
-int GetSaveFileName(FileDialogRecord& record);
+enum class FileDialogKind {
+    Open,
+    Save,  // asks before replacing a file that exists
+};
+
+// Shows the dialog, modal to the program's frame, starting from state. True
+// when the user confirmed a file, state then updated; false when cancelled
+// or failed, state as it was.
+bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCount,
+                   FileDialogState& state);
 
 }  // namespace platform

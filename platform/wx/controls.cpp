@@ -1,30 +1,16 @@
-// The standard controls: "EDIT" fields and "button" push buttons and check
-// boxes, with their text and marks. Clicks reach the parent's procedure as
-// WM_COMMAND (id | BN_CLICKED << 16, the control in lParam).
+// Edit fields, push buttons and check boxes; clicks go to the parent's
+// handler.
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "platform/wx/wx_records.h"
+#include "platform/wx/backend.h"
 
 namespace platform {
 namespace {
-
-bool SameName(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 
 // GTK's themes give entries and buttons a minimum height above the program's
 // 15- and 24-pixel controls; let them take the size they are given.
@@ -53,10 +39,12 @@ void LetTakeGivenSize(wxWindow* control) {
     }
 }
 
-void NotifyParent(WindowRecord* control) {
-    if (!control->window) return;
-    const WParam wParam = static_cast<WParam>((control->id & 0xFFFF) | BN_CLICKED << 16);
-    SendMessage(control->parent, WM_COMMAND, wParam, reinterpret_cast<LParam>(control));
+// The controls were laid out for a smaller system font than GTK's: buttons
+// and check boxes take their labels two points smaller, so that each fits.
+void UseLabelFont(wxWindow* control) {
+    wxFont font = control->GetFont();
+    font.SetPointSize(std::max(7, font.GetPointSize() - 2));
+    control->SetFont(font);
 }
 
 // Whatever reaches a digits-only field, typed or pasted, keeps its digits only.
@@ -81,128 +69,75 @@ void KeepDigitsOnly(wxTextCtrl* edit) {
     });
 }
 
-// The controls were laid out for a smaller system font than GTK's: buttons
-// and check boxes take their labels two points smaller, so that each fits.
-void UseLabelFont(wxWindow* control) {
-    wxFont font = control->GetFont();
-    font.SetPointSize(std::max(7, font.GetPointSize() - 2));
-    control->SetFont(font);
+void TellParent(wxWindow* control) {
+    Window* window = RecordOf(control);
+    Window* parent = RecordOf(control->GetParent());
+    if (window && parent) Tell(*parent, Clicked{*window});
+}
+
+wxPoint PositionOf(Rect rect) { return {rect.x, rect.y}; }
+wxSize SizeOf(Rect rect) { return {std::max(0, rect.width), std::max(0, rect.height)}; }
+
+Window* Finish(wxWindow* control, WindowKind kind, Rect rect) {
+    if (kind != WindowKind::EditField) UseLabelFont(control);
+    LetTakeGivenSize(control);
+    // Again, now that the theme no longer widens it.
+    control->SetSize(rect.x, rect.y, SizeOf(rect).GetWidth(), SizeOf(rect).GetHeight(),
+                     wxSIZE_ALLOW_MINUS_ONE);
+    return &Adopt(control, kind, nullptr);
 }
 
 }  // namespace
 
-WindowHandle CreateControl(const char* className, const char* text, std::uint32_t style, int x,
-                           int y, int width, int height, WindowHandle parent, int id) {
-    WindowKind kind;
-    if (SameName(className, "EDIT")) {
-        kind = WindowKind::Edit;
-    } else if (SameName(className, "button")) {
-        kind = (style & 0x0F) == BS_CHECKBOX ? WindowKind::CheckBox : WindowKind::Button;
-    } else {
-        return nullptr;
-    }
-    WindowRecord* parentRecord = LiveRecord(parent);
-    if (!parentRecord) return nullptr;
-
-    WindowRecord& record = NewWindowRecord(kind, parent, id);
-    record.className = className;
-    record.wantVisible = (style & WS_VISIBLE) != 0;
-    const wxString label = wxString::FromUTF8(text ? text : "");
-    const wxPoint position(x, y);
-    const wxSize size(std::max(0, width), std::max(0, height));
-    wxWindow* parentWindow = parentRecord->window;
-    WindowRecord* r = &record;
-    wxWindow* control = nullptr;
-    switch (kind) {
-    case WindowKind::Edit: {
-        auto* edit = new wxTextCtrl;
-        if (!record.wantVisible) edit->Hide();
-        long wxStyle = wxBORDER_NONE;
-        if (style & ES_RIGHT) wxStyle |= wxTE_RIGHT;
-        edit->Create(parentWindow, wxID_ANY, label, position, size, wxStyle);
-        if (style & ES_NUMBER) KeepDigitsOnly(edit);
-        control = edit;
-        break;
-    }
-    case WindowKind::Button: {
-        auto* button = new wxButton;
-        if (!record.wantVisible) button->Hide();
-        button->Create(parentWindow, wxID_ANY, label, position, size);
-        button->Bind(wxEVT_BUTTON, [r](wxCommandEvent&) { NotifyParent(r); });
-        control = button;
-        break;
-    }
-    default: {
-        auto* checkBox = new wxCheckBox;
-        if (!record.wantVisible) checkBox->Hide();
-        checkBox->Create(parentWindow, wxID_ANY, label, position, size);
-        // The toolkit flips the mark on a click; only the program may.
-        checkBox->Bind(wxEVT_CHECKBOX, [r, checkBox](wxCommandEvent&) {
-            checkBox->SetValue(r->checked != 0);
-            NotifyParent(r);
-        });
-        control = checkBox;
-        break;
-    }
-    }
-    if (kind != WindowKind::Edit) UseLabelFont(control);
-    LetTakeGivenSize(control);
-    control->SetSize(x, y, size.GetWidth(), size.GetHeight(), wxSIZE_ALLOW_MINUS_ONE);
-    TrackWxWindow(record, control);
-    record.created = true;
-    ApplySiblingStacking(parent);
-    return &record;
+Window* CreateEditField(Window& parent, Rect rect, const char* text, bool digitsOnly) {
+    if (!Live(parent)) return nullptr;
+    auto* edit = new wxTextCtrl(parent.wx, wxID_ANY, wxString::FromUTF8(text ? text : ""),
+                                PositionOf(rect), SizeOf(rect), wxBORDER_NONE | wxTE_RIGHT);
+    if (digitsOnly) KeepDigitsOnly(edit);
+    return Finish(edit, WindowKind::EditField, rect);
 }
 
-int GetWindowText(WindowHandle window, char* buffer, int maxCount) {
-    if (!buffer || maxCount <= 0) return 0;
-    buffer[0] = '\0';
-    WindowRecord* record = LiveRecord(window);
-    if (!record) return 0;
-    std::string text;
-    switch (record->kind) {
-    case WindowKind::Frame:
-        text = static_cast<wxFrame*>(record->window)->GetTitle().utf8_string();
-        break;
-    case WindowKind::Edit:
-        text = static_cast<wxTextCtrl*>(record->window)->GetValue().utf8_string();
-        break;
-    case WindowKind::Button:
-    case WindowKind::CheckBox: text = record->window->GetLabel().utf8_string(); break;
-    case WindowKind::Child: text = record->text; break;
-    }
-    std::size_t count = std::min(text.size(), static_cast<std::size_t>(maxCount - 1));
-    // Never cut a character in two.
-    while (count > 0 && count < text.size() && (text[count] & 0xC0) == 0x80) --count;
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return static_cast<int>(count);
+Window* CreateButton(Window& parent, Rect rect, const char* label) {
+    if (!Live(parent)) return nullptr;
+    auto* button = new wxButton(parent.wx, wxID_ANY, wxString::FromUTF8(label ? label : ""),
+                                PositionOf(rect), SizeOf(rect));
+    button->Bind(wxEVT_BUTTON, [button](wxCommandEvent&) { TellParent(button); });
+    return Finish(button, WindowKind::Button, rect);
 }
 
-int SetWindowText(WindowHandle window, const char* text) {
-    WindowRecord* record = LiveRecord(window);
-    if (!record) return 0;
-    const wxString value = wxString::FromUTF8(text ? text : "");
-    switch (record->kind) {
-    case WindowKind::Frame: static_cast<wxFrame*>(record->window)->SetTitle(value); break;
-    case WindowKind::Edit: static_cast<wxTextCtrl*>(record->window)->ChangeValue(value); break;
-    case WindowKind::Button:
-    case WindowKind::CheckBox: record->window->SetLabel(value); break;
-    case WindowKind::Child: record->text = text ? text : ""; break;
-    }
-    return 1;
+Window* CreateCheckBox(Window& parent, Rect rect, const char* label, bool checked) {
+    if (!Live(parent)) return nullptr;
+    auto* checkBox = new wxCheckBox(parent.wx, wxID_ANY, wxString::FromUTF8(label ? label : ""),
+                                    PositionOf(rect), SizeOf(rect));
+    checkBox->SetValue(checked);
+    // The toolkit flips the mark on a click; only the program may.
+    checkBox->Bind(wxEVT_CHECKBOX, [checkBox](wxCommandEvent&) {
+        if (Window* window = RecordOf(checkBox)) checkBox->SetValue(window->checked);
+        TellParent(checkBox);
+    });
+    Window* window = Finish(checkBox, WindowKind::CheckBox, rect);
+    window->checked = checked;
+    return window;
 }
 
-int GetCheck(WindowHandle checkBox) {
-    WindowRecord* record = LiveRecord(checkBox);
-    return record && record->kind == WindowKind::CheckBox ? record->checked : 0;
+std::string FieldText(const Window& field) {
+    if (!Live(field) || field.kind != WindowKind::EditField) return {};
+    return static_cast<const wxTextCtrl*>(field.wx)->GetValue().utf8_string();
 }
 
-void SetCheck(WindowHandle checkBox, int checked) {
-    WindowRecord* record = LiveRecord(checkBox);
-    if (!record || record->kind != WindowKind::CheckBox) return;
-    record->checked = checked ? 1 : 0;
-    static_cast<wxCheckBox*>(record->window)->SetValue(record->checked != 0);
+void SetFieldText(Window& field, const char* text) {
+    if (!Live(field) || field.kind != WindowKind::EditField) return;
+    static_cast<wxTextCtrl*>(field.wx)->ChangeValue(wxString::FromUTF8(text ? text : ""));
+}
+
+bool IsChecked(const Window& checkBox) {
+    return checkBox.kind == WindowKind::CheckBox && checkBox.checked;
+}
+
+void SetChecked(Window& checkBox, bool checked) {
+    if (!Live(checkBox) || checkBox.kind != WindowKind::CheckBox) return;
+    checkBox.checked = checked;
+    static_cast<wxCheckBox*>(checkBox.wx)->SetValue(checked);
 }
 
 }  // namespace platform

@@ -1,14 +1,15 @@
-// Starting wxWidgets, the message loop and quitting, and what the screen
-// tells: its resolution and the program's module handle.
+// Starting wxWidgets, the loop and quitting, and the screen's resolution.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include <gdk/gdk.h>
 #include <wx/app.h>
+#include <wx/glcanvas.h>
 #include <wx/init.h>
 
-#include "platform/wx/wx_records.h"
+#include "platform/screen.h"
+#include "platform/window_system.h"
 
 namespace platform {
 namespace {
@@ -44,57 +45,50 @@ void EndWindowSystem() {
     wxEntryCleanup();
 }
 
-int DotsPerInch() {
-    GdkScreen* screen = gdk_screen_get_default();
-    const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
-    return resolution > 0 ? static_cast<int>(std::lround(resolution)) : 96;
-}
-
 }  // namespace
 
-int InitWindowSystem(int& argc, char** argv) {
-    if (started) return 1;
-    if (!HasDisplay()) return 0;
-    // The GL view speaks GLX and draws outside paint events: X11 only.
+bool StartWindowSystem(int& argc, char** argv) {
+    if (started) return true;
+    if (!HasDisplay()) return false;
+#if !wxUSE_GLCANVAS_EGL
+    // This wx speaks GLX, which needs GDK on X11 (XWayland on Wayland).
     gdk_set_allowed_backends("x11");
+#endif
     // The program takes nothing from its command line; keep GTK from reading it.
     static char programName[] = "kelvarion";
     static char* toolkitArgv[] = {argc > 0 && argv && argv[0] ? argv[0] : programName, nullptr};
     int toolkitArgc = 1;
     wxApp::SetInstance(new KelvarionApp);
-    if (!wxEntryStart(toolkitArgc, toolkitArgv)) return 0;
+    if (!wxEntryStart(toolkitArgc, toolkitArgv)) return false;
     wxSetAssertHandler(AssertToStandardError);
-    // Windows go when the program destroys them, and the loop ends only on a
-    // quit message.
+    // Windows go when the program destroys them; the loop ends on Quit only.
     wxTheApp->SetExitOnFrameDelete(false);
     if (!wxTheApp->CallOnInit()) {
         wxEntryCleanup();
-        return 0;
+        return false;
     }
     started = true;
     std::atexit(EndWindowSystem);
-    return 1;
+    return true;
 }
 
-int RunMessageLoop() {
+int RunLoop() {
     if (!started) return 0;
     if (!quitPosted) wxTheApp->MainLoop();
     quitPosted = false;
     return quitCode;
 }
 
-void PostQuitMessage(int exitCode) {
+void Quit(int exitCode) {
     quitCode = exitCode;
     quitPosted = true;
     if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
-int ScreenDotsPerInchX() { return DotsPerInch(); }
-int ScreenDotsPerInchY() { return DotsPerInch(); }
-
-InstanceHandle GetModuleHandle() {
-    static char module;
-    return &module;
+int ScreenDotsPerInch() {
+    GdkScreen* screen = gdk_screen_get_default();
+    const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
+    return resolution > 0 ? static_cast<int>(std::lround(resolution)) : 96;
 }
 
 }  // namespace platform

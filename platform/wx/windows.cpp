@@ -1,7 +1,7 @@
-// Windows of the program's classes: a top-level window is a wxFrame with the
-// class menu, a child a plain wxWindow; each one's events reach its class
-// procedure as messages.
+// Frames and panes: a wxFrame with the menu, plain wxWindow children; their
+// events reach the handler, and the records behind the Window pointers.
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include <wx/app.h>
@@ -13,250 +13,232 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include "platform/wx/wx_records.h"
+#include "platform/wx/backend.h"
+#include "platform/wx/wx_window.h"
+#include "resources/menu_resource.h"
 
 namespace platform {
 namespace {
 
-// Never destroyed: the toolkit still tells of windows it deletes at exit,
-// after this file's statics would be gone.
-std::unordered_map<const wxWindow*, WindowRecord*>& ByWxWindow() {
-    static auto* map = new std::unordered_map<const wxWindow*, WindowRecord*>;
-    return *map;
+// Never destroyed: the toolkit still tells of windows it deletes at exit.
+std::unordered_map<const wxWindow*, std::unique_ptr<Window>>& Records() {
+    static auto* records = new std::unordered_map<const wxWindow*, std::unique_ptr<Window>>;
+    return *records;
 }
 
-std::uint64_t nextCreationOrder = 1;
-
-wxColour SystemColour(int index) {
-    switch (index) {
-    case COLOR_APPWORKSPACE: return wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
-    case COLOR_HIGHLIGHT: return wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-    case COLOR_MENU: return wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
-    default: return wxSystemSettings::GetColour(static_cast<wxSystemColour>(index));
-    }
+wxWeakRef<wxWindow>& FirstFrame() {
+    static auto* frame = new wxWeakRef<wxWindow>;
+    return *frame;
 }
 
-long FrameStyle(std::uint32_t style) {
-    if ((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW) return wxDEFAULT_FRAME_STYLE;
-    long wxStyle = wxCAPTION;
-    if (style & WS_SYSMENU) wxStyle |= wxSYSTEM_MENU | wxCLOSE_BOX;
-    return wxStyle;
+wxSize ClampedClientSize(const wxWindow& wx) {
+    const wxSize size = wx.GetClientSize();
+    return {std::max(0, size.GetWidth()), std::max(0, size.GetHeight())};
 }
 
-// Windows in the order a destruction tells them: the window, then its
-// descendants.
-void CollectTree(WindowHandle root, std::vector<WindowRecord*>& out) {
-    out.push_back(root);
-    for (const auto& record : AllWindows()) {
-        if (record->window && record->parent == root) CollectTree(record.get(), out);
-    }
+void FitSurface(Window& window) {
+    if (window.canvas) window.canvas->SetSize(ClampedClientSize(*window.wx));
 }
 
-void BindClassEvents(WindowRecord& record) {
-    WindowRecord* r = &record;
-    wxWindow* window = record.window;
-    window->Bind(wxEVT_SIZE, [r](wxSizeEvent& event) {
-        if (r->window && event.GetEventObject() == r->window) {
-            if (r->canvas) r->canvas->SetSize(r->window->GetClientSize());
-            if (r->created) ReportClientSize(*r);
+wxMenuBar* BuildMenuBar(const MenuResource& menu) {
+    auto* bar = new wxMenuBar;
+    for (int p = 0; p < menu.popupCount; ++p) {
+        const MenuPopupResource& popup = menu.popups[p];
+        auto* items = new wxMenu;
+        for (int i = 0; i < popup.itemCount; ++i) {
+            const MenuItemResource& item = popup.items[i];
+            if (item.id == 0 || !item.text) {
+                items->AppendSeparator();
+            } else {
+                items->Append(item.id, wxString::FromUTF8(item.text));
+            }
         }
-        // A frame lays out nothing by itself: the procedure places its children.
-        if (r->kind != WindowKind::Frame) event.Skip();
+        bar->Append(items, wxString::FromUTF8(popup.text ? popup.text : ""));
+    }
+    return bar;
+}
+
+// Frames and panes: size and paint; frames also menu and close.
+void BindEvents(wxWindow* wx) {
+    wx->Bind(wxEVT_SIZE, [wx](wxSizeEvent& event) {
+        Window* window = RecordOf(wx);
+        if (window && event.GetEventObject() == wx) {
+            FitSurface(*window);
+            TellClientSize(*window);
+        }
+        // A frame lays out nothing by itself: the program places its panes.
+        if (!wx->IsTopLevel()) event.Skip();
     });
-    window->Bind(wxEVT_PAINT, [r](wxPaintEvent& event) {
-        if (r->window && event.GetEventObject() == r->window && !r->canvas) {
-            PaintThroughProc(*r, r->window);
+    wx->Bind(wxEVT_PAINT, [wx](wxPaintEvent&) {
+        Window* window = RecordOf(wx);
+        if (window && !window->canvas) {
+            PaintThrough(*window, *wx);
         } else {
-            wxPaintDC validate(static_cast<wxWindow*>(event.GetEventObject()));
+            wxPaintDC validate(wx);
         }
     });
-    if (record.kind == WindowKind::Frame) {
-        window->Bind(wxEVT_CLOSE_WINDOW, [r](wxCloseEvent&) {
-            if (r->window) SendMessage(r, WM_CLOSE, 0, 0);
-        });
-        window->Bind(wxEVT_MENU, [r](wxCommandEvent& event) {
-            if (r->window) SendMessage(r, WM_COMMAND, static_cast<WParam>(event.GetId() & 0xFFFF), 0);
-        });
+    if (!wx->IsTopLevel()) return;
+    wx->Bind(wxEVT_MENU, [wx](wxCommandEvent& event) {
+        if (Window* window = RecordOf(wx)) Tell(*window, MenuChosen{event.GetId()});
+    });
+    // Closing is the program's to decide.
+    wx->Bind(wxEVT_CLOSE_WINDOW, [wx](wxCloseEvent&) {
+        if (Window* window = RecordOf(wx)) Tell(*window, CloseRequested{});
+    });
+}
+
+bool IsWithin(const wxWindow* wx, const wxWindow* ancestor) {
+    for (; wx; wx = wx->GetParent()) {
+        if (wx == ancestor) return true;
     }
+    return false;
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<WindowRecord>>& AllWindows() {
-    static auto* windows = new std::vector<std::unique_ptr<WindowRecord>>;
-    return *windows;
-}
-
-WindowRecord* LiveRecord(WindowHandle window) {
-    if (!window) return nullptr;
-    // Handles are our own records; a destroyed one keeps its memory, so it
-    // can be read here.
-    auto found = ByWxWindow().find(window->window);
-    return found != ByWxWindow().end() && found->second == window ? window : nullptr;
-}
-
-WindowHandle RecordOfWxWindow(const wxWindow* window) {
-    auto found = ByWxWindow().find(window);
-    return found == ByWxWindow().end() ? nullptr : found->second;
-}
-
-wxWindow* WxWindowOf(WindowHandle window) {
-    WindowRecord* record = LiveRecord(window);
-    return record ? record->window : nullptr;
-}
-
-wxGLCanvas* GlCanvasOf(WindowHandle window) {
-    WindowRecord* record = LiveRecord(window);
-    return record ? record->canvas : nullptr;
-}
-
-WindowRecord& NewWindowRecord(WindowKind kind, WindowHandle parent, int id) {
-    auto record = std::make_unique<WindowRecord>();
-    record->kind = kind;
-    record->parent = parent;
-    record->id = id;
-    record->creationOrder = nextCreationOrder++;
-    AllWindows().push_back(std::move(record));
-    return *AllWindows().back();
-}
-
-void TrackWxWindow(WindowRecord& record, wxWindow* window) {
-    record.window = window;
-    ByWxWindow()[window] = &record;
-    WindowRecord* r = &record;
-    window->Bind(wxEVT_DESTROY, [r, window](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == window) {
-            auto found = ByWxWindow().find(window);
-            if (found != ByWxWindow().end() && found->second == r) ByWxWindow().erase(found);
-            if (r->window == window) {
-                r->window = nullptr;
-                r->canvas = nullptr;
-            }
-        }
+Window& Adopt(wxWindow* wx, WindowKind kind, Handler handler) {
+    auto& slot = Records()[wx];
+    slot = std::make_unique<Window>(Window{kind, wx, handler});
+    wx->Bind(wxEVT_DESTROY, [wx](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == wx) Records().erase(wx);
         event.Skip();
     });
+    return *slot;
 }
 
-void PaintThroughProc(WindowRecord& record, wxWindow* target) {
-    wxWindow* outerTarget = record.paintTarget;
-    const bool outerBegun = record.paintBegun;
-    record.paintTarget = target;
-    record.paintBegun = false;
-    SendMessage(&record, WM_PAINT, 0, 0);
-    // A procedure that did not paint still validates the window.
-    if (!record.paintBegun) wxPaintDC validate(target);
-    record.paintTarget = outerTarget;
-    record.paintBegun = outerBegun;
+Window* RecordOf(const wxWindow* wx) {
+    auto found = Records().find(wx);
+    return found == Records().end() ? nullptr : found->second.get();
 }
 
-void ReportClientSize(WindowRecord& record) {
-    if (!record.window) return;
-    const wxSize size = record.window->GetClientSize();
-    const int width = std::max(0, size.GetWidth());
-    const int height = std::max(0, size.GetHeight());
-    if (record.sizeReported && width == record.clientWidth && height == record.clientHeight) return;
-    record.sizeReported = true;
-    record.clientWidth = width;
-    record.clientHeight = height;
-    const LParam packed = static_cast<LParam>((width & 0xFFFF) | (height & 0xFFFF) << 16);
-    SendMessage(&record, WM_SIZE, 0, packed);
+void Tell(Window& window, const Event& event) {
+    if (window.handler) window.handler(window, event);
 }
 
-WindowHandle CreateWindow(const char* className, const char* text, std::uint32_t style, int x,
-                          int y, int width, int height, WindowHandle parent, int id) {
-    if (!wxTheApp || !className) return nullptr;
-    const WindowClass* windowClass = FindWindowClass(className);
-    if (!windowClass) return CreateControl(className, text, style, x, y, width, height, parent, id);
-    WindowRecord* parentRecord = nullptr;
-    if (parent && !(parentRecord = LiveRecord(parent))) return nullptr;
-
-    const wxString label = wxString::FromUTF8(text ? text : "");
-    wxWindow* window = nullptr;
-    WindowRecord& record =
-        NewWindowRecord(parent ? WindowKind::Child : WindowKind::Frame, parent, id);
-    record.proc = windowClass->proc;
-    record.className = windowClass->name;
-    record.classStyle = windowClass->style;
-    record.text = text ? text : "";
-    record.wantVisible = (style & WS_VISIBLE) != 0;
-    if (!parent) {
-        const wxPoint position = x == CW_USEDEFAULT ? wxDefaultPosition : wxPoint(x, y);
-        const wxSize size = width == CW_USEDEFAULT
-                                ? wxDefaultSize
-                                : wxSize(std::max(0, width), std::max(0, height));
-        auto* frame = new wxFrame(nullptr, wxID_ANY, label, position, size, FrameStyle(style));
-        if (windowClass->menu) frame->SetMenuBar(BuildMenuBar(*windowClass->menu));
-        window = frame;
-    } else {
-        window = new wxWindow;
-        if (!record.wantVisible) window->Hide();
-        if (windowClass->background == 0) window->SetBackgroundStyle(wxBG_STYLE_PAINT);
-        long wxStyle = (style & WS_DLGFRAME) ? wxBORDER_RAISED : wxBORDER_NONE;
-        if (windowClass->style & (CS_HREDRAW | CS_VREDRAW)) wxStyle |= wxFULL_REPAINT_ON_RESIZE;
-        window->Create(parentRecord->window, wxID_ANY, wxPoint(x, y),
-                       wxSize(std::max(0, width), std::max(0, height)), wxStyle);
+void TellClientSize(Window& window) {
+    const wxSize size = ClampedClientSize(*window.wx);
+    if (window.sizeTold && size.GetWidth() == window.toldWidth &&
+        size.GetHeight() == window.toldHeight) {
+        return;
     }
-    if (windowClass->background > 0) {
-        window->SetBackgroundColour(SystemColour(windowClass->background - 1));
-    }
-    TrackWxWindow(record, window);
-    BindClassEvents(record);
+    window.sizeTold = true;
+    window.toldWidth = size.GetWidth();
+    window.toldHeight = size.GetHeight();
+    Tell(window, Resized{window.toldWidth, window.toldHeight});
+}
 
-    CreateParams params{className, text, style, x, y, width, height, parent, id};
-    if (SendMessage(&record, WM_CREATE, 0, reinterpret_cast<LParam>(&params)) == -1) {
-        DestroyWindow(&record);
+void PaintThrough(Window& window, wxWindow& target) {
+    wxPaintDC dc(&target);
+    Painter painter{dc, *window.wx};
+    Tell(window, Paint{painter});
+}
+
+wxWindow* WxWindowOf(const Window& window) { return Live(window); }
+wxGLCanvas* GlCanvasOf(const Window& window) { return window.canvas; }
+wxWindow* ProgramFrame() { return FirstFrame().get(); }
+
+Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
+                    Handler handler) {
+    if (!wxTheApp) return nullptr;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title ? title : ""),
+                              wxDefaultPosition, wxSize(std::max(0, width), std::max(0, height)));
+    frame->SetMenuBar(BuildMenuBar(menu));
+    frame->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    if (!FirstFrame()) FirstFrame() = frame;
+    Window& window = Adopt(frame, WindowKind::Frame, handler);
+    BindEvents(frame);
+    TellClientSize(window);
+    return &window;
+}
+
+Window* CreatePane(Window& parent, Rect rect, Fill fill, Handler handler) {
+    if (!Live(parent)) return nullptr;
+    auto* pane = new wxWindow;
+    if (fill == Fill::None) pane->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!pane->Create(parent.wx, wxID_ANY, wxPoint(rect.x, rect.y),
+                      wxSize(std::max(0, rect.width), std::max(0, rect.height)),
+                      wxBORDER_RAISED | wxFULL_REPAINT_ON_RESIZE)) {
+        delete pane;
         return nullptr;
     }
-    if (!record.window) return nullptr;
-    record.created = true;
-    ReportClientSize(record);
-    if (parent) {
-        ApplySiblingStacking(parent);
-    } else if (record.wantVisible) {
-        window->Show();
+    switch (fill) {
+    case Fill::None: break;
+    case Fill::Workspace:
+        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+        break;
+    case Fill::Panel:
+        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+        break;
+    case Fill::Highlight:
+        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        break;
     }
-    return record.window ? &record : nullptr;
+    Window& window = Adopt(pane, WindowKind::Pane, handler);
+    BindEvents(pane);
+    TellClientSize(window);
+    return &window;
 }
 
-int DestroyWindow(WindowHandle window) {
-    WindowRecord* record = LiveRecord(window);
-    if (!record) return 0;
-    std::vector<WindowRecord*> tree;
-    CollectTree(record, tree);
-    for (WindowRecord* member : tree) {
-        if (member->window && member->proc) SendMessage(member, WM_DESTROY, 0, 0);
+bool DestroyWindow(Window& window) {
+    if (!Live(window)) return false;
+    for (auto& [wx, record] : Records()) {
+        if (IsWithin(wx, window.wx)) {
+            record->destroyed = true;
+            record->handler = nullptr;
+        }
     }
-    wxWindow* wxWin = record->window;
-    if (!wxWin) return 1;  // a procedure destroyed it on the way
-    for (WindowRecord* member : tree) {
-        ByWxWindow().erase(member->window);
-        member->window = nullptr;
-        member->canvas = nullptr;
-    }
-    const WindowHandle parent = record->parent;
+    wxWindow* wx = window.wx;
+    wx->Hide();
     // Deleted when the loop is idle: the window may be inside its own event.
-    wxWin->Hide();
-    if (wxWin->IsTopLevel()) {
-        wxWin->Destroy();
+    if (wx->IsTopLevel()) {
+        wx->Destroy();
     } else {
-        wxTheApp->CallAfter([weak = wxWeakRef<wxWindow>(wxWin)] {
+        wxTheApp->CallAfter([weak = wxWeakRef<wxWindow>(wx)] {
             if (weak) weak->Destroy();
         });
     }
-    if (parent) ApplySiblingStacking(parent);
-    return 1;
+    return true;
 }
 
-Result DefWindowProc(WindowHandle window, unsigned message, WParam, LParam) {
-    if (message == WM_CLOSE) DestroyWindow(window);
-    return 0;
+void MoveWindow(Window& window, Rect rect) {
+    if (!Live(window)) return;
+    window.wx->SetSize(rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height),
+                       wxSIZE_ALLOW_MINUS_ONE);
+    FitSurface(window);
+    TellClientSize(window);
+    Repaint(window);
 }
 
-Result SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    WindowRecord* record = LiveRecord(window);
-    if (!record) return 0;
-    if (record->proc) return record->proc(window, message, wParam, lParam);
-    return DefWindowProc(window, message, wParam, lParam);
+void ShowWindow(Window& window, bool shown) {
+    if (Live(window)) window.wx->Show(shown);
+}
+
+void FocusWindow(Window& window) {
+    if (!Live(window)) return;
+    if (wxWindow* top = wxGetTopLevelParent(window.wx)) top->Raise();
+    if (window.canvas) {
+        window.canvas->SetFocus();
+    } else {
+        window.wx->SetFocus();
+    }
+}
+
+Rect ClientRect(const Window& window) {
+    if (!Live(window)) return {0, 0, 0, 0};
+    const wxSize size = ClampedClientSize(*window.wx);
+    return {0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+void Repaint(Window& window) {
+    if (!Live(window)) return;
+    window.wx->Refresh();
+    if (window.canvas) window.canvas->Refresh(false);
+}
+
+void PaintPending(Window& window) {
+    if (!Live(window)) return;
+    window.wx->Update();
+    if (window.canvas) window.canvas->Update();
 }
 
 }  // namespace platform

@@ -1,27 +1,33 @@
-// Message boxes as wxWidgets' native message dialogs: the caption, one OK
-// button and the icon of the style.
+// Message boxes and the yes/no question as wxWidgets' native message dialogs.
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "platform/message_box.h"
-#include "platform/wx/wx_records.h"
 
 namespace platform {
 
-int MessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style) {
-    if (!wxTheApp) return 0;
-    long icon = wxICON_NONE;
-    switch (style & 0xF0) {
-    case MB_ICONERROR: icon = wxICON_ERROR; break;
-    case MB_ICONEXCLAMATION: icon = wxICON_WARNING; break;
-    case MB_ICONINFORMATION: icon = wxICON_INFORMATION; break;
-    case MB_ICONQUESTION: icon = wxICON_QUESTION; break;
-    default: break;
+void ShowMessage(const char* text, const char* caption, BoxIcon icon) {
+    if (!wxTheApp) return;
+    long style = wxOK;
+    switch (icon) {
+    case BoxIcon::None: style |= wxICON_NONE; break;
+    case BoxIcon::Error: style |= wxICON_ERROR; break;
+    case BoxIcon::Warning: style |= wxICON_WARNING; break;
+    case BoxIcon::Information: style |= wxICON_INFORMATION; break;
     }
-    wxMessageDialog box(WxWindowOf(owner), wxString::FromUTF8(text ? text : ""),
-                        caption ? wxString::FromUTF8(caption) : wxString("Erreur"), wxOK | icon);
+    // No parent: wx makes the box modal to the active frame itself.
+    wxMessageDialog box(nullptr, wxString::FromUTF8(text ? text : ""),
+                        caption ? wxString::FromUTF8(caption) : wxString("Erreur"), style);
     box.ShowModal();
-    return 1;  // the one button, OK
+}
+
+bool AskYesNo(const char* text, const char* caption) {
+    if (!wxTheApp) return false;
+    // No is the default: the question is whether to replace a file.
+    wxMessageDialog box(nullptr, wxString::FromUTF8(text ? text : ""),
+                        wxString::FromUTF8(caption ? caption : ""),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return box.ShowModal() == wxID_YES;
 }
 
 }  // namespace platform
