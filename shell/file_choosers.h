@@ -1,19 +1,14 @@
-// The Open and Save dialogs of the program on their persistent records.
+// The Open and Save dialogs of the program: each opens with the path and the
+// file type chosen in it last time.
 #pragma once
-
-#include <string>
 
 #include "platform/file_dialogs.h"
 
-extern std::string imagePath;
-extern std::string imageFileTitle;
-extern std::string exportPath;
-extern std::string exportFileTitle;
-extern platform::FileDialogRecord imageFileDialog;
-extern platform::FileDialogRecord exportFileDialog;
+// The picture last chosen, and the path of the last export as its writer
+// completed it.
+extern platform::FileDialogState imageDialog;
+extern platform::FileDialogState exportDialog;
 
-void InitImageFileDialog(platform::WindowHandle owner);
-void InitExportFileDialog(platform::WindowHandle owner);
-// Nonzero when the user confirmed a file.
-int ChooseImageFile(platform::WindowHandle owner, std::string& path, std::string& fileTitle);
-int ChooseExportFile(platform::WindowHandle owner, std::string& path, std::string& fileTitle);
+// True when the user confirmed a file; its path is then in the dialog's state.
+bool ChooseImageFile();
+bool ChooseExportFile();

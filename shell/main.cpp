@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
-    if (!platform::InitWindowSystem(argc, argv)) {
+    if (!platform::StartWindowSystem(argc, argv)) {
         std::fputs(
             "kelvarion : aucun affichage graphique n'est disponible (la variable DISPLAY est-elle "
             "définie ?).\nPour convertir une image en modèle 3D sans fenêtre, utilisez "
@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    return WinMain(platform::GetModuleHandle(), nullptr, "", platform::SW_SHOWDEFAULT);
+    return RunProgram();
 }

@@ -8,5 +8,5 @@ extern int commandInProgress;
 // Runs the command of a menu id (4001 to 4011); other ids do nothing.
 // "&Standard" and "&Paysage seulement" belong to the main window.
 void RunMenuCommand(int id);
-// "Veuillez patienter..." in white at 10, 10, straight over the 3D view.
+// "Veuillez patienter..." in white at 10, 10, over the 3D view, shown at once.
 void ShowBusyText();

@@ -1,6 +1,8 @@
+// The 192 x 192 preview at the top right: the picture stretched, or the prompt.
 #pragma once
 
 #include "platform/window_system.h"
 
-platform::Result PreviewPanelProc(platform::WindowHandle window, unsigned message,
-                                  platform::WParam wParam, platform::LParam lParam);
+platform::Window* CreatePreviewPanel(platform::Window& parent, platform::Rect rect);
+// Draws the document's picture into the panel at once, outside a paint.
+void DrawPreviewNow();

@@ -1,6 +1,6 @@
 #include "shell/settings_panel.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <string>
 
 #include "platform/message_box.h"
@@ -9,119 +9,89 @@
 #include "shell/number_parsing.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/face_normals.h"
-#include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
 #include "view/scene.h"
 
-platform::WindowHandle heightEdit = nullptr;
-platform::WindowHandle divisionsXEdit = nullptr;
-platform::WindowHandle divisionsZEdit = nullptr;
-platform::WindowHandle updateButton = nullptr;
-platform::WindowHandle quadsCheckBox = nullptr;
-platform::WindowHandle rotationButton = nullptr;
-platform::WindowHandle gridCheckBox = nullptr;
+using platform::Window;
+
+Window* heightEdit = nullptr;
+Window* divisionsXEdit = nullptr;
+Window* divisionsZEdit = nullptr;
+Window* updateButton = nullptr;
+Window* quadsCheckBox = nullptr;
+Window* rotationButton = nullptr;
+Window* gridCheckBox = nullptr;
 
 namespace {
 
-using platform::WindowHandle;
-
-enum : int {
-    kHeightEditId = 0,
-    kDivisionsXEditId = 1,
-    kDivisionsZEditId = 2,
-    kUpdateButtonId = 3,
-    kQuadsCheckBoxId = 4,
-    kRotationButtonId = 5,
-    kGridCheckBoxId = 6,
-};
-
-void CreateControls(WindowHandle panel) {
+void CreateControls(Window& panel) {
     using namespace platform;
-    constexpr std::uint32_t shown = WS_CHILD | WS_VISIBLE;
-    heightEdit = CreateWindow("EDIT", "10", shown | ES_RIGHT, 50, 27, 85, 15, panel, kHeightEditId);
-    divisionsXEdit = CreateWindow("EDIT", "10", shown | ES_NUMBER | ES_RIGHT, 70, 67, 65, 15, panel,
-                                  kDivisionsXEditId);
-    divisionsZEdit = CreateWindow("EDIT", "10", shown | ES_NUMBER | ES_RIGHT, 70, 87, 65, 15, panel,
-                                  kDivisionsZEditId);
-    updateButton = CreateWindow("button", "Mise à jour", shown | BS_PUSHBUTTON, 55, 110, 85, 24,
-                                panel, kUpdateButtonId);
-    quadsCheckBox = CreateWindow("button", "Rectangles", shown | BS_CHECKBOX, 55, 140, 85, 24, panel,
-                                 kQuadsCheckBoxId);
-    rotationButton = CreateWindow("button", "Rotation", shown | BS_PUSHBUTTON, 55, 170, 85, 24,
-                                  panel, kRotationButtonId);
-    gridCheckBox = CreateWindow("button", "Grille", shown | BS_CHECKBOX, 55, 200, 85, 24, panel,
-                                kGridCheckBoxId);
-    SetCheck(gridCheckBox, 1);
+    heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
+    divisionsXEdit = CreateEditField(panel, {70, 67, 65, 15}, "10", true);
+    divisionsZEdit = CreateEditField(panel, {70, 87, 65, 15}, "10", true);
+    updateButton = CreateButton(panel, {55, 110, 85, 24}, "Mise à jour");
+    quadsCheckBox = CreateCheckBox(panel, {55, 140, 85, 24}, "Rectangles", false);
+    rotationButton = CreateButton(panel, {55, 170, 85, 24}, "Rotation");
+    gridCheckBox = CreateCheckBox(panel, {55, 200, 85, 24}, "Grille", true);
 }
 
-void PaintLabels(WindowHandle panel) {
-    using namespace platform;
-    DeviceContext dc = BeginPaint(panel);
-    SetTextColor(dc, Rgb(0, 0, 0));
-    SetBackgroundTransparent(dc);
-    TextOut(dc, 50, 5, "Hauteur Max", 11);
-    TextOut(dc, 25, 47, "Nombre de divisions", 19);
-    TextOut(dc, 45, 67, "X:", 2);
-    TextOut(dc, 45, 87, "Z:", 2);
-    EndPaint(panel, dc);
+void PaintLabels(platform::Painter& painter) {
+    constexpr platform::Colour black{0, 0, 0};
+    platform::DrawText(painter, 50, 5, "Hauteur Max", black);
+    platform::DrawText(painter, 25, 47, "Nombre de divisions", black);
+    platform::DrawText(painter, 45, 67, "X:", black);
+    platform::DrawText(painter, 45, 87, "Z:", black);
+}
+
+void RepaintView() {
+    if (glView) platform::Repaint(*glView);
 }
 
 // The check boxes keep the mark the program gives them, never a click's.
-void FlipMark(WindowHandle checkBox) {
-    platform::SetCheck(checkBox, platform::GetCheck(checkBox) == 0 ? 1 : 0);
-}
+void FlipMark(Window& checkBox) { platform::SetChecked(checkBox, !platform::IsChecked(checkBox)); }
 
-void ToggleGrid(WindowHandle checkBox) {
+void ToggleGrid(Window& checkBox) {
     FlipMark(checkBox);
     if (document.shadedMode == 0) {
         document.shadedMode = 1;
-        if (document.terrainLoaded == 1 && !ComputeFaceNormals()) {
+        if (document.terrainLoaded == 1 && !ComputeFaceNormals(document.mesh)) {
             AbandonTerrainForMemory();
-            platform::InvalidateRect(previewPanel, 1);
+            if (previewPanel) platform::Repaint(*previewPanel);
         }
     } else if (document.shadedMode == 1) {
-        if (document.terrainLoaded == 1) FreeFaceNormals();
+        if (document.terrainLoaded == 1) FreeFaceNormals(document.mesh);
         document.shadedMode = 0;
     }
-    ApplyShadingMode();
-    platform::InvalidateRect(glView, 0);
+    ApplyShadingMode(document.shadedMode == 1);
+    RepaintView();
 }
 
 void TurnView() {
     document.rotationDegrees = document.rotationDegrees + 15.0f;
     if (document.rotationDegrees >= 360.0f) document.rotationDegrees = 0.0f;
-    platform::InvalidateRect(glView, 0);
+    RepaintView();
 }
 
-void ToggleQuads(WindowHandle checkBox) {
+void ToggleQuads(Window& checkBox) {
     FlipMark(checkBox);
-    if (document.quadMode == 0) {
-        document.quadMode = 1;
-    } else if (document.quadMode == 1) {
-        document.quadMode = 0;
-    }
-    platform::InvalidateRect(glView, 0);
+    document.quadMode = document.quadMode == 0 ? 1 : 0;
+    RepaintView();
 }
 
-// At most 9 characters, as a field of the panel shows them.
-std::string FieldText(WindowHandle field) {
-    char text[10] = {};
-    platform::GetWindowText(field, text, 10);
-    text[9] = 0;
-    return text;
+std::string ReadField(const Window* field) {
+    return field ? FieldPrefix(platform::FieldText(*field)) : std::string();
 }
 
 void Refuse(const std::string& reason) {
     const std::string text = reason + "\nLes paramètres précédents sont conservés.";
-    platform::MessageBox(nullptr, text.c_str(), "Mise à jour",
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
 }
 
 void ApplySettings() {
-    const double height = LocaleFreeAtof(FieldText(heightEdit).c_str());
-    const int divisionsX = LocaleFreeAtoi(FieldText(divisionsXEdit).c_str());
-    const int divisionsZ = LocaleFreeAtoi(FieldText(divisionsZEdit).c_str());
+    const double height = LocaleFreeAtof(ReadField(heightEdit).c_str());
+    const int divisionsX = LocaleFreeAtoi(ReadField(divisionsXEdit).c_str());
+    const int divisionsZ = LocaleFreeAtoi(ReadField(divisionsZEdit).c_str());
     if (!HeightAccepted(height)) {
         Refuse("La hauteur maximale doit être un nombre fini, entre -3.4e38 et 3.4e38.");
         return;
@@ -137,49 +107,52 @@ void ApplySettings() {
     if (document.terrainLoaded == 1) {
         document.terrainLoaded = 0;
         ShowBusyText();
-        FreeTerrainMesh();
+        FreeTerrainMesh(document.mesh);
         if (BuildTerrain()) {
             document.terrainLoaded = 1;
-        } else {
-            platform::InvalidateRect(previewPanel, 1);
+        } else if (previewPanel) {
+            platform::Repaint(*previewPanel);
         }
     } else {
         ShowBusyText();
     }
-    platform::InvalidateRect(glView, 0);
+    RepaintView();
 }
 
-void RunButton(platform::WParam wParam, platform::LParam lParam) {
-    WindowHandle control = reinterpret_cast<WindowHandle>(lParam);
-    if (wParam == kGridCheckBoxId) {
+void RunButton(Window& control) {
+    if (&control == gridCheckBox) {
         ToggleGrid(control);
-    } else if (wParam == kRotationButtonId) {
+    } else if (&control == rotationButton) {
         TurnView();
-    } else if (wParam == kQuadsCheckBoxId) {
+    } else if (&control == quadsCheckBox) {
         ToggleQuads(control);
-    } else if (wParam == kUpdateButtonId) {
+    } else if (&control == updateButton) {
         ApplySettings();
+    }
+}
+
+void SettingsPanelHandler(Window&, const platform::Event& event) {
+    if (const auto* paint = std::get_if<platform::Paint>(&event)) {
+        PaintLabels(paint->painter);
+    } else if (const auto* clicked = std::get_if<platform::Clicked>(&event)) {
+        if (commandInProgress) return;
+        commandInProgress = 1;
+        RunButton(clicked->control);
+        commandInProgress = 0;
     }
 }
 
 }  // namespace
 
-platform::Result SettingsPanelProc(platform::WindowHandle window, unsigned message,
-                                   platform::WParam wParam, platform::LParam lParam) {
-    switch (message) {
-        case platform::WM_CREATE:
-            CreateControls(window);
-            return 0;
-        case platform::WM_PAINT:
-            PaintLabels(window);
-            return 0;
-        case platform::WM_COMMAND:
-            if (commandInProgress) return 0;
-            commandInProgress = 1;
-            RunButton(wParam, lParam);
-            commandInProgress = 0;
-            return 0;
-        default:
-            return platform::DefWindowProc(window, message, wParam, lParam);
-    }
+Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
+    Window* panel = platform::CreatePane(parent, rect, platform::Fill::Panel, SettingsPanelHandler);
+    if (panel) CreateControls(*panel);
+    return panel;
+}
+
+std::string FieldPrefix(const std::string& text) {
+    constexpr std::size_t kFieldBytes = 9;
+    std::size_t count = std::min(text.size(), kFieldBytes);
+    while (count > 0 && count < text.size() && (text[count] & 0xC0) == 0x80) --count;
+    return text.substr(0, count);
 }

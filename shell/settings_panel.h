@@ -1,15 +1,20 @@
 // The settings panel: height and division fields and the four buttons.
 #pragma once
 
+#include <string>
+
 #include "platform/window_system.h"
 
-extern platform::WindowHandle heightEdit;
-extern platform::WindowHandle divisionsXEdit;
-extern platform::WindowHandle divisionsZEdit;
-extern platform::WindowHandle updateButton;
-extern platform::WindowHandle quadsCheckBox;
-extern platform::WindowHandle rotationButton;
-extern platform::WindowHandle gridCheckBox;
+extern platform::Window* heightEdit;
+extern platform::Window* divisionsXEdit;
+extern platform::Window* divisionsZEdit;
+extern platform::Window* updateButton;
+extern platform::Window* quadsCheckBox;
+extern platform::Window* rotationButton;
+extern platform::Window* gridCheckBox;
 
-platform::Result SettingsPanelProc(platform::WindowHandle window, unsigned message,
-                                   platform::WParam wParam, platform::LParam lParam);
+platform::Window* CreateSettingsPanel(platform::Window& parent, platform::Rect rect);
+
+// At most the first 9 bytes of a field's text, never cutting a character in
+// two: what the panel reads of a field.
+std::string FieldPrefix(const std::string& text);

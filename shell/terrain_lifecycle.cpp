@@ -4,41 +4,48 @@
 
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
+#include "shell/main_window.h"
+#include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
-#include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
 
 void EmptyDocument() {
     document.terrainLoaded = 0;
-    FreeTerrainMesh();
-    if (document.shadedMode == 1) FreeFaceNormals();
-    ReleasePicture(document.previewPicture);
-    ReleasePicture(document.terrainPicture);
+    FreeTerrainMesh(document.mesh);
+    if (document.shadedMode == 1) FreeFaceNormals(document.mesh);
+    ReleasePicture(document.picture);
 }
 
 void AbandonTerrainForMemory() {
     document.terrainLoaded = 0;
-    FreeTerrainMesh();
+    FreeTerrainMesh(document.mesh);
     // A failed rebuild can leave the previous normals behind, whatever the mode.
-    FreeFaceNormals();
-    ReleasePicture(document.previewPicture);
-    ReleasePicture(document.terrainPicture);
+    FreeFaceNormals(document.mesh);
+    ReleasePicture(document.picture);
     const std::string text = "Mémoire insuffisante pour construire le terrain de " +
                              std::to_string(document.divisionsX) + " x " +
                              std::to_string(document.divisionsZ) +
                              " divisions.\nL'image a été refermée.";
-    platform::MessageBox(nullptr, text.c_str(), "Erreur", platform::MB_OK | platform::MB_ICONERROR);
+    platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
 }
 
 int BuildTerrain() {
-    if (!BuildTerrainMesh(document.terrainPicture, document.divisionsX, document.divisionsZ,
-                          document.maxHeight)) {
+    PictureImage& picture = document.picture;
+    // Made once a picture: every rebuild samples the same map.
+    if (picture.brightness.values == nullptr &&
+        !ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
+                              picture.brightness)) {
+        AbandonTerrainForMemory();
+        return 0;
+    }
+    if (!BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
+                          document.maxHeight, document.mesh)) {
         AbandonTerrainForMemory();
         return 0;
     }
     if (document.shadedMode == 1) {
-        FreeFaceNormals();
-        if (!ComputeFaceNormals()) {
+        FreeFaceNormals(document.mesh);
+        if (!ComputeFaceNormals(document.mesh)) {
             AbandonTerrainForMemory();
             return 0;
         }

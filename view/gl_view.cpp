@@ -1,118 +1,84 @@
-// The "OpenGL" child window: its class, its context, its projection and its
-// paint. A failed creation is undone before it is reported.
+// The 3D view's window, its context, its projection and its paint. A failed
+// creation is undone before it is reported.
 #include "view/gl_view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstring>
-
 #include "platform/message_box.h"
-#include "terrain/terrain_document.h"
 #include "view/scene.h"
 
 using namespace platform;
 
-InstanceHandle moduleInstance = nullptr;
-WindowHandle glView = nullptr;
-DeviceContext glViewDC = nullptr;
-GlContext glViewContext = nullptr;
-PixelFormatDescriptor glPixelFormat{};
-
-// The view's parent, set by the main window before it creates the view; the
-// shell owns it (shell/main_window.h).
-extern WindowHandle mainWindow;
+Window* glView = nullptr;
+GlContext* glViewContext = nullptr;
 
 namespace {
 
-constexpr const char* kClassName = "OpenGL";
-bool pixelFormatFilled = false;
-
-void FillPixelFormat(int colorBits) {
-    std::memset(&glPixelFormat, 0, sizeof glPixelFormat);
-    glPixelFormat.nSize = sizeof(PixelFormatDescriptor);
-    glPixelFormat.nVersion = 1;
-    glPixelFormat.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    glPixelFormat.iPixelType = PFD_TYPE_RGBA;
-    glPixelFormat.cColorBits = static_cast<std::uint8_t>(colorBits);
-    glPixelFormat.cDepthBits = 16;
-    glPixelFormat.iLayerType = PFD_MAIN_PLANE;
-}
+constexpr int kDepthBits = 16;
+const TerrainDocument* shown = nullptr;
 
 int Fail(const char* message) {
     DestroyGlView();
-    MessageBox(nullptr, message, "ERROR", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(message, "ERROR", BoxIcon::Warning);
     return 0;
 }
 
 void ShutdownError(const char* message) {
-    MessageBox(nullptr, message, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION);
+    ShowMessage(message, "SHUTDOWN ERROR", BoxIcon::Information);
+}
+
+void DrawFrame() {
+    const TerrainDocument& document = *shown;
+    const SceneStyle style{document.shadedMode == 1, document.quadMode != 0,
+                           document.rotationDegrees};
+    if (document.terrainLoaded == 1) {
+        DrawTerrain(document.mesh, style);
+    } else {
+        DrawFlatGrid(document.divisionsX, document.divisionsZ, style);
+    }
+}
+
+void GlViewHandler(Window& window, const Event& event) {
+    if (const auto* resized = std::get_if<Resized>(&event)) {
+        SetupProjection(resized->width, resized->height);
+        Repaint(window);
+    } else if (std::holds_alternative<Paint>(event)) {
+        DrawFrame();
+        SwapGlBuffers(window);
+    }
 }
 
 }  // namespace
 
-int CreateGlView(int width, int height, int colorBits) {
-    moduleInstance = GetModuleHandle();
-
-    WindowClass windowClass;
-    windowClass.name = kClassName;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.proc = GlViewProc;
-    windowClass.icon = IDI_WINLOGO;
-    windowClass.cursor = IDC_ARROW;
-    windowClass.background = 0;  // every paint covers the whole view
-    if (!RegisterWindowClass(windowClass)) {
-        MessageBox(nullptr, "Failed To Register The Window Class.", "ERROR",
-                   MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-
-    glView = CreateWindow(kClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_DLGFRAME,
-                          0, 0, width, height, mainWindow, 0);
+int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document) {
+    shown = &document;
+    glView = CreateGlWindow(parent, rect, GlViewHandler);
     if (!glView) return Fail("Window Creation Error.");
-
-    if (!pixelFormatFilled) {
-        FillPixelFormat(colorBits);
-        pixelFormatFilled = true;
-    }
-
-    glViewDC = GetDC(glView);
-    if (!glViewDC) return Fail("Can't Create A GL Device Context.");
-
-    int pixelFormat = ChoosePixelFormat(glViewDC, glPixelFormat);
-    if (pixelFormat == 0) return Fail("Can't Find A Suitable PixelFormat.");
-    if (!SetPixelFormat(glViewDC, pixelFormat, glPixelFormat))
-        return Fail("Can't Set The PixelFormat.");
-
-    glViewContext = CreateGlContext(glViewDC);
+    if (!GlFormatAvailable(kDepthBits)) return Fail("Can't Find A Suitable PixelFormat.");
+    if (!AttachGlSurface(*glView, kDepthBits)) return Fail("Can't Set The PixelFormat.");
+    glViewContext = CreateGlContext(*glView);
     if (!glViewContext) return Fail("Can't Create A GL Rendering Context.");
-    if (!MakeCurrent(glViewDC, glViewContext)) return Fail("Can't Activate The GL Rendering Context.");
-
-    ShowWindow(glView, SW_SHOW);
-    SetForegroundWindow(glView);
-    SetFocus(glView);
-    SetupProjection(width, height);
+    if (!MakeGlCurrent(*glView, *glViewContext)) {
+        return Fail("Can't Activate The GL Rendering Context.");
+    }
+    FocusWindow(*glView);
+    SetupProjection(rect.width, rect.height);
     if (!InitGlState()) return Fail("Initialization Failed.");
     return 1;
 }
 
 void DestroyGlView() {
     if (glViewContext) {
-        if (!MakeCurrent(nullptr, nullptr)) ShutdownError("Release Of DC And RC Failed.");
         if (!DeleteGlContext(glViewContext)) ShutdownError("Release Rendering Context Failed.");
         glViewContext = nullptr;
     }
-    // The handles go whether or not their release worked: the shell keeps
-    // addressing glView after a failed creation, and must reach no window.
-    if (glViewDC) {
-        if (!ReleaseDC(glView, glViewDC)) ShutdownError("Release Device Context Failed.");
-        glViewDC = nullptr;
-    }
+    // The handle goes whether or not the release worked: the shell keeps
+    // addressing the view after a failed creation, and must reach no window.
     if (glView) {
-        if (!DestroyWindow(glView)) ShutdownError("Could Not Release hWnd.");
+        if (!DestroyWindow(*glView)) ShutdownError("Could Not Release hWnd.");
         glView = nullptr;
     }
-    if (!UnregisterWindowClass(kClassName)) ShutdownError("Could Not Unregister Class.");
 }
 
 void SetupProjection(int width, int height) {
@@ -126,26 +92,9 @@ void SetupProjection(int width, int height) {
     glLoadIdentity();
 }
 
-Result GlViewProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    switch (message) {
-        case WM_CREATE:
-            return 0;
-        case WM_SIZE:
-            SetupProjection(static_cast<int>(lParam & 0xFFFF),
-                            static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFF));
-            InvalidateRect(glView, 0);
-            return 0;
-        case WM_PAINT: {
-            DeviceContext dc = BeginPaint(window);
-            if (document.terrainLoaded == 1)
-                DrawTerrain();
-            else
-                DrawFlatGrid();
-            SwapBuffers(dc);
-            EndPaint(window, dc);
-            return 0;
-        }
-        default:
-            return DefWindowProc(window, message, wParam, lParam);
-    }
+void ShowTextOverView(int x, int y, const char* text, Colour colour) {
+    if (!glView || !glViewContext) return;
+    DrawFrame();
+    DrawGlText(*glView, x, y, text, colour);
+    SwapGlBuffers(*glView);
 }

@@ -1,19 +1,22 @@
-// The "OpenGL" child window that owns the GL context and the projection.
+// The 3D view: the child window that owns the GL context and the projection,
+// and paints the document's terrain or the flat placeholder grid.
 #pragma once
 
-#include "platform/gl_context.h"
+#include "platform/gl_surface.h"
 #include "platform/window_system.h"
+#include "terrain/terrain_document.h"
 
-extern platform::InstanceHandle moduleInstance;
-extern platform::WindowHandle glView;
-extern platform::DeviceContext glViewDC;
-extern platform::GlContext glViewContext;
-extern platform::PixelFormatDescriptor glPixelFormat;
+extern platform::Window* glView;
+extern platform::GlContext* glViewContext;
 
-// 1 when the view and its current context exist; 0 after a failure that has
-// been shown (caption "ERROR"), with what was made torn down first.
-int CreateGlView(int width, int height, int colorBits);
+// Creates the view at rect of parent, painting from document, with its
+// context current. Returns 1, or 0 after a failure that has been shown
+// (caption "ERROR"), what was made torn down first.
+int CreateGlView(platform::Window& parent, platform::Rect rect, const TerrainDocument& document);
+// Releases the context and the window, telling what could not be (caption
+// "SHUTDOWN ERROR").
 void DestroyGlView();
 void SetupProjection(int width, int height);
-platform::Result GlViewProc(platform::WindowHandle window, unsigned message, platform::WParam wParam,
-                            platform::LParam lParam);
+// Draws the current frame again with text over it, and shows it at once: no
+// event needs to run. Does nothing without a view.
+void ShowTextOverView(int x, int y, const char* text, platform::Colour colour);

@@ -3,9 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdint>
-
-#include "terrain/terrain_document.h"
+#include "terrain/face_walk.h"
 
 const float lightAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 const float lightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -29,8 +27,8 @@ int InitGlState() {
     return 1;
 }
 
-void ApplyShadingMode() {
-    if (document.shadedMode == 1) {
+void ApplyShadingMode(bool shaded) {
+    if (shaded) {
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT1);
         glEnable(GL_COLOR_MATERIAL);
@@ -47,11 +45,11 @@ namespace {
 
 // Clears, places the camera, turns the scene and draws the base square; the
 // caller draws in green and then calls EndFrame.
-void BeginFrame() {
+void BeginFrame(float rotationDegrees) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     gluLookAt(100.0, 50.0, 100.0, -5.0, 0.0, -5.0, 0.0, 1.0, 0.0);
-    glRotatef(document.rotationDegrees, 0.0f, 1.0f, 0.0f);
+    glRotatef(rotationDegrees, 0.0f, 1.0f, 0.0f);
 
     glColor3ub(0, 0, 255);
     glBegin(GL_LINES);
@@ -82,54 +80,35 @@ inline float GridEdge(std::int32_t i, std::int32_t divisions, float cell) {
 
 }  // namespace
 
-void DrawTerrain() {
-    BeginFrame();
-    // Copied once: the GL calls between could, for all the compiler knows,
-    // change the document.
-    const TerrainPoint* points = document.mesh.points;
-    const TerrainFace* faces = document.mesh.faces;
-    const FaceNormal* normals = document.mesh.normals;
-    const std::int32_t faceCount = document.mesh.faceCount;
-    const bool shaded = document.shadedMode == 1;
-    const bool quads = document.quadMode != 0;
-    for (std::int32_t k = 0; k < faceCount; k += 2) {
-        const TerrainFace& f = faces[k];
-        const TerrainFace& g = faces[k + 1];
-        if (!quads) {
-            glBegin(GL_TRIANGLES);
-            if (shaded) Normal(normals[k]);
-            Vertex(points[f[0]]);
-            Vertex(points[f[1]]);
-            Vertex(points[f[2]]);
-            glEnd();
-            glBegin(GL_TRIANGLES);
-            if (shaded) Normal(normals[k + 1]);
-            Vertex(points[g[0]]);
-            Vertex(points[g[1]]);
-            Vertex(points[g[2]]);
-            glEnd();
-        } else {
-            // The cell's corners in order around it; smooth shading blends
-            // F's normal on the first two into G's on the last two.
-            glBegin(GL_QUADS);
-            if (shaded) Normal(normals[k]);
-            Vertex(points[f[0]]);
-            Vertex(points[f[1]]);
-            if (shaded) Normal(normals[k + 1]);
-            Vertex(points[g[2]]);
-            Vertex(points[g[0]]);
-            glEnd();
+void DrawTerrain(const TerrainMesh& mesh, const SceneStyle& style) {
+    BeginFrame(style.rotationDegrees);
+    const TerrainPoint* points = mesh.points;
+    const FaceNormal* normals = mesh.normals;
+    const bool shaded = style.shaded;
+    // One begin and end a polygon: the pixels are those of every frame drawn
+    // before, and a quad's smooth shading blends its first face's normal on
+    // its first two corners into its second face's on the last two.
+    WalkPolygons(mesh.faces, mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
+        glBegin(polygon.count == 4 ? GL_QUADS : GL_TRIANGLES);
+        std::int32_t normalFace = -1;
+        for (int i = 0; i < polygon.count; ++i) {
+            if (shaded && polygon.FaceOfCorner(i) != normalFace) {
+                normalFace = polygon.FaceOfCorner(i);
+                Normal(normals[normalFace]);
+            }
+            Vertex(points[polygon.corner[i]]);
         }
-    }
+        glEnd();
+    });
     EndFrame();
 }
 
-void DrawFlatGrid() {
-    BeginFrame();
-    const std::int32_t columns = document.divisionsX;
-    const std::int32_t rows = document.divisionsZ;
-    const bool shaded = document.shadedMode == 1;
-    const bool quads = document.quadMode != 0;
+void DrawFlatGrid(std::int32_t divisionsX, std::int32_t divisionsZ, const SceneStyle& style) {
+    BeginFrame(style.rotationDegrees);
+    const std::int32_t columns = divisionsX;
+    const std::int32_t rows = divisionsZ;
+    const bool shaded = style.shaded;
+    const bool quads = style.quads;
     if (columns > 0 && rows > 0) {
         const float cellX = 100.0f / static_cast<float>(columns);
         const float cellZ = 100.0f / static_cast<float>(rows);
