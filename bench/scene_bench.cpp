@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "terrain/brightness_map.h"
+#include "terrain/face_normals.h"
 #include "terrain/terrain_document.h"
+#include "terrain/terrain_mesh.h"
 #include "view/scene.h"
 
 namespace {
@@ -17,46 +21,35 @@ namespace {
 // The view's size at the program's start: the 640 x 480 window less the side column.
 constexpr int kWidth = 384;
 constexpr int kHeight = 480;
+constexpr double kMaxHeight = 10.0;
 
-struct Terrain {
-    std::vector<TerrainPoint> points;
-    std::vector<TerrainFace> faces;
-    std::vector<FaceNormal> normals;
-};
-
-// A rolling terrain in the mesh builder's point order and face pattern, with
-// one unit normal per face.
-Terrain MakeTerrain(int divisions) {
-    Terrain t;
+// A rolling terrain built as the program builds it, from a map of one value
+// per point, with its normals.
+bool MakeTerrain(int divisions, TerrainMesh& mesh) {
     const int w = divisions + 1;
-    t.points.reserve(static_cast<std::size_t>(w) * w);
-    for (int ix = 0; ix <= divisions; ++ix)
-        for (int iz = 0; iz <= divisions; ++iz) {
-            const float x = -50.0f + 100.0f * ix / divisions, z = -50.0f + 100.0f * iz / divisions;
-            t.points.push_back({x, 5.0f + 5.0f * std::sin(x * 0.1f) * std::cos(z * 0.13f), z});
+    BrightnessMap map;
+    map.values = static_cast<double*>(std::malloc(sizeof(double) * w * w));
+    if (map.values == nullptr) return false;
+    map.width = map.height = w;
+    for (int row = 0; row < w; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const float x = -50.0f + 100.0f * column / divisions;
+            const float z = -50.0f + 100.0f * row / divisions;
+            map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
         }
-    for (int ix = 0; ix < divisions; ++ix)
-        for (int iz = 0; iz < divisions; ++iz) {
-            const int s = ix * w + iz;
-            t.faces.push_back({{s, s + w, s + 1}});
-            t.faces.push_back({{s + 1, s + w, s + w + 1}});
-        }
-    for (const TerrainFace& f : t.faces) {
-        const TerrainPoint &p = t.points[f[0]], &q = t.points[f[1]], &r = t.points[f[2]];
-        const double ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
-        const double vx = r.x - q.x, vy = r.y - q.y, vz = r.z - q.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        t.normals.push_back({float(nx / length), float(ny / length), float(nz / length)});
     }
-    return t;
+    const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == 1 &&
+                       ComputeFaceNormals(mesh) == 1;
+    FreeBrightnessMap(map);
+    return built;
 }
 
 void BM_DrawTerrain(benchmark::State& state) {
     const int divisions = static_cast<int>(state.range(0));
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kWidth) * kHeight * 4);
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (context == nullptr || !OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kWidth, kHeight)) {
+    if (context == nullptr ||
+        !OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kWidth, kHeight)) {
         state.SkipWithError("no off-screen GL context");
         return;
     }
@@ -68,31 +61,30 @@ void BM_DrawTerrain(benchmark::State& state) {
     glLoadIdentity();
     InitGlState();
 
-    Terrain terrain = MakeTerrain(divisions);
-    document.mesh.points = terrain.points.data();
-    document.mesh.faces = terrain.faces.data();
-    document.mesh.normals = terrain.normals.data();
-    document.mesh.pointCount = static_cast<std::int32_t>(terrain.points.size());
-    document.mesh.faceCount = static_cast<std::int32_t>(terrain.faces.size());
-    document.shadedMode = static_cast<int>(state.range(1));
-    document.quadMode = static_cast<int>(state.range(2));
-    ApplyShadingMode();
-
-    for (auto _ : state) {
-        DrawTerrain();
-        glFinish();
+    TerrainMesh mesh;
+    if (!MakeTerrain(divisions, mesh)) {
+        state.SkipWithError("no memory for the terrain");
+    } else {
+        const SceneStyle style{state.range(1) == 1, state.range(2) == 1, 0.0f};
+        ApplyShadingMode(style.shaded);
+        for (auto _ : state) {
+            DrawTerrain(mesh, style);
+            glFinish();
+        }
+        state.SetItemsProcessed(state.iterations() * mesh.faceCount);
+        state.SetLabel(std::string(style.shaded ? "lit" : "wireframe") +
+                       (style.quads ? " quads" : " triangles"));
     }
-    state.SetItemsProcessed(state.iterations() * document.mesh.faceCount);
-    state.SetLabel(std::string(document.shadedMode ? "lit" : "wireframe") + (document.quadMode ? " quads" : " triangles"));
 
-    document.mesh = TerrainMesh{};
+    FreeFaceNormals(mesh);
+    FreeTerrainMesh(mesh);
     OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     OSMesaDestroyContext(context);
 }
 
 }  // namespace
 
-// divisions, shadedMode, quadMode; items are faces.
+// divisions, lit, quads; items are faces.
 BENCHMARK(BM_DrawTerrain)
     ->ArgsProduct({{256, 1024}, {0, 1}, {0, 1}})
     ->ArgNames({"divisions", "lit", "quads"})

@@ -1,96 +1,87 @@
-// Creation of the 3D view: its steps, and what each failure shows and undoes.
+// Creation of the 3D view, what each failure shows and undoes, and its
+// release.
 #include <GL/gl.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/glview/gl_view_fixture.h"
 
-using namespace platform;
-using fake::Call;
-using fake::Step;
+using doubles::Step;
+using platform::BoxIcon;
+using platform::WindowKind;
 
 namespace {
 
-std::vector<scripted::ShownBox> Boxes() { return scripted::boxes; }
+std::vector<GLint> Viewport() {
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const doubles::ShownBox& box : doubles::boxes)
+        texts.push_back(box.text);
+    return texts;
+}
+
+// The GL windows ever made, destroyed ones included.
+std::vector<platform::Window*> GlWindows() {
+    std::vector<platform::Window*> windows;
+    for (platform::Window* window : doubles::Windows())
+        if (window->kind == WindowKind::GlWindow) windows.push_back(window);
+    return windows;
+}
 
 }  // namespace
 
 TEST_F(GlViewTest, CreatesTheViewWithACurrentContext) {
-    ASSERT_EQ(CreateGlView(384, 480, 32), 1) << fake::DescribeLog();
+    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 1);
 
-    EXPECT_EQ(moduleInstance, GetModuleHandle());
-    const WindowClass* cls = fake::FindClass("OpenGL");
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->style, unsigned{CS_HREDRAW | CS_VREDRAW});
-    EXPECT_EQ(cls->proc, &GlViewProc);
-    EXPECT_EQ(cls->icon, IDI_WINLOGO);
-    EXPECT_EQ(cls->cursor, IDC_ARROW);
-    EXPECT_EQ(cls->background, 0);
-    EXPECT_EQ(cls->menu, nullptr);
+    ASSERT_EQ(GlWindows().size(), 1u);
+    ASSERT_EQ(glView, GlWindows()[0]);
+    EXPECT_EQ(glView->parent, parent);
+    EXPECT_EQ(glView->rect.width, 384);
+    EXPECT_EQ(glView->rect.height, 480);
+    EXPECT_TRUE(doubles::OnScreen(*glView));
+    EXPECT_TRUE(glView->hasSurface);
+    EXPECT_EQ(glView->depthBits, 16);
+    EXPECT_EQ(doubles::FocusedWindow(), glView);
 
-    std::vector<fake::Event> created = fake::Calls(Call::CreateWindow, "OpenGL");
-    ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0].style, std::uint32_t{WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_DLGFRAME});
-    EXPECT_EQ(created[0].rect.x, 0);
-    EXPECT_EQ(created[0].rect.y, 0);
-    EXPECT_EQ(created[0].rect.width, 384);
-    EXPECT_EQ(created[0].rect.height, 480);
-    EXPECT_EQ(created[0].parent, mainWindow);
-    EXPECT_EQ(created[0].text, "");
+    ASSERT_EQ(doubles::GlContexts().size(), 1u);
+    EXPECT_EQ(glViewContext, doubles::GlContexts()[0]);
+    EXPECT_EQ(doubles::CurrentGlContext(), glViewContext);
+    EXPECT_EQ(glViewContext->window, glView);
+    EXPECT_TRUE(doubles::boxes.empty());
 
-    std::vector<Call> expected = {Call::RegisterWindowClass, Call::CreateWindow, Call::GetDC,
-                                  Call::ChoosePixelFormat,   Call::SetPixelFormat,
-                                  Call::CreateGlContext,     Call::MakeCurrent,
-                                  Call::ShowWindow,          Call::SetForegroundWindow,
-                                  Call::SetFocus};
-    std::vector<Call> seen;
-    for (const fake::Event& e : fake::Log())
-        if (e.call != Call::InvalidateRect) seen.push_back(e.call);  // the view's own WM_SIZE
-    EXPECT_EQ(seen, expected) << fake::DescribeLog();
-    EXPECT_EQ(fake::Calls(Call::ShowWindow)[0].value, SW_SHOW);
-    EXPECT_EQ(fake::Focus(), glView);
-    EXPECT_EQ(fake::Foreground(), glView);
-    EXPECT_EQ(fake::CurrentContext(), glViewContext);
-    EXPECT_EQ(fake::Calls(Call::MakeCurrent)[0].dc, glViewDC);
-    EXPECT_TRUE(Boxes().empty());
-
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 384, 480}));
+    EXPECT_EQ(Viewport(), (std::vector<GLint>{0, 0, 384, 480}));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));  // the scene's state is set up
 }
 
-TEST_F(GlViewTest, AsksForTheSamePixelFormatOnEveryCall) {
-    PixelFormatDescriptor expected{};
-    expected.nSize = 40;
-    expected.nVersion = 1;
-    expected.dwFlags = 0x25;
-    expected.iPixelType = PFD_TYPE_RGBA;
-    expected.cColorBits = 32;
-    expected.cDepthBits = 16;
-    expected.iLayerType = PFD_MAIN_PLANE;
+TEST_F(GlViewTest, DestroyReleasesTheContextAndTheWindowOnce) {
+    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 1);
+    platform::Window* view = glView;
+    platform::GlContext* context = glViewContext;
 
-    fake::Fail(Step::SetPixelFormat);
-    EXPECT_EQ(CreateGlView(100, 100, 32), 0);
-    ASSERT_EQ(fake::Calls(Call::ChoosePixelFormat).size(), 1u);
-    EXPECT_EQ(std::memcmp(&fake::Calls(Call::ChoosePixelFormat)[0].format, &expected, 40), 0);
-    EXPECT_EQ(std::memcmp(&glPixelFormat, &expected, 40), 0);
+    DestroyGlView();
+    EXPECT_TRUE(context->deleted);
+    EXPECT_EQ(doubles::CurrentGlContext(), nullptr);
+    EXPECT_TRUE(view->destroyed);
+    EXPECT_FALSE(parent->destroyed);
+    EXPECT_EQ(glView, nullptr);
+    EXPECT_EQ(glViewContext, nullptr);
 
-    fake::Succeed(Step::SetPixelFormat);
-    fake::ClearLog();
-    ASSERT_EQ(CreateGlView(100, 100, 24), 1);
-    EXPECT_EQ(glPixelFormat.cColorBits, 32);  // filled once, kept
-    EXPECT_EQ(std::memcmp(&fake::Calls(Call::SetPixelFormat)[0].format, &expected, 40), 0);
+    DestroyGlView();  // nothing left to release, nothing to tell
+    EXPECT_TRUE(doubles::boxes.empty()) << testing::PrintToString(BoxTexts());
 }
 
 struct CreationFailure {
     const char* name;
     Step step;
     const char* message;
-    std::vector<Call> tearDown;  // between the failing step and the box
+    bool contextMade;  // the failure comes after the context exists
 };
 
 void PrintTo(const CreationFailure& c, std::ostream* os) { *os << c.name; }
@@ -98,77 +89,57 @@ void PrintTo(const CreationFailure& c, std::ostream* os) { *os << c.name; }
 class CreationFailureTest : public GlViewTest,
                             public ::testing::WithParamInterface<CreationFailure> {};
 
+// What the box opens on: everything made is gone already, and the parent stays.
 TEST_P(CreationFailureTest, TearsDownThenShowsTheError) {
     const CreationFailure& c = GetParam();
-    fake::Fail(c.step);
-    EXPECT_EQ(CreateGlView(384, 480, 32), 0);
+    bool windowsLeft = true, contextsLeft = true;
+    doubles::whileBoxOpen = [&](const doubles::ShownBox&) {
+        windowsLeft = doubles::Find(WindowKind::GlWindow) != nullptr;
+        contextsLeft = false;
+        for (const platform::GlContext* context : doubles::GlContexts())
+            contextsLeft = contextsLeft || !context->deleted;
+    };
+    doubles::Fail(c.step);
+    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 0);
 
-    ASSERT_EQ(Boxes().size(), 1u) << fake::DescribeLog();
-    EXPECT_EQ(Boxes()[0].text, c.message);
-    EXPECT_EQ(Boxes()[0].caption, "ERROR");
-    EXPECT_EQ(Boxes()[0].style, unsigned{MB_OK | MB_ICONEXCLAMATION});
-    EXPECT_EQ(Boxes()[0].owner, nullptr);
-
-    // What follows the failed step: the tear-down, then the box, then nothing.
-    std::vector<Call> after;
-    bool failed = false;
-    for (const fake::Event& e : fake::Log()) {
-        if (failed) after.push_back(e.call);
-        if (!e.ok && e.className == "OpenGL") failed = true;
-    }
-    std::vector<Call> expected = c.tearDown;
-    expected.push_back(Call::MessageBox);
-    EXPECT_EQ(after, expected) << fake::DescribeLog();
-
-    // Nothing of the view is left, and nothing addresses it any more.
+    ASSERT_EQ(doubles::boxes.size(), 1u) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ(doubles::boxes[0].text, c.message);
+    EXPECT_EQ(doubles::boxes[0].caption, "ERROR");
+    EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Warning);
+    EXPECT_FALSE(windowsLeft);
+    EXPECT_FALSE(contextsLeft);
+    EXPECT_EQ(doubles::GlContexts().size(), c.contextMade ? 1u : 0u);
+    EXPECT_EQ(doubles::CurrentGlContext(), nullptr);
+    EXPECT_FALSE(parent->destroyed);
+    // Nothing addresses the view any more.
     EXPECT_EQ(glView, nullptr);
-    EXPECT_EQ(glViewDC, nullptr);
     EXPECT_EQ(glViewContext, nullptr);
-    EXPECT_EQ(fake::FindWindow("OpenGL"), nullptr);
-    EXPECT_EQ(fake::FindClass("OpenGL"), nullptr);
-    EXPECT_EQ(fake::CurrentContext(), nullptr);
-}
 
-const Call kReleaseAll[] = {Call::MakeCurrent, Call::DeleteGlContext, Call::ReleaseDC,
-                            Call::DestroyWindow, Call::UnregisterWindowClass};
+    // Nothing of the failed attempt stands in the way of the next.
+    doubles::Succeed(c.step);
+    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 1);
+    EXPECT_EQ(doubles::boxes.size(), 1u);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, CreationFailureTest,
-    ::testing::Values(
-        CreationFailure{"Window", Step::CreateWindow, "Window Creation Error.",
-                        {Call::UnregisterWindowClass}},
-        CreationFailure{"DeviceContext", Step::GetDC, "Can't Create A GL Device Context.",
-                        {Call::DestroyWindow, Call::UnregisterWindowClass}},
-        CreationFailure{"NoPixelFormat", Step::ChoosePixelFormat,
-                        "Can't Find A Suitable PixelFormat.",
-                        {Call::ReleaseDC, Call::DestroyWindow, Call::UnregisterWindowClass}},
-        CreationFailure{"SetPixelFormat", Step::SetPixelFormat, "Can't Set The PixelFormat.",
-                        {Call::ReleaseDC, Call::DestroyWindow, Call::UnregisterWindowClass}},
-        CreationFailure{"RenderingContext", Step::CreateGlContext,
-                        "Can't Create A GL Rendering Context.",
-                        {Call::ReleaseDC, Call::DestroyWindow, Call::UnregisterWindowClass}},
-        CreationFailure{"Activate", Step::MakeCurrent, "Can't Activate The GL Rendering Context.",
-                        {std::begin(kReleaseAll), std::end(kReleaseAll)}}),
+    ::testing::Values(CreationFailure{"Window", Step::CreateGlWindow, "Window Creation Error.",
+                                      false},
+                      CreationFailure{"NoPixelFormat", Step::GlFormatAvailable,
+                                      "Can't Find A Suitable PixelFormat.", false},
+                      CreationFailure{"SetPixelFormat", Step::AttachGlSurface,
+                                      "Can't Set The PixelFormat.", false},
+                      CreationFailure{"RenderingContext", Step::CreateGlContext,
+                                      "Can't Create A GL Rendering Context.", false},
+                      CreationFailure{"Activate", Step::MakeGlCurrent,
+                                      "Can't Activate The GL Rendering Context.", true}),
     [](const ::testing::TestParamInfo<CreationFailure>& info) { return info.param.name; });
-
-TEST_F(GlViewTest, FailedRegistrationCreatesNothingAndUndoesNothing) {
-    fake::Fail(Step::RegisterWindowClass, "OpenGL");
-    EXPECT_EQ(CreateGlView(384, 480, 32), 0);
-
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Failed To Register The Window Class.");
-    EXPECT_EQ(Boxes()[0].caption, "ERROR");
-    EXPECT_EQ(Boxes()[0].style, unsigned{MB_OK | MB_ICONEXCLAMATION});
-    std::vector<Call> calls;
-    for (const fake::Event& e : fake::Log()) calls.push_back(e.call);
-    EXPECT_EQ(calls, (std::vector<Call>{Call::RegisterWindowClass, Call::MessageBox}));
-    EXPECT_EQ(glView, nullptr);
-}
 
 struct ShutdownFailure {
     const char* name;
     std::vector<Step> steps;
     std::vector<std::string> messages;
+    bool contextDeleted, windowDestroyed;
 };
 
 void PrintTo(const ShutdownFailure& c, std::ostream* os) { *os << c.name; }
@@ -179,52 +150,42 @@ class ShutdownFailureTest : public GlViewTest,
 // The creation fails at its last step that can, so that the tear-down has
 // everything to release; each release that fails says so and the rest go on.
 TEST_P(ShutdownFailureTest, ReportsEachFailedReleaseThenTheError) {
-    fake::Fail(Step::MakeCurrent);
-    for (Step step : GetParam().steps) fake::Fail(step);
-    EXPECT_EQ(CreateGlView(384, 480, 32), 0);
+    doubles::Fail(Step::MakeGlCurrent);
+    for (Step step : GetParam().steps)
+        doubles::Fail(step);
+    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 0);
 
     std::vector<std::string> expected = GetParam().messages;
     expected.push_back("Can't Activate The GL Rendering Context.");
-    std::vector<std::string> texts;
-    for (const scripted::ShownBox& box : Boxes()) {
-        texts.push_back(box.text);
-        bool last = texts.size() == expected.size();
+    EXPECT_EQ(BoxTexts(), expected);
+    for (std::size_t i = 0; i < doubles::boxes.size(); ++i) {
+        const doubles::ShownBox& box = doubles::boxes[i];
+        const bool last = i + 1 == doubles::boxes.size();
         EXPECT_EQ(box.caption, last ? "ERROR" : "SHUTDOWN ERROR") << box.text;
-        EXPECT_EQ(box.style, last ? unsigned{MB_OK | MB_ICONEXCLAMATION}
-                                  : unsigned{MB_OK | MB_ICONINFORMATION})
-            << box.text;
-        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.icon, last ? BoxIcon::Warning : BoxIcon::Information) << box.text;
     }
-    EXPECT_EQ(texts, expected) << fake::DescribeLog();
-    // Every release was attempted whatever failed before it.
-    int releases = 0;
-    for (const fake::Event& e : fake::Calls(Call::MakeCurrent)) releases += e.context == nullptr;
-    EXPECT_EQ(releases, 1);
-    for (Call call : {Call::DeleteGlContext, Call::ReleaseDC, Call::DestroyWindow,
-                      Call::UnregisterWindowClass})
-        EXPECT_EQ(fake::Calls(call).size(), 1u);
+    // Whatever failed, the other release was made, and the handles are gone.
+    ASSERT_EQ(GlWindows().size(), 1u);
+    ASSERT_EQ(doubles::GlContexts().size(), 1u);
+    EXPECT_EQ(doubles::GlContexts()[0]->deleted, GetParam().contextDeleted);
+    EXPECT_EQ(GlWindows()[0]->destroyed, GetParam().windowDestroyed);
     EXPECT_EQ(glView, nullptr);
-    EXPECT_EQ(glViewDC, nullptr);
     EXPECT_EQ(glViewContext, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachRelease, ShutdownFailureTest,
     ::testing::Values(
-        ShutdownFailure{"ReleaseCurrent", {Step::ReleaseCurrent}, {"Release Of DC And RC Failed."}},
-        ShutdownFailure{"DeleteContext", {Step::DeleteGlContext},
-                        {"Release Rendering Context Failed."}},
-        ShutdownFailure{"ReleaseDC", {Step::ReleaseDC}, {"Release Device Context Failed."}},
-        // A window that stays keeps its class registered as well.
-        ShutdownFailure{"DestroyWindow",
-                        {Step::DestroyWindow},
-                        {"Could Not Release hWnd.", "Could Not Unregister Class."}},
-        ShutdownFailure{"Unregister", {Step::UnregisterWindowClass},
-                        {"Could Not Unregister Class."}},
-        ShutdownFailure{"All",
-                        {Step::ReleaseCurrent, Step::DeleteGlContext, Step::ReleaseDC,
-                         Step::DestroyWindow, Step::UnregisterWindowClass},
-                        {"Release Of DC And RC Failed.", "Release Rendering Context Failed.",
-                         "Release Device Context Failed.", "Could Not Release hWnd.",
-                         "Could Not Unregister Class."}}),
+        ShutdownFailure{"DeleteContext",
+                        {Step::DeleteGlContext},
+                        {"Release Rendering Context Failed."},
+                        false,
+                        true},
+        ShutdownFailure{
+            "DestroyWindow", {Step::DestroyWindow}, {"Could Not Release hWnd."}, true, false},
+        ShutdownFailure{"Both",
+                        {Step::DeleteGlContext, Step::DestroyWindow},
+                        {"Release Rendering Context Failed.", "Could Not Release hWnd."},
+                        false,
+                        false}),
     [](const ::testing::TestParamInfo<ShutdownFailure>& info) { return info.param.name; });

@@ -1,4 +1,5 @@
-# The fake brings OSMesa ahead of libGL, so the view draws into its context.
-if(TARGET kelvarion_gl_view AND TARGET platform_fake)
-  kelvarion_suite(glview LIBS kelvarion_gl_view platform_fake)
+# The view on the doubles, whose OSMesa contexts it draws into.
+if(TARGET kelvarion_test_doubles)
+  kelvarion_suite(glview LIBS kelvarion_gl_view kelvarion_scene kelvarion_terrain
+    kelvarion_test_doubles)
 endif()

@@ -18,28 +18,27 @@ bool IsLitGreen(Rgb c) { return c.g > c.r + 40 && c.r == c.b; }
 std::vector<Rgb> InsideSamples(const OffscreenView& view, float rotationDegrees) {
     std::vector<Rgb> samples;
     for (float x = -45; x <= 45; x += 7.5f)
-        for (float z = -45; z <= 45; z += 7.5f) samples.push_back(view.PixelAt(view.Project(x, 0, z, rotationDegrees)));
+        for (float z = -45; z <= 45; z += 7.5f)
+            samples.push_back(view.PixelAt(view.Project(x, 0, z, rotationDegrees)));
     return samples;
 }
 
 }  // namespace
 
 TEST_F(SceneTest, LitGridIsFilledWithOneShadeOfTheUpNormal) {
-    document.divisionsX = document.divisionsZ = 3;
-    document.shadedMode = 1;
+    style.shaded = true;
     // What a flat terrain whose every normal is (0, 1, 0) looks like.
-    TestMesh flat = TestMesh::Grid(3, 3, Flat);
-    flat.Lend();
-    Frame(DrawTerrain);
+    const BuiltTerrain flat(3, 3, Flat);
+    Frame(flat.mesh);
     const std::vector<std::uint8_t> reference = view->buffer();
     const Rgb referenceShade = view->PixelAt(view->Project(0, 0, 0, 0));
     ASSERT_TRUE(IsLitGreen(referenceShade));
 
-    for (int quadMode : {0, 1}) {
-        SCOPED_TRACE(quadMode ? "quads" : "triangles");
+    for (bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quads" : "triangles");
         NewView();  // the current normal starts again at (0, 0, 1)
-        document.quadMode = quadMode;
-        Frame(DrawFlatGrid);
+        style.quads = quads;
+        FlatFrame(3, 3);
         int lowest = 255, highest = 0;
         for (Rgb c : InsideSamples(*view, 0)) {
             ASSERT_TRUE(IsLitGreen(c)) << c.r << "," << c.g << "," << c.b;
@@ -56,14 +55,13 @@ TEST_F(SceneTest, LitGridIsFilledWithOneShadeOfTheUpNormal) {
 TEST_F(SceneTest, LitTerrainTakesOneNormalPerTriangleAndBlendsTwoAcrossAQuad) {
     // One cell whose first face faces up and whose second faces down: lit
     // full on one side, by the ambient light alone on the other.
-    document.shadedMode = 1;
-    TestMesh cell = TestMesh::Grid(1, 1, Flat);
-    cell.normals = {{0, 1, 0}, {0, -1, 0}};
-    cell.Lend();
+    style.shaded = true;
+    BuiltTerrain cell(1, 1, Flat);
+    cell.mesh.normals[0] = {0, 1, 0};
+    cell.mesh.normals[1] = {0, -1, 0};
     auto at = [&](float x, float z) { return view->PixelAt(view->Project(x, 0, z, 0)).g; };
 
-    document.quadMode = 0;
-    Frame(DrawTerrain);
+    Frame(cell.mesh);
     // Face 0 holds the corner (-50, -50), face 1 the corner (50, 50); the
     // diagonal between them runs from (50, -50) to (-50, 50).
     const int up = at(-30, -30), down = at(30, 30);
@@ -77,8 +75,8 @@ TEST_F(SceneTest, LitTerrainTakesOneNormalPerTriangleAndBlendsTwoAcrossAQuad) {
     EXPECT_NEAR(at(-45, -10), up, 8) << "one shade over face 0";
     EXPECT_NEAR(at(10, 45), down, 8) << "one shade over face 1";
 
-    document.quadMode = 1;
-    Frame(DrawTerrain);
+    style.quads = true;
+    Frame(cell.mesh);
     // The corners at z -50 carry face 0's normal, those at z +50 face 1's.
     const int nearStart = at(0, -45), middle = at(0, 0), nearEnd = at(0, 45);
     EXPECT_GT(nearStart, middle + 20);
@@ -88,15 +86,14 @@ TEST_F(SceneTest, LitTerrainTakesOneNormalPerTriangleAndBlendsTwoAcrossAQuad) {
 }
 
 TEST_F(SceneTest, LightStaysWithTheViewerWhateverTheRotation) {
-    document.shadedMode = 1;
-    document.divisionsX = document.divisionsZ = 3;
+    style.shaded = true;
 
     // Flat, facing up: a turn about the vertical changes nothing of the shade.
     // Compared inside the grid only: its outline is drawn from other ends.
-    Frame(DrawFlatGrid);
+    FlatFrame(3, 3);
     const std::vector<Rgb> unturned = InsideSamples(*view, 0);
-    document.rotationDegrees = 90;
-    Frame(DrawFlatGrid);
+    style.rotationDegrees = 90;
+    FlatFrame(3, 3);
     const std::vector<Rgb> turned = InsideSamples(*view, 0);
     for (std::size_t i = 0; i < turned.size(); ++i) {
         EXPECT_NEAR(turned[i].r, unturned[i].r, 2) << "sample " << i;
@@ -107,12 +104,11 @@ TEST_F(SceneTest, LightStaysWithTheViewerWhateverTheRotation) {
     // the light is, is the brighter one.
     const double forwardX = -5.0 - 100.0, forwardZ = -5.0 - 100.0;
     const double rightX = -forwardZ, rightZ = forwardX;  // forward x up
-    TestMesh roof = TestMesh::Grid(2, 1, Roof);
-    roof.Lend();
+    const BuiltTerrain roof(2, 1, Roof);
     for (float rotation : {0.0f, 90.0f, 180.0f, 270.0f}) {
         SCOPED_TRACE(testing::Message() << "rotation " << rotation);
-        document.rotationDegrees = rotation;
-        Frame(DrawTerrain);
+        style.rotationDegrees = rotation;
+        Frame(roof.mesh);
         const Rgb minusSlope = view->PixelAt(view->Project(-25, Roof(-25, 0), 0, rotation));
         const Rgb plusSlope = view->PixelAt(view->Project(25, Roof(25, 0), 0, rotation));
         ASSERT_TRUE(IsLitGreen(minusSlope));

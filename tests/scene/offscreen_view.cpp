@@ -31,11 +31,6 @@ OffscreenView::~OffscreenView() {
     }
 }
 
-void OffscreenView::Render(void (*draw)()) {
-    draw();
-    glFinish();
-}
-
 Rgb OffscreenView::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {-1, -1, -1};
     const std::uint8_t* p = &buffer_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -75,58 +70,13 @@ PictureDifference ComparePictures(const std::vector<std::uint8_t>& a,
     PictureDifference d{0, 0};
     for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
         int worst = 0;
-        for (int c = 0; c < channels; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+        for (int c = 0; c < channels; ++c)
+            worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
         d.largest = std::max(d.largest, worst);
         if (worst > tolerance) ++d.pixelsOver;
     }
     return d;
 }
-
-TestMesh TestMesh::Grid(int divisionsX, int divisionsZ, float (*height)(float x, float z)) {
-    TestMesh m;
-    for (int ix = 0; ix <= divisionsX; ++ix) {
-        for (int iz = 0; iz <= divisionsZ; ++iz) {
-            const float x = -50.0f + 100.0f * ix / divisionsX;
-            const float z = -50.0f + 100.0f * iz / divisionsZ;
-            m.points.push_back({x, height(x, z), z});
-        }
-    }
-    const int w = divisionsZ + 1;
-    for (int ix = 0; ix < divisionsX; ++ix) {
-        for (int iz = 0; iz < divisionsZ; ++iz) {
-            const int s = ix * w + iz;
-            m.faces.push_back({{s, s + w, s + 1}});
-            m.faces.push_back({{s + 1, s + w, s + w + 1}});
-        }
-    }
-    m.ComputeNormals();
-    return m;
-}
-
-void TestMesh::ComputeNormals() {
-    normals.clear();
-    for (const TerrainFace& f : faces) {
-        const TerrainPoint& p = points[f[0]];
-        const TerrainPoint& q = points[f[1]];
-        const TerrainPoint& r = points[f[2]];
-        const double ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
-        const double wx = r.x - q.x, wy = r.y - q.y, wz = r.z - q.z;
-        const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        normals.push_back({static_cast<float>(nx / length), static_cast<float>(ny / length),
-                           static_cast<float>(nz / length)});
-    }
-}
-
-void TestMesh::Lend() const {
-    document.mesh.points = const_cast<TerrainPoint*>(points.data());
-    document.mesh.faces = const_cast<TerrainFace*>(faces.data());
-    document.mesh.normals = normals.empty() ? nullptr : const_cast<FaceNormal*>(normals.data());
-    document.mesh.pointCount = static_cast<std::int32_t>(points.size());
-    document.mesh.faceCount = static_cast<std::int32_t>(faces.size());
-}
-
-void TestMesh::Release() { document.mesh = TerrainMesh{}; }
 
 std::vector<double> GreenCrossings(const OffscreenView& view, float rotationDegrees, bool alongX,
                                    float across, float y, float from, float to) {

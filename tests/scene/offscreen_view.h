@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "terrain/terrain_document.h"
-
 struct Rgb {
     int r, g, b;
 };
@@ -31,8 +29,6 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Runs one drawing and waits for it to land in the buffer.
-    void Render(void (*draw)());
     Rgb Pixel(int x, int y) const;
     Rgb PixelAt(ScreenPoint p) const;
     const std::vector<std::uint8_t>& buffer() const { return buffer_; }
@@ -65,21 +61,6 @@ struct PictureDifference {
 PictureDifference ComparePictures(const std::vector<std::uint8_t>& a,
                                   const std::vector<std::uint8_t>& b, int tolerance,
                                   int channels = 3);
-
-// A terrain held by the test and lent to document.mesh: faces of the
-// (divisionsX + 1) x (divisionsZ + 1) grid in the mesh builder's pattern,
-// with unit normals (P - Q) x (R - Q) per face.
-struct TestMesh {
-    std::vector<TerrainPoint> points;
-    std::vector<TerrainFace> faces;
-    std::vector<FaceNormal> normals;
-
-    static TestMesh Grid(int divisionsX, int divisionsZ, float (*height)(float x, float z));
-    void ComputeNormals();
-    // Points document.mesh at these arrays; Release takes them back.
-    void Lend() const;
-    static void Release();
-};
 
 // Where green shows along a model line at height y, from `from` to `to` along
 // X (alongX) or Z, the other coordinate fixed at `across`: the middle of each

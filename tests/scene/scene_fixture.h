@@ -1,11 +1,14 @@
-// A fresh off-screen view per test, with the fixed GL state set and the
-// document at its initial values.
+// A fresh off-screen view per test, with the fixed GL state set, and frames
+// drawn in the fixture's style.
 #pragma once
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
+#include "built_terrain.h"
 #include "offscreen_view.h"
 #include "terrain/terrain_document.h"
 #include "view/scene.h"
@@ -15,11 +18,7 @@ protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
-    void SetUp() override {
-        document = TerrainDocument{};
-        NewView();
-    }
-    void TearDown() override { TestMesh::Release(); }
+    void SetUp() override { NewView(); }
 
     // Drops the context and starts another, so that nothing of the last
     // drawing (the current normal, say) carries over.
@@ -30,11 +29,18 @@ protected:
         ASSERT_EQ(InitGlState(), 1);
     }
 
-    // One frame in the document's current modes.
-    void Frame(void (*draw)()) {
-        ApplyShadingMode();
-        view->Render(draw);
+    // One frame in the fixture's style, its shading applied first.
+    void Frame(const TerrainMesh& mesh) {
+        ApplyShadingMode(style.shaded);
+        DrawTerrain(mesh, style);
+        glFinish();
+    }
+    void FlatFrame(std::int32_t divisionsX, std::int32_t divisionsZ) {
+        ApplyShadingMode(style.shaded);
+        DrawFlatGrid(divisionsX, divisionsZ, style);
+        glFinish();
     }
 
+    SceneStyle style;
     std::unique_ptr<OffscreenView> view;
 };

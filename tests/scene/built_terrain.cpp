@@ -1,0 +1,43 @@
+#include "built_terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "terrain/brightness_map.h"
+#include "terrain/face_normals.h"
+#include "terrain/terrain_mesh.h"
+
+BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z)) {
+    BrightnessMap map;
+    map.width = divisionsX + 1;
+    map.height = divisionsZ + 1;
+    map.values = static_cast<double*>(std::malloc(sizeof(double) * map.width * map.height));
+    for (int row = 0; row < map.height; ++row) {
+        for (int column = 0; column < map.width; ++column) {
+            const auto x = static_cast<float>(-50.0 + 100.0 * column / divisionsX);
+            const auto z = static_cast<float>(-50.0 + 100.0 * row / divisionsZ);
+            map.values[column + map.width * row] = height(x, z) / kMaxHeight;
+        }
+    }
+    EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh), 1);
+    EXPECT_EQ(ComputeFaceNormals(mesh), 1);
+    FreeBrightnessMap(map);
+}
+
+BuiltTerrain::~BuiltTerrain() {
+    FreeFaceNormals(mesh);
+    FreeTerrainMesh(mesh);
+}
+
+void TurnQuarter(TerrainMesh& mesh, bool counterClockwise) {
+    const float s = counterClockwise ? 1.0f : -1.0f;
+    for (int i = 0; i < mesh.pointCount; ++i) {
+        TerrainPoint& p = mesh.points[i];
+        p = {s * p.z, p.y, -s * p.x};
+    }
+    for (int i = 0; i < mesh.faceCount; ++i) {
+        FaceNormal& n = mesh.normals[i];
+        n = {s * n.z, n.y, -s * n.x};
+    }
+}

@@ -1,0 +1,24 @@
+// A terrain made as the program makes it: BuildTerrainMesh over a brightness
+// map of one value per point, so that the mesh takes height(x, z) exactly at
+// each point, then ComputeFaceNormals.
+#pragma once
+
+#include "terrain/terrain_document.h"
+
+class BuiltTerrain {
+public:
+    // Heights from 0 to kMaxHeight; a power of two, so that they come out exact.
+    static constexpr double kMaxHeight = 32.0;
+
+    BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z));
+    ~BuiltTerrain();
+    BuiltTerrain(const BuiltTerrain&) = delete;
+    BuiltTerrain& operator=(const BuiltTerrain&) = delete;
+
+    // Points and normals may be changed in place.
+    TerrainMesh mesh;
+};
+
+// Turns every point and normal of the mesh about Y by a quarter turn,
+// counter-clockwise seen from above, (x, z) -> (z, -x), or clockwise.
+void TurnQuarter(TerrainMesh& mesh, bool counterClockwise);
