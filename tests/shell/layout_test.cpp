@@ -1,24 +1,33 @@
-// The pane layout on every size, the two view commands, and the commands
-// the main window passes on or ignores.
+// The pane layout on every size, the two view commands, and the commands the
+// main window passes on or ignores.
 #include <GL/gl.h>
 
-#include <ostream>
 #include <vector>
 
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
-#include "terrain/terrain_document.h"
 #include "tests/shell/shell_fixture.h"
 #include "view/gl_view.h"
 
 using namespace platform;
-using fake::Call;
+
+namespace {
+
+void ExpectPanes(const PaneRects& actual, const PaneRects& expected, const char* when) {
+    EXPECT_EQ(actual.glView, expected.glView) << when;
+    EXPECT_EQ(actual.preview, expected.preview) << when;
+    EXPECT_EQ(actual.settings, expected.settings) << when;
+}
+
+const PaneRects k800x600{{0, 0, 608, 600}, {608, 0, 192, 192}, {608, 192, 192, 408}};
+
+}  // namespace
 
 struct LayoutCase {
     const char* name;
     int width, height;
-    Rect glView, preview, settings;
+    PaneRects panes;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -28,134 +37,136 @@ class LayoutTest : public ShellTest, public ::testing::WithParamInterface<Layout
 TEST_P(LayoutTest, PlacesThePanesWithA192PixelColumn) {
     const LayoutCase& c = GetParam();
     PaneRects panes{};
-    std::vector<fake::Event> moves;
-    RunProgram({[&] {
-        fake::ClearLog();
-        fake::ResizeClient(mainWindow, c.width, c.height);
+    Run({[&] {
+        doubles::ResizeClient(*mainWindow, c.width, c.height);
         panes = Panes();
-        moves = fake::Calls(Call::MoveWindow);
     }});
 
     EXPECT_EQ(document.clientWidth, c.width);
     EXPECT_EQ(document.clientHeight, c.height);
-    EXPECT_EQ(panes.glView, c.glView);
-    EXPECT_EQ(panes.preview, c.preview);
-    EXPECT_EQ(panes.settings, c.settings);
-    ASSERT_EQ(moves.size(), 3u);
-    EXPECT_EQ(moves[0].window, glView);
-    EXPECT_EQ(moves[1].window, previewPanel);
-    EXPECT_EQ(moves[2].window, settingsPanel);
-    for (const fake::Event& move : moves) EXPECT_EQ(move.value, 1) << "repaint asked";
+    ExpectPanes(panes, c.panes, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LayoutTest,
     ::testing::Values(
-        LayoutCase{"Size800x600", 800, 600, {0, 0, 608, 600}, {608, 0, 192, 192},
-                   {608, 192, 192, 408}},
+        LayoutCase{"Size800x600", 800, 600, k800x600},
         // Minimised: the negative extents come out as 0.
-        LayoutCase{"Minimised", 0, 0, {0, 0, 0, 0}, {-192, 0, 192, 192}, {-192, 192, 192, 0}},
-        LayoutCase{"Narrow", 150, 400, {0, 0, 0, 400}, {-42, 0, 192, 192}, {-42, 192, 192, 208}},
-        LayoutCase{"Low", 500, 100, {0, 0, 308, 100}, {308, 0, 192, 192}, {308, 192, 192, 0}},
-        LayoutCase{"ExactlyTheColumn", 192, 192, {0, 0, 0, 192}, {0, 0, 192, 192},
-                   {0, 192, 192, 0}}),
+        LayoutCase{"Minimised", 0, 0, {{0, 0, 0, 0}, {-192, 0, 192, 192}, {-192, 192, 192, 0}}},
+        LayoutCase{"Narrow", 150, 400, {{0, 0, 0, 400}, {-42, 0, 192, 192}, {-42, 192, 192, 208}}},
+        LayoutCase{"Low", 500, 100, {{0, 0, 308, 100}, {308, 0, 192, 192}, {308, 192, 192, 0}}},
+        LayoutCase{
+            "ExactlyTheColumn", 192, 192, {{0, 0, 0, 192}, {0, 0, 192, 192}, {0, 192, 192, 0}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST_F(ShellTest, RestoringAfterMinimisingBringsTheLayoutBack) {
     PaneRects restored{};
-    RunProgram({[&] {
-        fake::ResizeClient(mainWindow, 0, 0);
-        fake::ResizeClient(mainWindow, 800, 600);
+    Run({[&] {
+        doubles::ResizeClient(*mainWindow, 0, 0);
+        doubles::ResizeClient(*mainWindow, 800, 600);
         restored = Panes();
     }});
-    EXPECT_EQ(restored.glView, (Rect{0, 0, 608, 600}));
-    EXPECT_EQ(restored.preview, (Rect{608, 0, 192, 192}));
-    EXPECT_EQ(restored.settings, (Rect{608, 192, 192, 408}));
+    ExpectPanes(restored, k800x600, "restored");
 }
 
+// Each step is a separate action, so that the panes are painted in between
+// as the user would see them.
 TEST_F(ShellTest, LandscapeOnlyThenStandardThenResize) {
-    PaneRects landscape{}, standard{}, landscapeAgain{}, resized{};
-    bool panelsShown = false;
-    RunProgram({[&] {
-        fake::ResizeClient(mainWindow, 800, 600);
-        fake::ChooseMenuItem(mainWindow, ID_VIEW_LANDSCAPE_ONLY);
-        landscape = Panes();
-        panelsShown = fake::IsVisible(previewPanel) && fake::IsVisible(settingsPanel);
-        fake::ChooseMenuItem(mainWindow, ID_VIEW_STANDARD);
-        standard = Panes();
-        fake::ChooseMenuItem(mainWindow, ID_VIEW_LANDSCAPE_ONLY);
-        landscapeAgain = Panes();
-        fake::ResizeClient(mainWindow, 700, 500);
-        resized = Panes();
-    }});
+    PaneRects landscape{}, standard{}, resized{};
+    bool panelsInLandscape = true, panelsInStandard = false, panelsAfterResize = false;
+    int viewShownWidth = 0;
+    int previewPaintsHidden = 0, previewPaintsBack = 0;
+    Run({[] {
+             doubles::ResizeClient(*mainWindow, 800, 600);
+             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+         },
+         [&] {
+             landscape = Panes();
+             panelsInLandscape =
+                 doubles::OnScreen(*previewPanel) || doubles::OnScreen(*settingsPanel);
+             viewShownWidth = glView->shownWidth;
+             previewPaintsHidden = previewPanel->paints;
+             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_STANDARD);
+         },
+         [&] {
+             standard = Panes();
+             panelsInStandard = PanelsOnScreen();
+             previewPaintsBack = previewPanel->paints;
+             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+             doubles::ResizeClient(*mainWindow, 700, 500);
+         },
+         [&] {
+             resized = Panes();
+             panelsAfterResize = PanelsOnScreen();
+         }});
 
-    // The view covers the client area; the panels stay where they were.
+    // The view covers the client area, the panels hidden under it.
     EXPECT_EQ(landscape.glView, (Rect{0, 0, 800, 600}));
-    EXPECT_EQ(landscape.preview, (Rect{608, 0, 192, 192}));
-    EXPECT_EQ(landscape.settings, (Rect{608, 192, 192, 408}));
-    EXPECT_EQ(standard.glView, (Rect{0, 0, 608, 600}));
-    EXPECT_EQ(standard.preview, (Rect{608, 0, 192, 192}));
-    EXPECT_EQ(standard.settings, (Rect{608, 192, 192, 408}));
-    EXPECT_EQ(landscapeAgain.glView, (Rect{0, 0, 800, 600}));
-    EXPECT_EQ(resized.glView, (Rect{0, 0, 508, 500}));
-    EXPECT_EQ(resized.preview, (Rect{508, 0, 192, 192}));
-    EXPECT_EQ(resized.settings, (Rect{508, 192, 192, 308}));
-    EXPECT_TRUE(panelsShown) << "covered, not hidden";
+    EXPECT_EQ(viewShownWidth, 800) << "the view painted at its new size";
+    EXPECT_FALSE(panelsInLandscape);
+    ExpectPanes(standard, k800x600, "standard");
+    EXPECT_TRUE(panelsInStandard);
+    EXPECT_GT(previewPaintsBack, previewPaintsHidden) << "the preview painted again";
+    // A resize brings the standard layout back.
+    ExpectPanes(resized, {{0, 0, 508, 500}, {508, 0, 192, 192}, {508, 192, 192, 308}}, "resized");
+    EXPECT_TRUE(panelsAfterResize);
 }
 
 TEST_F(ShellTest, IgnoresCommandsItDoesNotKnow) {
-    std::vector<fake::Event> log;
-    std::vector<Result> results;
-    RunProgram({[&] {
-        fake::ClearLog();
-        for (WParam id : {WParam{0}, WParam{4000}, WParam{4012}, WParam{0xFFFF}, WParam{1}})
-            results.push_back(SendMessage(mainWindow, WM_COMMAND, id, 0));
-        log = fake::Log();
+    PaneRects before{}, after{};
+    bool quit = true;
+    Run({[&] {
+        before = Panes();
+        for (int id : {0, 1, 4000, 4012, 0xFFFF, -1})
+            doubles::ChooseMenuItem(*mainWindow, id);
+        after = Panes();
+        quit = doubles::QuitCalled();
     }});
-    EXPECT_EQ(results, (std::vector<Result>(5, 0)));
-    EXPECT_TRUE(log.empty()) << fake::DescribeLog();
-}
-
-TEST_F(ShellTest, TakesTheCommandFromTheLow16Bits) {
-    PaneRects panes{};
-    RunProgram({[&] {
-        fake::ResizeClient(mainWindow, 800, 600);
-        SendMessage(mainWindow, WM_COMMAND, WParam{ID_VIEW_LANDSCAPE_ONLY} | WParam{1} << 16, 0);
-        panes = Panes();
-    }});
-    EXPECT_EQ(panes.glView, (Rect{0, 0, 800, 600}));
+    ExpectPanes(after, before, "after unknown commands");
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(doubles::boxes.empty());
+    EXPECT_TRUE(doubles::dialogs.empty());
 }
 
 TEST_F(ShellTest, PassesMenuCommandsOn) {
-    RunProgram({[] { fake::ChooseMenuItem(mainWindow, ID_HELP_HELP); }});
-    ASSERT_EQ(scripted::boxes.size(), 1u);
-    EXPECT_EQ(scripted::boxes[0].caption, "Aide");
+    Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_HELP_HELP); }});
+    ASSERT_EQ(doubles::boxes.size(), 1u);
+    EXPECT_EQ(doubles::boxes[0].text, "Non Disponible!");
+    EXPECT_EQ(doubles::boxes[0].caption, "Aide");
 }
 
 TEST_F(ShellTest, IgnoresEveryCommandWhileOneIsWorking) {
     PaneRects panes{};
-    RunProgram({[&] {
-        fake::ResizeClient(mainWindow, 800, 600);
+    bool quit = true;
+    Run({[&] {
+        doubles::ResizeClient(*mainWindow, 800, 600);
         commandInProgress = 1;
-        fake::ChooseMenuItem(mainWindow, ID_VIEW_LANDSCAPE_ONLY);
-        fake::ChooseMenuItem(mainWindow, ID_HELP_HELP);
-        fake::ChooseMenuItem(mainWindow, ID_FILE_QUIT);
+        for (int id : {ID_VIEW_LANDSCAPE_ONLY, ID_HELP_HELP, ID_FILE_OPEN_IMAGE, ID_FILE_QUIT})
+            doubles::ChooseMenuItem(*mainWindow, id);
         panes = Panes();
+        quit = doubles::QuitCalled();
         commandInProgress = 0;
     }});
-    EXPECT_EQ(panes.glView, (Rect{0, 0, 608, 600}));
-    EXPECT_TRUE(scripted::boxes.empty());
-    EXPECT_FALSE(fake::IsLive(mainWindow)) << "ended by closing, not by the quit command";
+    ExpectPanes(panes, k800x600, "while a command works");
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(doubles::boxes.empty());
+    EXPECT_TRUE(doubles::dialogs.empty());
 }
 
-// Moving the view resets its viewport to the new size.
+// Moving the view resets its viewport to the new size, and the next frame
+// fills it.
 TEST_F(ShellTest, LayoutResizesTheViewport) {
     std::vector<GLint> viewport;
-    RunProgram({[&] {
-        fake::ResizeClient(mainWindow, 800, 600);
-        GLint v[4];
-        glGetIntegerv(GL_VIEWPORT, v);
-        viewport.assign(v, v + 4);
-    }});
+    int shownWidth = 0, shownHeight = 0;
+    Run({[] { doubles::ResizeClient(*mainWindow, 800, 600); },
+         [&] {
+             GLint v[4];
+             glGetIntegerv(GL_VIEWPORT, v);
+             viewport.assign(v, v + 4);
+             shownWidth = glView->shownWidth;
+             shownHeight = glView->shownHeight;
+         }});
     EXPECT_EQ(viewport, (std::vector<GLint>{0, 0, 608, 600}));
+    EXPECT_EQ(shownWidth, 608);
+    EXPECT_EQ(shownHeight, 600);
 }

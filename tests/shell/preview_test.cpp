@@ -1,85 +1,89 @@
-// The preview panel's two paints.
+// The preview panel: the prompt while nothing is loaded, the picture once one is.
 #include <vector>
 
-#include "picture/picture_loading.h"
+#include "resources/menu_resource.h"
 #include "shell/main_window.h"
-#include "terrain/terrain_document.h"
 #include "tests/shell/shell_fixture.h"
 
 using namespace platform;
-using fake::Call;
+using test_support::Rgba;
 
 namespace {
 
-// What one paint of the panel asked for, from its BeginPaint to its EndPaint.
-std::vector<fake::Event> PaintOf(WindowHandle window) {
-    std::vector<fake::Event> paint;
-    for (const fake::Event& e : fake::Log()) {
-        if (e.call == Call::BeginPaint && e.window == window) paint.clear();
-        if (e.window == window && e.call != Call::Paint) paint.push_back(e);
-    }
-    return paint;
-}
-
-std::vector<Call> Kinds(const std::vector<fake::Event>& events) {
-    std::vector<Call> kinds;
-    for (const fake::Event& e : events) kinds.push_back(e.call);
-    return kinds;
+// Four quadrants of their own colours: a picture drawn flipped or turned shows.
+Rgba Quadrant(int x, int y, int width, int height) {
+    const bool right = x >= width / 2, bottom = y >= height / 2;
+    if (!right && !bottom) return {200, 40, 10};
+    if (right && !bottom) return {10, 200, 40};
+    if (!right) return {40, 10, 200};
+    return {250, 250, 250};
 }
 
 }  // namespace
 
 TEST_F(ShellTest, PreviewPromptsInRedWhileNothingIsLoaded) {
-    std::vector<fake::Event> paint;
-    RunProgram({[&] {
-        InvalidateRect(previewPanel, 1);
-        fake::ClearLog();
-        EXPECT_EQ(fake::DispatchPaints(), 1);
-        paint = PaintOf(previewPanel);
+    std::vector<platform::DrawnText> texts;
+    std::vector<platform::DrawnPicture> pictures;
+    Run({[&] {
+        Repaint(*previewPanel);
+        EXPECT_EQ(doubles::DispatchPaints(), 1);
+        texts = previewPanel->texts;
+        pictures = previewPanel->pictures;
     }});
 
-    ASSERT_EQ(Kinds(paint), (std::vector<Call>{Call::BeginPaint, Call::SetTextColor,
-                                               Call::SetBackgroundTransparent, Call::TextOut,
-                                               Call::EndPaint}))
-        << fake::DescribeLog();
-    EXPECT_EQ(paint[0].value, 1) << "the highlight background erased first";
-    EXPECT_EQ(fake::FindClass("BitmapWindow")->background, COLOR_HIGHLIGHT + 1);
-    const fake::Event& text = paint[3];
-    EXPECT_EQ(text.text, "Votre Image");
-    EXPECT_EQ(text.value, 11);
-    EXPECT_EQ(text.rect.x, 10);
-    EXPECT_EQ(text.rect.y, 10);
-    EXPECT_EQ(text.colour, Rgb(255, 0, 0));
-    EXPECT_TRUE(text.transparent);
-    EXPECT_EQ(text.dc, paint[0].dc);
+    EXPECT_TRUE(pictures.empty());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Votre Image");
+    EXPECT_EQ(texts[0].x, 10);
+    EXPECT_EQ(texts[0].y, 10);
+    EXPECT_EQ(texts[0].colour.red, 255);
+    EXPECT_EQ(texts[0].colour.green, 0);
+    EXPECT_EQ(texts[0].colour.blue, 0);
+    EXPECT_FALSE(texts[0].outsidePaint);
 }
 
-TEST_F(ShellTest, PreviewStretchesTheLoadedPictureTo192) {
+// Opened through the menu, the picture is shown at once and in every paint
+// after, stretched over the pane from the pixels the terrain was built from.
+TEST_F(ShellTest, PreviewStretchesTheOpenedPictureOverThePane) {
     struct PictureCase {
         int width, height;
-    } pictures[] = {{64, 48}, {10, 30}};
-    for (const PictureCase& p : pictures) {
-        std::filesystem::path path = WriteBmp("p.bmp", p.width, p.height, 200, 40, 10);
-        std::vector<fake::Event> paint;
-        RunProgram({[&] {
-            ASSERT_EQ(LoadPicture(document.previewPicture, path.c_str()), 1);
-            document.terrainLoaded = 1;
-            InvalidateRect(previewPanel, 0);
-            fake::ClearLog();
-            fake::DispatchPaints();
-            paint = PaintOf(previewPanel);
-            document.terrainLoaded = 0;
-            ReleasePicture(document.previewPicture);
-        }});
+    } cases[] = {{64, 48}, {10, 30}, {1, 1}};
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const auto path = WriteBmp("p.bmp", c.width, c.height,
+                                   [&](int x, int y) { return Quadrant(x, y, c.width, c.height); });
+        doubles::dialogAnswers.push_back({path.string()});
+        std::vector<platform::DrawnPicture> atOnce, painted;
+        Rect paneClient{};
+        Run({[&] {
+                 doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE);
+                 atOnce = previewPanel->pictures;
+                 paneClient = ClientRect(*previewPanel);
+             },
+             [&] {
+                 Repaint(*previewPanel);
+                 doubles::DispatchPaints();
+                 painted = previewPanel->pictures;
+             }});
 
-        ASSERT_EQ(Kinds(paint), (std::vector<Call>{Call::BeginPaint, Call::DrawPixelsStretched,
-                                                   Call::EndPaint}))
-            << fake::DescribeLog();
-        const fake::Event& draw = paint[1];
-        EXPECT_EQ(draw.dc, paint[0].dc);
-        EXPECT_EQ(draw.rect, (Rect{0, 0, 192, 192})) << p.width << " x " << p.height;
-        EXPECT_EQ(draw.source, (Rect{0, 0, p.width, p.height}));
-        EXPECT_EQ(draw.colour, Rgb(200, 40, 10));
-        fake::Reset();
+        std::vector<std::uint8_t> expected;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const Rgba p = Quadrant(x, y, c.width, c.height);
+                expected.insert(expected.end(), {p.red, p.green, p.blue, 255});
+            }
+        ASSERT_EQ(atOnce.size(), 1u);
+        EXPECT_TRUE(atOnce[0].outsidePaint);
+        ASSERT_EQ(painted.size(), 1u);
+        EXPECT_FALSE(painted[0].outsidePaint);
+        for (const platform::DrawnPicture& drawn : {atOnce[0], painted[0]}) {
+            EXPECT_EQ(drawn.destination, paneClient);
+            EXPECT_EQ(drawn.sourceWidth, c.width);
+            EXPECT_EQ(drawn.sourceHeight, c.height);
+            ASSERT_EQ(drawn.pixels.size(), std::size_t(c.width) * c.height * 4);
+            EXPECT_EQ(drawn.pixels, expected) << "the decoded pixels, rows from the top";
+        }
+        TearDown();
+        SetUp();
     }
 }

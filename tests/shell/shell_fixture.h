@@ -1,15 +1,17 @@
-// The program started from WinMain on the recording fake, with what a test
-// does in its message loop.
+// The program run on the headless doubles, each test from a fresh document
+// and a folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/fake.h"
+#include "tests/doubles/doubles.h"
+#include "tests/support/bmp_fixture.h"
 
 struct PaneRects {
     platform::Rect glView, preview, settings;
@@ -25,17 +27,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // WinMain with SW_SHOWDEFAULT; the actions run one by one in its loop,
-    // and the window is closed when they are done. Returns the exit code.
-    static int RunProgram(std::vector<std::function<void()>> actions = {});
-    // Where the three panes lie now.
+    // The program from its start; the actions run one by one in its loop, and
+    // the window is closed when they are done. Returns the exit code.
+    static int Run(std::vector<std::function<void()>> actions = {});
+    // Where the three panes lie now; a missing pane at {0, 0, 0, 0}.
     static PaneRects Panes();
-    // The windows created, as their class names, controls left out.
-    static std::vector<std::string> CreatedWindows();
+    static bool PanelsOnScreen();
 
-    // A 24-bit BMP of width x height pixels in one colour, in this test's folder.
+    // A BMP of width x height pixels in this test's folder.
     std::filesystem::path WriteBmp(const std::string& name, int width, int height,
-                                   std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+                                   const test_support::PixelFunction& pixel);
 
     std::filesystem::path folder;
 };

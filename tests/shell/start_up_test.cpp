@@ -1,208 +1,200 @@
-// WinMain from start to end: the classes, the windows in their order and
-// rectangles, the loop, and the ways the program ends.
+// The program from start to end: its window and panes as first shown, the
+// start view, and the ways the program ends.
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "resources/menu_resource.h"
-#include "shell/file_choosers.h"
 #include "shell/main_window.h"
-#include "shell/menu_commands.h"
-#include "shell/preview_panel.h"
-#include "shell/settings_panel.h"
-#include "terrain/terrain_document.h"
 #include "tests/shell/shell_fixture.h"
 #include "view/gl_view.h"
 
 using namespace platform;
-using fake::Call;
+using doubles::WindowKind;
 
 namespace {
 
-int IndexOf(Call call, WindowHandle window) {
-    const std::vector<fake::Event>& log = fake::Log();
-    for (std::size_t i = 0; i < log.size(); ++i)
-        if (log[i].call == call && log[i].window == window) return static_cast<int>(i);
-    return -1;
-}
+bool Black(Colour c) { return c.red < 8 && c.green < 8 && c.blue < 8; }
+bool Green(Colour c) { return c.red < 8 && c.green > 247 && c.blue < 8; }
+bool Blue(Colour c) { return c.red < 8 && c.green < 8 && c.blue > 247; }  // the base square
 
 }  // namespace
 
-TEST_F(ShellTest, StartsWithItsClassesAndPanesInOrder) {
-    PaneRects first{};
-    int exitCode = RunProgram({[&] { first = Panes(); }});
-    EXPECT_EQ(exitCode, 0);
+struct StartCase {
+    const char* name;
+    int clientWidth, clientHeight;  // 0: the frame's outer size
+    PaneRects panes;
+};
 
-    std::vector<std::string> registered;
-    for (const fake::Event& e : fake::Calls(Call::RegisterWindowClass))
-        registered.push_back(e.className);
-    EXPECT_EQ(registered, (std::vector<std::string>{"MainWindow", "OpenGL", "BitmapWindow",
-                                                     "SettingWindow"}));
-    EXPECT_EQ(CreatedWindows(), (std::vector<std::string>{"MainWindow", "OpenGL", "BitmapWindow",
-                                                           "SettingWindow"}));
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
-    struct ClassCase {
-        const char* name;
-        unsigned style;
-        WindowProc proc;
-        int background;
-        const MenuResource* menu;
-    } classes[] = {
-        {"MainWindow", CS_HREDRAW | CS_VREDRAW, MainWindowProc, 13, LoadMenuResource(102)},
-        {"BitmapWindow", 0, PreviewPanelProc, 14, nullptr},
-        {"SettingWindow", CS_HREDRAW | CS_VREDRAW, SettingsPanelProc, 5, nullptr},
-    };
-    for (const ClassCase& c : classes) {
-        const WindowClass* cls = fake::FindClass(c.name);
-        ASSERT_NE(cls, nullptr) << c.name;
-        EXPECT_EQ(cls->style, c.style) << c.name;
-        EXPECT_EQ(cls->proc, c.proc) << c.name;
-        EXPECT_EQ(cls->background, c.background) << c.name;
-        EXPECT_EQ(cls->menu, c.menu) << c.name;
-        EXPECT_EQ(cls->icon, IDI_APPLICATION) << c.name;
-        EXPECT_EQ(cls->cursor, IDC_ARROW) << c.name;
-    }
-    ASSERT_NE(LoadMenuResource(102), nullptr);
+class StartUpTest : public ShellTest, public ::testing::WithParamInterface<StartCase> {};
 
-    // Created at 640 x 480 with a 256-pixel column, all children of the main window.
-    struct WindowCase {
-        const char* name;
-        const char* text;
-        std::uint32_t style;
-        Rect rect;
-        bool child;
-    } windows[] = {
-        {"MainWindow", "Kelvarion version 0.16", WS_OVERLAPPEDWINDOW,
-         {CW_USEDEFAULT, CW_USEDEFAULT, 640, 480}, false},
-        {"OpenGL", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_DLGFRAME, {0, 0, 384, 480},
-         true},
-        {"BitmapWindow", "",
-         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_DLGFRAME | WS_SYSMENU | WS_GROUP,
-         {384, 0, 256, 256}, true},
-        {"SettingWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_DLGFRAME,
-         {384, 256, 256, 480}, true},
-    };
-    for (const WindowCase& w : windows) {
-        std::vector<fake::Event> created = fake::Calls(Call::CreateWindow, w.name);
-        ASSERT_EQ(created.size(), 1u) << w.name;
-        EXPECT_EQ(created[0].text, w.text) << w.name;
-        EXPECT_EQ(created[0].style, w.style) << w.name;
-        EXPECT_EQ(created[0].rect, w.rect) << w.name;
-        EXPECT_EQ(created[0].parent, w.child ? mainWindow : nullptr) << w.name;
-    }
-    EXPECT_EQ(fake::ClassOf(glView), "OpenGL");
-    EXPECT_EQ(fake::ClassOf(previewPanel), "BitmapWindow");
-    EXPECT_EQ(fake::ClassOf(settingsPanel), "SettingWindow");
-    EXPECT_EQ(fake::ClassOf(mainWindow), "MainWindow");
-
-    // The first size, sent with the creation, lays the panes out at 192.
-    EXPECT_EQ(first.glView, (Rect{0, 0, 448, 480}));
-    EXPECT_EQ(first.preview, (Rect{448, 0, 192, 192}));
-    EXPECT_EQ(first.settings, (Rect{448, 192, 192, 288}));
-
-    // Then shown with the show command it was given, and painted at once.
-    int shown = IndexOf(Call::ShowWindow, mainWindow);
-    int updated = IndexOf(Call::UpdateWindow, mainWindow);
-    ASSERT_GE(shown, 0);
-    EXPECT_EQ(fake::Log()[static_cast<std::size_t>(shown)].value, SW_SHOWDEFAULT);
-    EXPECT_GT(shown, IndexOf(Call::MoveWindow, settingsPanel));
-    EXPECT_GT(updated, shown);
-    EXPECT_TRUE(fake::Calls(Call::MessageBox).empty()) << fake::DescribeLog();
-}
-
-TEST_F(ShellTest, FirstResizeReplacesTheCreationRectangles) {
-    fake::SetTopLevelClientSize(624, 441);
-    PaneRects first{};
-    RunProgram({[&] { first = Panes(); }});
-
-    EXPECT_EQ(fake::Calls(Call::CreateWindow, "OpenGL").at(0).rect, (Rect{0, 0, 384, 480}));
-    EXPECT_EQ(first.glView, (Rect{0, 0, 432, 441}));
-    EXPECT_EQ(first.preview, (Rect{432, 0, 192, 192}));
-    EXPECT_EQ(first.settings, (Rect{432, 192, 192, 249}));
-    EXPECT_EQ(document.clientWidth, 624);
-    EXPECT_EQ(document.clientHeight, 441);
-}
-
-TEST_F(ShellTest, QuitCommandEndsTheProgramWithZero) {
-    bool after = false;
-    int exitCode = RunProgram({[] { fake::ChooseMenuItem(mainWindow, ID_FILE_QUIT); },
-                               [&] { after = true; }});
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(after) << "the loop went on after the quit message";
-    ASSERT_EQ(fake::Calls(Call::PostQuitMessage).size(), 1u);
-    EXPECT_TRUE(fake::IsLive(mainWindow));  // quit while the window still exists
-}
-
-TEST_F(ShellTest, ClosingTheWindowEndsTheProgramWithZero) {
-    int exitCode = RunProgram({[] { fake::Close(mainWindow); }});
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(fake::IsLive(mainWindow));
-    EXPECT_EQ(fake::Calls(Call::PostQuitMessage).at(0).value, 0);
-    EXPECT_TRUE(fake::Calls(Call::MessageBox).empty()) << "no SHUTDOWN ERROR on the way out";
-}
-
-TEST_F(ShellTest, FailedMainClassRegistrationShowsWhyAndCreatesNothing) {
-    fake::Fail(fake::Step::RegisterWindowClass, "MainWindow");
-    bool looped = false;
-    EXPECT_EQ(RunProgram({[&] { looped = true; }}), 0);
-
-    ASSERT_EQ(scripted::boxes.size(), 1u);
-    EXPECT_EQ(scripted::boxes[0].text, "Le programme nécessite Windows NT !");
-    EXPECT_EQ(scripted::boxes[0].caption, "MainWindow");
-    EXPECT_EQ(scripted::boxes[0].style, unsigned{MB_ICONERROR});
-    EXPECT_EQ(scripted::boxes[0].owner, nullptr);
-    EXPECT_TRUE(fake::Calls(Call::CreateWindow).empty());
-    EXPECT_FALSE(looped);
-}
-
-TEST_F(ShellTest, FailedMainWindowCreationEndsWithAMessageInsteadOfTheLoop) {
-    fake::Fail(fake::Step::CreateWindow, "MainWindow");
-    bool looped = false;
-    EXPECT_EQ(RunProgram({[&] { looped = true; }}), 1);
-
-    ASSERT_EQ(scripted::boxes.size(), 1u);
-    EXPECT_EQ(scripted::boxes[0].text, "La fenêtre principale n'a pas pu être créée.");
-    EXPECT_EQ(scripted::boxes[0].style, unsigned{MB_ICONERROR});
-    EXPECT_FALSE(looped);
-    EXPECT_TRUE(fake::Calls(Call::ShowWindow).empty());
-}
-
-// Without a pixel format the view is gone, and the main window still opens
-// with its two panels laid out.
-TEST_F(ShellTest, StartsWithoutTheViewWhenNoPixelFormatFits) {
-    fake::Fail(fake::Step::ChoosePixelFormat);
-    fake::SetTopLevelClientSize(800, 600);
+// The first size the window gets, not the creation's rectangles, lays the
+// panes out, before anything is shown.
+TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
+    const StartCase& c = GetParam();
+    if (c.clientWidth) doubles::SetFrameClientSize(c.clientWidth, c.clientHeight);
     PaneRects panes{};
-    bool panelsShown = false;
-    EXPECT_EQ(RunProgram({[&] {
+    Window* frame = nullptr;
+    bool shown = false, focusedView = false;
+    EXPECT_EQ(Run({[&] {
+                  frame = mainWindow;
                   panes = Panes();
-                  panelsShown = fake::IsVisible(previewPanel) && fake::IsVisible(settingsPanel);
-                  fake::ChooseMenuItem(mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+                  shown = doubles::OnScreen(*mainWindow) && PanelsOnScreen() &&
+                          doubles::OnScreen(*glView);
+                  focusedView = doubles::FocusedWindow() == glView;
               }}),
               0);
 
-    ASSERT_EQ(scripted::boxes.size(), 1u) << fake::DescribeLog();
-    EXPECT_EQ(scripted::boxes[0].text, "Can't Find A Suitable PixelFormat.");
-    EXPECT_EQ(scripted::boxes[0].caption, "ERROR");
-    EXPECT_EQ(glView, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->text, "Kelvarion version 0.16");
+    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, 480})) << "the outer size";
+    EXPECT_EQ(frame->menu, LoadMenuResource(IDR_MAIN_MENU));
+    EXPECT_EQ(panes.glView, c.panes.glView);
+    EXPECT_EQ(panes.preview, c.panes.preview);
+    EXPECT_EQ(panes.settings, c.panes.settings);
+    EXPECT_EQ(document.clientWidth, frame->clientWidth);
+    EXPECT_EQ(document.clientHeight, frame->clientHeight);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(focusedView);
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+}
+
+const StartCase kStartCases[] = {
+    {"Undecorated", 0, 0, {{0, 0, 448, 480}, {448, 0, 192, 192}, {448, 192, 192, 288}}},
+    {"Decorated", 624, 441, {{0, 0, 432, 441}, {432, 0, 192, 192}, {432, 192, 192, 249}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, StartUpTest, ::testing::ValuesIn(kStartCases),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             return info.param.name;
+                         });
+
+// The panes as the user first sees them: the view black around its green grid
+// on the blue base square, the preview on the selection colour with its red
+// prompt, the settings on the panel colour.
+TEST_F(ShellTest, FirstFrameShowsTheGridThePromptAndThePanels) {
+    Window* view = nullptr;
+    Run({[&] { view = glView; }});
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->shownWidth, 448);
+    ASSERT_EQ(view->shownHeight, 480);
+
+    const int w = view->shownWidth, h = view->shownHeight;
+    auto at = [&](int x, int y) { return doubles::ShownPixel(*view, x, y); };
+    for (auto [x, y] : {std::pair{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}})
+        EXPECT_TRUE(Black(at(x, y))) << x << ", " << y;
+    int green = 0, other = 0, lowest = h, highest = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Colour c = at(x, y);
+            if (Black(c)) continue;
+            if (Green(c))
+                ++green;
+            else if (!Blue(c))
+                ++other;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    EXPECT_GT(green, 300);
+    EXPECT_EQ(other, 0) << "pixels neither black, green nor blue";
+    // The grid's nearest and farthest corners, in rows from the bottom.
+    EXPECT_NEAR(lowest, 66, 2);
+    EXPECT_NEAR(highest, 294, 2);
+    // Seen along the diagonal the grid is its own mirror image, to a pixel.
+    int unmirrored = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!Green(at(x, y))) continue;
+            bool mirrored = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    mirrored |= !Black(at(w - 1 - x + dx, y + dy));
+            if (!mirrored) ++unmirrored;
+        }
+    EXPECT_EQ(unmirrored, 0);
+
+    ASSERT_NE(previewPanel, nullptr);
+    EXPECT_EQ(previewPanel->fill, Fill::Highlight);
+    ASSERT_EQ(previewPanel->texts.size(), 1u);
+    EXPECT_EQ(previewPanel->texts[0].text, "Votre Image");
+    EXPECT_EQ(settingsPanel->fill, Fill::Panel);
+}
+
+TEST_F(ShellTest, QuitCommandEndsTheProgramWithZeroAndRunsNothingAfter) {
+    bool after = false;
+    Window* frame = nullptr;
+    EXPECT_EQ(Run({[&] {
+                       frame = mainWindow;
+                       doubles::ChooseMenuItem(*mainWindow, ID_FILE_QUIT);
+                   },
+                   [&] { after = true; }}),
+              0);
+    EXPECT_FALSE(after) << "the loop went on after the quit";
+    EXPECT_FALSE(frame->destroyed) << "quit while the window still exists";
+    EXPECT_TRUE(doubles::boxes.empty());
+}
+
+TEST_F(ShellTest, ClosingTheWindowEndsTheProgramWithZero) {
+    bool after = false;
+    EXPECT_EQ(Run({[] { doubles::RequestClose(*mainWindow); }, [&] { after = true; }}), 0);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(doubles::boxes.empty()) << "no SHUTDOWN ERROR on the way out";
+}
+
+TEST_F(ShellTest, FailedMainWindowEndsWithAMessageInsteadOfTheLoop) {
+    doubles::Fail(doubles::Step::CreateFrame);
+    bool looped = false;
+    EXPECT_EQ(Run({[&] { looped = true; }}), 1);
+
+    ASSERT_EQ(doubles::boxes.size(), 1u);
+    EXPECT_EQ(doubles::boxes[0].text, "La fenêtre principale n'a pas pu être créée.");
+    EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Error);
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(doubles::Windows().empty());
+}
+
+// Without a pixel format the view is gone, and the window still opens with
+// its two panels laid out; with no view to cover them they stay.
+TEST_F(ShellTest, StartsWithoutTheViewWhenNoPixelFormatFits) {
+    doubles::Fail(doubles::Step::GlFormatAvailable);
+    doubles::SetFrameClientSize(800, 600);
+    PaneRects panes{};
+    bool panelsShown = false, panelsShownInLandscape = false;
+    EXPECT_EQ(Run({[&] {
+                  panes = Panes();
+                  panelsShown = PanelsOnScreen();
+                  doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+                  panelsShownInLandscape = PanelsOnScreen();
+              }}),
+              0);
+
+    ASSERT_EQ(doubles::boxes.size(), 1u);
+    EXPECT_EQ(doubles::boxes[0].text, "Can't Find A Suitable PixelFormat.");
+    EXPECT_EQ(doubles::boxes[0].caption, "ERROR");
+    EXPECT_EQ(doubles::Find(WindowKind::GlWindow), nullptr);
     EXPECT_EQ(panes.preview, (Rect{608, 0, 192, 192}));
     EXPECT_EQ(panes.settings, (Rect{608, 192, 192, 408}));
     EXPECT_TRUE(panelsShown);
+    EXPECT_TRUE(panelsShownInLandscape);
 }
 
-// Leaving with a lit terrain loaded frees its mesh and its normals.
-TEST_F(ShellTest, LeavingWithATerrainFreesTheMesh) {
-    std::filesystem::path picture = WriteBmp("grey.bmp", 4, 4, 128, 128, 128);
+// Leaving with a lit terrain loaded frees its mesh, its normals and its picture.
+TEST_F(ShellTest, LeavingWithATerrainEmptiesTheDocument) {
+    const auto picture =
+        WriteBmp("grey.bmp", 4, 4, [](int, int) { return test_support::Grey(128); });
     document.shadedMode = 1;
-    scripted::dialogAnswers.push_back({true, picture.string(), 0});
+    doubles::dialogAnswers.push_back({picture.string()});
     bool loaded = false;
-    EXPECT_EQ(RunProgram({[] { fake::ChooseMenuItem(mainWindow, ID_FILE_OPEN_IMAGE); },
-                          [&] {
-                              loaded = document.terrainLoaded == 1 &&
-                                       document.mesh.normals != nullptr;
-                          }}),
-              0);
-    ASSERT_TRUE(loaded) << fake::DescribeLog();
+    EXPECT_EQ(
+        Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
+             [&] { loaded = document.terrainLoaded == 1 && document.mesh.normals != nullptr; }}),
+        0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(document.terrainLoaded, 0);
     EXPECT_EQ(document.mesh.points, nullptr);
     EXPECT_EQ(document.mesh.faces, nullptr);
     EXPECT_EQ(document.mesh.normals, nullptr);
+    EXPECT_EQ(document.picture.pixels, nullptr);
+    EXPECT_EQ(document.picture.brightness.values, nullptr);
 }

@@ -1,0 +1,15 @@
+// What the doubles' files share; not for the tests.
+#pragma once
+
+#include "tests/doubles/doubles.h"
+
+namespace doubles {
+
+// True when the step is to fail this time; counts the call.
+bool Failing(Step step);
+// The window's client size changed: its context's buffer follows, before
+// the handler hears of it.
+void ResizeGlBuffer(Window& window);
+void ResetGl();
+
+}  // namespace doubles
