@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted.h"
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
@@ -18,13 +18,22 @@
 #include "tests/commands/program.h"
 #include "view/gl_view.h"
 
-namespace fake = platform::fake;
-namespace scripted = platform::scripted;
-using fake::Call;
-
 namespace {
 
 class BusyWork : public ProgramTest {};
+
+struct Placement {
+    platform::Rect rect;
+    bool shown;
+    bool operator==(const Placement& o) const {
+        return rect.x == o.rect.x && rect.y == o.rect.y && rect.width == o.rect.width &&
+               rect.height == o.rect.height && shown == o.shown;
+    }
+};
+
+Placement PlacementOf(const platform::Window* window) {
+    return window ? Placement{window->rect, window->shown} : Placement{{0, 0, 0, 0}, false};
+}
 
 // What a command or a button would change.
 struct Snapshot {
@@ -33,94 +42,96 @@ struct Snapshot {
     const void* normals;
     const void* picture;
     float rotation;
-    int quadMode, shadedMode, gridMark, quadsMark;
+    int quadMode, shadedMode;
+    bool gridMark, quadsMark;
     double maxHeight;
     int divisionsX, divisionsZ;
-    std::size_t dialogs;
+    std::size_t dialogs, boxes;
     bool quit;
+    Placement view, preview, settings;
     bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot Take() {
-    return {document.terrainLoaded,  document.mesh.points,
-            document.mesh.normals,   document.terrainPicture.picture,
-            document.rotationDegrees, document.quadMode,
-            document.shadedMode,     platform::GetCheck(gridCheckBox),
-            platform::GetCheck(quadsCheckBox), document.maxHeight,
-            document.divisionsX,     document.divisionsZ,
-            scripted::dialogCalls.size(), fake::QuitPosted()};
+    return {document.terrainLoaded,  document.mesh.points,      document.mesh.normals,
+            document.picture.pixels, document.rotationDegrees,  document.quadMode,
+            document.shadedMode,     gridCheckBox->checked,     quadsCheckBox->checked,
+            document.maxHeight,      document.divisionsX,       document.divisionsZ,
+            doubles::dialogs.size(), doubles::boxes.size(),     doubles::QuitCalled(),
+            PlacementOf(glView),     PlacementOf(previewPanel), PlacementOf(settingsPanel)};
 }
 
 int boxesSeen = 0;
 bool changedUnderBox = false;
-std::size_t movesUnderBox = 0;
 
 // As a user trying every menu item and every button while the box is open.
-void TryEverything(const scripted::ShownBox&) {
+void TryEverything(const doubles::ShownBox&) {
+    // A box the attempts open would call again: the snapshot counts it.
     static bool inside = false;
     if (inside) return;
     inside = true;
     ++boxesSeen;
     const Snapshot before = Take();
-    const std::size_t moves = fake::Calls(Call::MoveWindow).size();
-    scripted::dialogAnswers.push_back({true, "/nonexistent/picture.bmp", 0});
-    platform::SetWindowText(heightEdit, "5");
-    platform::SetWindowText(divisionsXEdit, "5");
-    for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id) fake::ChooseMenuItem(mainWindow, id);
-    for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id) RunMenuCommand(id);
-    for (platform::WindowHandle button : {updateButton, quadsCheckBox, rotationButton, gridCheckBox})
-        fake::Click(button);
+    doubles::dialogAnswers.push_back({"/nonexistent/picture.bmp"});
+    doubles::Type(*heightEdit, "5");
+    doubles::Type(*divisionsXEdit, "5");
+    for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
+        doubles::ChooseMenuItem(*mainWindow, id);
+    for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
+        RunMenuCommand(id);
+    for (platform::Window* button : {updateButton, quadsCheckBox, rotationButton, gridCheckBox})
+        doubles::Click(*button);
     changedUnderBox = changedUnderBox || !(Take() == before);
-    movesUnderBox += fake::Calls(Call::MoveWindow).size() - moves;
-    scripted::dialogAnswers.clear();
-    platform::SetWindowText(heightEdit, "10");
-    platform::SetWindowText(divisionsXEdit, "10");
+    doubles::dialogAnswers.clear();
+    doubles::Type(*heightEdit, "10");
+    doubles::Type(*divisionsXEdit, "10");
     inside = false;
 }
 
 TEST_F(BusyWork, NoCommandOrButtonRunsWhileABoxOfAnotherIsOpen) {
-    const auto picture = HalfWhitePicture();
-    WriteFile(Temp("text.bmp"), "not a picture\n");
-    struct Case {
-        const char* what;
-        std::function<void(BusyWork&)> run;
-    };
-    const Case cases[] = {
-        {"loader message", [&](BusyWork& t) { t.OpenPicture(t.Temp("text.bmp")); }},
-        {"write failure",
-         [&](BusyWork& t) {
-             t.OpenPicture(picture);
-             t.Answer(t.Temp("missing") / "terrain");
-             t.Choose(ID_FILE_EXPORT_WAVEFRONT);
-         }},
-        {"overwrite question",
-         [&](BusyWork& t) {
-             t.OpenPicture(picture);
-             WriteFile(t.Temp("terrain.an8"), "old");
-             t.Answer(t.Temp("terrain"));
-             t.Choose(ID_FILE_EXPORT_ANIM8OR);
-         }},
-        {"nothing to export", [&](BusyWork& t) { t.Choose(ID_FILE_EXPORT_VIDEOSCAPE); }},
-        {"refused settings", [&](BusyWork& t) { t.PressUpdate("inf", "10", "10"); }},
-        {"about box", [&](BusyWork& t) { t.Choose(ID_HELP_ABOUT); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Choose(ID_FILE_NEW);
-        boxesSeen = 0;
-        changedUnderBox = false;
-        movesUnderBox = 0;
-        scripted::whileBoxOpen = TryEverything;
-        c.run(*this);
-        scripted::whileBoxOpen = nullptr;
-        EXPECT_EQ(boxesSeen, 1);
-        EXPECT_FALSE(changedUnderBox);
-        EXPECT_EQ(movesUnderBox, 0u);
-        EXPECT_EQ(commandInProgress, 0);
-    }
-    // Once the boxes are closed, commands and buttons run again.
-    fake::Click(rotationButton);
-    EXPECT_EQ(document.rotationDegrees, 15.0f);
+    Run([&] {
+        const auto picture = HalfWhitePicture();
+        WriteFile(Temp("text.bmp"), "not a picture\n");
+        struct Case {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Case cases[] = {
+            {"loader message", [&] { OpenPicture(Temp("text.bmp")); }},
+            {"write failure",
+             [&] {
+                 OpenPicture(picture);
+                 Answer(Temp("missing") / "terrain");
+                 Choose(ID_FILE_EXPORT_WAVEFRONT);
+             }},
+            {"overwrite question",
+             [&] {
+                 OpenPicture(picture);
+                 WriteFile(Temp("terrain.an8"), "old");
+                 Answer(Temp("terrain"));
+                 Choose(ID_FILE_EXPORT_ANIM8OR);
+             }},
+            {"nothing to export", [&] { Choose(ID_FILE_EXPORT_VIDEOSCAPE); }},
+            {"refused settings", [&] { PressUpdate("inf", "10", "10"); }},
+            {"about box", [&] { Choose(ID_HELP_ABOUT); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Choose(ID_FILE_NEW);
+            boxesSeen = 0;
+            changedUnderBox = false;
+            doubles::whileBoxOpen = TryEverything;
+            c.run();
+            doubles::whileBoxOpen = nullptr;
+            EXPECT_EQ(boxesSeen, 1);
+            EXPECT_FALSE(changedUnderBox);
+            EXPECT_EQ(commandInProgress, 0);
+        }
+        // Once the boxes are closed, commands and buttons run again.
+        Press(rotationButton);
+        EXPECT_EQ(document.rotationDegrees, 15.0f);
+        EXPECT_FALSE(doubles::QuitCalled());
+    });
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -141,11 +152,19 @@ void LimitMemory(long extraMegabytes) {
 }
 
 // Runs in a child process, which alone gets the memory limit; exits 0 when
-// the document ended Empty with one "Mémoire insuffisante" message.
-[[noreturn]] void ExitWithVerdict(bool empty) {
-    bool ok = empty && scripted::boxes.size() == 1 &&
-              scripted::boxes[0].text.rfind("Mémoire insuffisante", 0) == 0;
-    for (const auto& box : scripted::boxes) std::fprintf(stderr, "box: %s\n", box.text.c_str());
+// the document ended empty with the one message of the abandoned terrain,
+// and the preview back to its prompt.
+[[noreturn]] void ExitWithVerdict(const ProgramTest& test, const char* divisions) {
+    doubles::DispatchPaints();
+    const std::string expected =
+        std::string("Mémoire insuffisante pour construire le terrain de ") + divisions +
+        " divisions.\nL'image a été refermée.";
+    const bool ok = test.DocumentEmpty() && test.PreviewShowsPrompt() &&
+                    doubles::boxes.size() == 1 && doubles::boxes[0].text == expected &&
+                    doubles::boxes[0].caption == "Erreur" &&
+                    doubles::boxes[0].icon == platform::BoxIcon::Error;
+    for (const auto& box : doubles::boxes)
+        std::fprintf(stderr, "box: %s\n", box.text.c_str());
     std::fflush(stderr);
     _exit(ok ? 0 : 1);
 }
@@ -153,48 +172,64 @@ void LimitMemory(long extraMegabytes) {
 class OutOfMemory : public ProgramTest {
 protected:
     void SetUp() override {
-        if (kSanitized) GTEST_SKIP() << "the sanitizers' own mappings do not bear an address-space limit";
+        if (kSanitized) {
+            GTEST_SKIP() << "the sanitizers' own mappings do not bear an address-space limit";
+        }
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         ProgramTest::SetUp();
-        // Its flat grid of 4096 x 4096 cells would take long to draw in software.
-        platform::ShowWindow(glView, 0);
+    }
+
+    // In the program, without its view: a flat grid of 4096 x 4096 cells
+    // would take long to draw in software.
+    void RunWithoutView(const std::function<void()>& body) {
+        Run([&] {
+            DestroyGlView();
+            body();
+        });
     }
 };
 
 TEST_F(OutOfMemory, ARebuildThatCannotBeAllocatedLeavesTheDocumentEmpty) {
-    EXPECT_EXIT(
-        {
-            OpenPicture(HalfWhitePicture());
-            LimitMemory(100);
-            PressUpdate("10", "4096", "4096");
-            ExitWithVerdict(DocumentEmpty() && CallsFor(Call::InvalidateRect, previewPanel).size() == 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    RunWithoutView([&] {
+        EXPECT_EXIT(
+            {
+                OpenPicture(HalfWhitePicture());
+                doubles::boxes.clear();
+                LimitMemory(100);
+                PressUpdate("10", "4096", "4096");
+                ExitWithVerdict(*this, "4096 x 4096");
+            },
+            ::testing::ExitedWithCode(0), "");
+    });
 }
 
 TEST_F(OutOfMemory, APictureOpenedAtTooManyDivisionsLeavesTheDocumentEmpty) {
-    EXPECT_EXIT(
-        {
-            PressUpdate("10", "4096", "4096");
-            LimitMemory(100);
-            fake::ClearLog();
-            OpenPicture(HalfWhitePicture());
-            ExitWithVerdict(DocumentEmpty() && CallsFor(Call::InvalidateRect, previewPanel).size() == 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    RunWithoutView([&] {
+        EXPECT_EXIT(
+            {
+                PressUpdate("10", "4096", "4096");
+                LimitMemory(100);
+                OpenPicture(HalfWhitePicture());
+                ExitWithVerdict(*this, "4096 x 4096");
+            },
+            ::testing::ExitedWithCode(0), "");
+    });
 }
 
 TEST_F(OutOfMemory, NormalsThatCannotBeAllocatedLeaveTheDocumentEmpty) {
-    EXPECT_EXIT(
-        {
-            PressUpdate("10", "4096", "2048");
-            OpenPicture(HalfWhitePicture());
-            if (document.terrainLoaded != 1) _exit(2);
-            LimitMemory(100);
-            fake::Click(gridCheckBox);
-            ExitWithVerdict(DocumentEmpty() && document.shadedMode == 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    RunWithoutView([&] {
+        EXPECT_EXIT(
+            {
+                PressUpdate("10", "4096", "2048");
+                OpenPicture(HalfWhitePicture());
+                if (document.terrainLoaded != 1) _exit(2);
+                LimitMemory(100);
+                Press(gridCheckBox);
+                if (document.shadedMode != 1) _exit(3);
+                ExitWithVerdict(*this, "4096 x 2048");
+            },
+            ::testing::ExitedWithCode(0), "");
+    });
 }
 
 }  // namespace

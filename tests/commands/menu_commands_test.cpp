@@ -1,32 +1,22 @@
-// The menu commands through the recording fake: what they change in the
-// document, what they draw, invalidate and show.
+// The menu commands of the running program: what they change in the
+// document, what the window shows and what they write.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "export/anim8or_export.h"
-#include "export/videoscape_export.h"
-#include "export/wavefront_export.h"
-#include "platform/scripted.h"
-#include "platform/scripted_questions.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
-#include "shell/menu_commands.h"
 #include "shell/settings_panel.h"
-#include "terrain/terrain_document.h"
 #include "tests/commands/program.h"
 #include "view/gl_view.h"
 
-namespace fake = platform::fake;
-namespace scripted = platform::scripted;
-using fake::Call;
+using platform::BoxIcon;
 
 namespace {
-
-constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
 
 class MenuCommands : public ProgramTest {};
 
@@ -42,33 +32,35 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
-    struct Case {
-        int id;
-        const char* caption;
-    };
-    for (Case c : {Case{ID_HELP_HELP, "Aide"}, Case{ID_HELP_LICENCE, "Licence"},
-                   Case{ID_HELP_ABOUT, "A propos"}}) {
-        scripted::boxes.clear();
-        Choose(c.id);
-        ASSERT_EQ(scripted::boxes.size(), 1u) << c.caption;
-        const scripted::ShownBox& box = scripted::boxes[0];
-        EXPECT_EQ(box.owner, nullptr);
-        EXPECT_EQ(box.caption, c.caption);
-        EXPECT_TRUE(box.hasCaption);
-        EXPECT_EQ(box.style, kInformation);
-        if (c.id == ID_HELP_HELP) {
-            EXPECT_EQ(box.text, "Non Disponible!");
-        } else if (c.id == ID_HELP_LICENCE) {
-            EXPECT_NE(box.text.find("licence MIT"), std::string::npos);
-        } else {
-            EXPECT_EQ(box.text, AboutText());
+    Run([&] {
+        struct Case {
+            int id;
+            const char* caption;
+            std::string text;
+        };
+        const Case cases[] = {{ID_HELP_HELP, "Aide", "Non Disponible!"},
+                              {ID_HELP_LICENCE, "Licence", licenceText},
+                              {ID_HELP_ABOUT, "A propos", AboutText()}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.caption);
+            doubles::boxes.clear();
+            Choose(c.id);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            const doubles::ShownBox& box = doubles::boxes[0];
+            EXPECT_EQ(box.text, c.text);
+            EXPECT_EQ(box.caption, c.caption);
+            EXPECT_TRUE(box.hasCaption);
+            EXPECT_EQ(box.icon, BoxIcon::Information);
+            EXPECT_FALSE(box.question);
         }
-    }
-    EXPECT_TRUE(DocumentEmpty());
-    EXPECT_FALSE(fake::QuitPosted());
+        EXPECT_TRUE(DocumentEmpty());
+        EXPECT_FALSE(doubles::QuitCalled());
+        EXPECT_TRUE(doubles::dialogs.empty());
+    });
+    EXPECT_NE(std::string(licenceText).find("licence MIT"), std::string::npos);
 }
 
-TEST_F(MenuCommands, AboutTextHasItsElevenLines) {
+TEST(AboutText, HasItsElevenLines) {
     const std::string text = AboutText();
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 11u) << text;
@@ -92,310 +84,356 @@ TEST_F(MenuCommands, AboutTextHasItsElevenLines) {
     EXPECT_EQ(credit.back(), ')');
 }
 
-TEST_F(MenuCommands, QuitPostsTheQuitMessage) {
-    Choose(ID_FILE_QUIT);
-    EXPECT_TRUE(fake::QuitPosted());
-    EXPECT_EQ(fake::QuitCode(), 0);
+TEST_F(MenuCommands, QuitEndsTheLoopWithZero) {
+    bool ranAfterQuit = false;
+    const int exitCode = Run([&] {
+        // The loop would run this next unless it stopped at the quit.
+        doubles::Script([&] { ranAfterQuit = true; });
+        Choose(ID_FILE_QUIT);
+        EXPECT_TRUE(doubles::QuitCalled());
+        EXPECT_EQ(doubles::QuitCode(), 0);
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(ranAfterQuit);
 }
 
-TEST_F(MenuCommands, OpenCancelledChangesNothingButRepaintsTheView) {
-    document.divisionsX = 7;
-    AnswerCancel();
-    Choose(ID_FILE_OPEN_IMAGE);
-    ASSERT_EQ(scripted::dialogCalls.size(), 1u);
-    EXPECT_FALSE(scripted::dialogCalls[0].save);
-    EXPECT_TRUE(DocumentEmpty());
-    EXPECT_EQ(document.divisionsX, 7);
-    EXPECT_TRUE(fake::Calls(Call::TextOut, "OpenGL").empty()) << "no busy text";
-    const auto invalidations = CallsFor(Call::InvalidateRect, glView);
-    ASSERT_EQ(invalidations.size(), 1u);
-    EXPECT_EQ(invalidations[0].value, 0);
-    EXPECT_EQ(CallsFor(Call::UpdateWindow, glView).size(), 1u);
-    EXPECT_TRUE(CallsFor(Call::InvalidateRect, previewPanel).empty());
-    EXPECT_TRUE(scripted::boxes.empty());
+TEST_F(MenuCommands, OpenCancelledChangesNothingButPaintsTheViewAtOnce) {
+    Run([&] {
+        document.divisionsX = 7;
+        const int viewPaints = View().paints;
+        const int previewPaints = previewPanel->paints;
+        AnswerCancel();
+        ChooseOnly(ID_FILE_OPEN_IMAGE);
+        ASSERT_EQ(doubles::dialogs.size(), 1u);
+        EXPECT_EQ(doubles::dialogs[0].kind, platform::FileDialogKind::Open);
+        EXPECT_TRUE(DocumentEmpty());
+        EXPECT_EQ(document.divisionsX, 7);
+        EXPECT_TRUE(View().glTexts.empty()) << "no busy text";
+        EXPECT_EQ(View().paints, viewPaints + 1);
+        EXPECT_FALSE(View().needsPaint);
+        doubles::DispatchPaints();
+        EXPECT_EQ(previewPanel->paints, previewPaints);
+        EXPECT_TRUE(PreviewShowsPrompt());
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
 }
 
-TEST_F(MenuCommands, OpenDrawsTheBusyTextThenThePreviewThenTheTerrain) {
-    const auto picture = HalfWhitePicture();
-    OpenPicture(picture);
-    ASSERT_EQ(document.terrainLoaded, 1);
-    EXPECT_EQ(document.mesh.pointCount, 121);
-    EXPECT_EQ(document.mesh.faceCount, 200);
-    EXPECT_EQ(document.mesh.normals, nullptr);
-    EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
-    EXPECT_EQ(imagePath, picture.string());
-    EXPECT_TRUE(scripted::boxes.empty());
+TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
+    Run([&] {
+        const auto picture = HalfWhitePicture();
+        const int swaps = View().swaps;
+        const int viewPaints = View().paints;
+        Answer(picture);
+        ChooseOnly(ID_FILE_OPEN_IMAGE);
+        ASSERT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(document.mesh.pointCount, 121);
+        EXPECT_EQ(document.mesh.faceCount, 200);
+        EXPECT_EQ(document.mesh.normals, nullptr);
+        EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
+        EXPECT_EQ(imageDialog.path, picture.string());
+        EXPECT_TRUE(doubles::boxes.empty());
 
-    const auto busy = CallsFor(Call::TextOut, glView);
-    ASSERT_EQ(busy.size(), 1u);
-    EXPECT_EQ(busy[0].text, "Veuillez patienter...");
-    EXPECT_EQ(busy[0].value, 21);
-    EXPECT_EQ(busy[0].rect.x, 10);
-    EXPECT_EQ(busy[0].rect.y, 10);
-    EXPECT_EQ(busy[0].colour, platform::Rgb(255, 255, 255));
-    EXPECT_TRUE(busy[0].transparent);
-    EXPECT_EQ(CallsFor(Call::GetDC, glView).size(), CallsFor(Call::ReleaseDC, glView).size());
+        // The busy text over the start frame, shown by the next swap.
+        ASSERT_EQ(View().glTexts.size(), 1u);
+        const platform::DrawnText& busy = View().glTexts[0];
+        EXPECT_EQ(busy.text, "Veuillez patienter...");
+        EXPECT_EQ(busy.x, 10);
+        EXPECT_EQ(busy.y, 10);
+        EXPECT_EQ(busy.colour.red, 255);
+        EXPECT_EQ(busy.colour.green, 255);
+        EXPECT_EQ(busy.colour.blue, 255);
+        EXPECT_EQ(busy.swapsBefore, swaps);
 
-    // The preview is drawn at once, stretched over 192 x 192, from a device
-    // context of its own; the panel is not invalidated.
-    const auto drawn = CallsFor(Call::DrawPixelsStretched, previewPanel);
-    ASSERT_GE(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].rect.x, 0);
-    EXPECT_EQ(drawn[0].rect.y, 0);
-    EXPECT_EQ(drawn[0].rect.width, 192);
-    EXPECT_EQ(drawn[0].rect.height, 192);
-    EXPECT_EQ(drawn[0].source.width, 4);
-    EXPECT_EQ(drawn[0].source.height, 2);
-    EXPECT_TRUE(CallsFor(Call::InvalidateRect, previewPanel).empty());
+        // The preview drawn at once, the whole picture over 192 x 192.
+        ASSERT_EQ(previewPanel->pictures.size(), 1u);
+        const platform::DrawnPicture& drawn = previewPanel->pictures[0];
+        EXPECT_TRUE(drawn.outsidePaint);
+        EXPECT_EQ(drawn.destination.x, 0);
+        EXPECT_EQ(drawn.destination.y, 0);
+        EXPECT_EQ(drawn.destination.width, 192);
+        EXPECT_EQ(drawn.destination.height, 192);
+        EXPECT_EQ(drawn.sourceWidth, 4);
+        EXPECT_EQ(drawn.sourceHeight, 2);
+        const std::vector<std::uint8_t> row{0,   0,   0,   255, 0,   0,   0,   255,
+                                            255, 255, 255, 255, 255, 255, 255, 255};
+        std::vector<std::uint8_t> pixels = row;
+        pixels.insert(pixels.end(), row.begin(), row.end());
+        EXPECT_EQ(drawn.pixels, pixels);
+        EXPECT_FALSE(previewPanel->needsPaint);
 
-    const int busyAt = FirstIndex(Call::TextOut, glView);
-    const int previewAt = FirstIndex(Call::DrawPixelsStretched, previewPanel);
-    const int invalidateAt = FirstIndex(Call::InvalidateRect, glView);
-    const int updateAt = FirstIndex(Call::UpdateWindow, glView);
-    EXPECT_LT(busyAt, previewAt);
-    EXPECT_LT(previewAt, invalidateAt);
-    EXPECT_LT(invalidateAt, updateAt);
-    EXPECT_EQ(CallsFor(Call::InvalidateRect, glView)[0].value, 0);
-    // UpdateWindow painted the view at once.
-    const auto paints = CallsFor(Call::Paint, glView);
-    ASSERT_FALSE(paints.empty());
-    EXPECT_GT(FirstIndex(Call::Paint, glView), updateAt);
+        // Then the terrain, painted without waiting for the loop.
+        EXPECT_EQ(View().paints, viewPaints + 1);
+        EXPECT_EQ(View().swaps, swaps + 2);
+        EXPECT_FALSE(View().needsPaint);
+        EXPECT_NE(ShownFrame(), startFrame);
+    });
 }
 
 TEST_F(MenuCommands, OpenUsesTheAppliedSettingsNotTheTypedOnes) {
-    PressUpdate("3", "4", "2");
-    fake::Type(heightEdit, "50");
-    fake::Type(divisionsXEdit, "30");
-    OpenPicture(HalfWhitePicture());
-    ASSERT_EQ(document.terrainLoaded, 1);
-    EXPECT_EQ(document.mesh.pointCount, 5 * 3);
-    EXPECT_EQ(document.mesh.faceCount, 16);
-    EXPECT_FLOAT_EQ(HighestPoint(), 3.0f);
+    Run([&] {
+        PressUpdate("3", "4", "2");
+        doubles::Type(*heightEdit, "50");
+        doubles::Type(*divisionsXEdit, "30");
+        OpenPicture(HalfWhitePicture());
+        ASSERT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(document.mesh.pointCount, 5 * 3);
+        EXPECT_EQ(document.mesh.faceCount, 16);
+        EXPECT_FLOAT_EQ(HighestPoint(), 3.0f);
+    });
 }
 
 TEST_F(MenuCommands, OpenInLitModeComputesTheNormals) {
-    fake::Click(gridCheckBox);
-    ASSERT_EQ(document.shadedMode, 1);
-    EXPECT_EQ(document.mesh.normals, nullptr);
-    OpenPicture(HalfWhitePicture());
-    ASSERT_EQ(document.terrainLoaded, 1);
-    EXPECT_NE(document.mesh.normals, nullptr);
+    Run([&] {
+        Press(gridCheckBox);
+        ASSERT_EQ(document.shadedMode, 1);
+        EXPECT_EQ(document.mesh.normals, nullptr);
+        OpenPicture(HalfWhitePicture());
+        ASSERT_EQ(document.terrainLoaded, 1);
+        EXPECT_NE(document.mesh.normals, nullptr);
+    });
 }
 
-TEST_F(MenuCommands, AFailingOpenShowsOneMessageAndLeavesTheDocumentEmpty) {
-    struct Case {
-        const char* name;
-        const char* bytes;  // null: no file at all
-    };
-    for (Case c : {Case{"missing.bmp", nullptr}, Case{"empty.bmp", ""},
-                   Case{"text.bmp", "not a picture at all\n"}}) {
-        SCOPED_TRACE(c.name);
-        if (c.bytes) WriteFile(Temp(c.name), c.bytes);
-        for (bool loadedBefore : {false, true}) {
-            if (loadedBefore) OpenPicture(HalfWhitePicture());
-            ASSERT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
-            fake::ClearLog();
-            OpenPicture(Temp(c.name));
-            // The loader's own message, once: the second load is not tried.
-            EXPECT_EQ(scripted::boxes.size(), 1u);
-            EXPECT_TRUE(DocumentEmpty());
-            const auto erased = CallsFor(Call::InvalidateRect, previewPanel);
-            ASSERT_EQ(erased.size(), 1u);
-            EXPECT_EQ(erased[0].value, 1);
-            EXPECT_EQ(CallsFor(Call::UpdateWindow, glView).size(), 1u);
-            scripted::boxes.clear();
+TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty) {
+    Run([&] {
+        struct Case {
+            const char* name;
+            const char* bytes;  // null: no file at all
+            const char* message;
+        };
+        const Case cases[] = {
+            {"missing.bmp", nullptr, "Fichier manquant"},
+            {"empty.bmp", "", "Fichier corrompu"},
+            {"text.bmp", "not a picture at all\n", "Impossible d'obtenir l'interface IPICTURE"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.bytes) WriteFile(Temp(c.name), c.bytes);
+            for (bool loadedBefore : {false, true}) {
+                SCOPED_TRACE(loadedBefore);
+                if (loadedBefore) OpenPicture(HalfWhitePicture());
+                ASSERT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
+                doubles::boxes.clear();
+                const int viewPaints = View().paints;
+                Answer(Temp(c.name));
+                ChooseOnly(ID_FILE_OPEN_IMAGE);
+                // Once: nothing more is tried after the loader's refusal.
+                ASSERT_EQ(doubles::boxes.size(), 1u);
+                EXPECT_EQ(doubles::boxes[0].text, c.message);
+                EXPECT_FALSE(doubles::boxes[0].hasCaption);
+                EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
+                EXPECT_TRUE(DocumentEmpty());
+                EXPECT_EQ(View().paints, viewPaints + 1);
+                EXPECT_EQ(ShownFrame(), startFrame) << "the flat grid again";
+                EXPECT_TRUE(previewPanel->needsPaint);
+                doubles::DispatchPaints();
+                EXPECT_TRUE(PreviewShowsPrompt());
+            }
         }
-    }
+    });
 }
 
 TEST_F(MenuCommands, ASecondPictureReplacesTheFirst) {
-    const auto dark = UniformPicture("dark.bmp", 0);
-    const auto light = UniformPicture("light.bmp", 255);
-    for (int shaded : {0, 1}) {
-        SCOPED_TRACE(shaded);
-        if (shaded) fake::Click(gridCheckBox);
-        OpenPicture(dark);
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_FLOAT_EQ(HighestPoint(), 0.0f);
-        OpenPicture(light);
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
-        EXPECT_EQ(document.mesh.normals != nullptr, shaded == 1);
-        // The dialog opened with the first picture's full path.
-        ASSERT_GE(scripted::dialogCalls.size(), 2u);
-        EXPECT_EQ(scripted::dialogCalls.back().initialPath, dark.string());
-        EXPECT_EQ(imagePath, light.string());
-        scripted::dialogCalls.clear();
-    }
-    EXPECT_TRUE(scripted::boxes.empty());
+    Run([&] {
+        const auto dark = UniformPicture("dark.bmp", 0);
+        const auto light = UniformPicture("light.bmp", 255);
+        for (int shaded : {0, 1}) {
+            SCOPED_TRACE(shaded);
+            if (shaded) Press(gridCheckBox);
+            OpenPicture(dark);
+            ASSERT_EQ(document.terrainLoaded, 1);
+            EXPECT_FLOAT_EQ(HighestPoint(), 0.0f);
+            OpenPicture(light);
+            ASSERT_EQ(document.terrainLoaded, 1);
+            EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
+            EXPECT_EQ(document.mesh.normals != nullptr, shaded == 1);
+            // The preview last drew the light picture.
+            ASSERT_FALSE(previewPanel->pictures.empty());
+            EXPECT_EQ(previewPanel->pictures.back().pixels[0], 255);
+            // The dialog opened on the first picture's full path.
+            ASSERT_GE(doubles::dialogs.size(), 2u);
+            EXPECT_EQ(doubles::dialogs.back().state.path, dark.string());
+            EXPECT_EQ(imageDialog.path, light.string());
+            doubles::dialogs.clear();
+        }
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
 }
 
-TEST_F(MenuCommands, NewReleasesEverythingInBothModes) {
-    for (int shaded : {0, 1}) {
-        SCOPED_TRACE(shaded);
-        if (shaded) fake::Click(gridCheckBox);
-        OpenPicture(HalfWhitePicture());
-        ASSERT_EQ(document.terrainLoaded, 1);
-        ASSERT_EQ(document.mesh.normals != nullptr, shaded == 1);
-        fake::Click(rotationButton);
-        fake::Click(quadsCheckBox);
-        const float rotation = document.rotationDegrees;
-        fake::ClearLog();
-        Choose(ID_FILE_NEW);
-        EXPECT_TRUE(DocumentEmpty());
-        EXPECT_EQ(document.shadedMode, shaded);
-        EXPECT_EQ(document.quadMode, 1);
-        EXPECT_EQ(document.rotationDegrees, rotation);
-        EXPECT_EQ(document.maxHeight, 10.0);
-        EXPECT_EQ(document.divisionsX, 10);
-        const auto view = CallsFor(Call::InvalidateRect, glView);
-        const auto preview = CallsFor(Call::InvalidateRect, previewPanel);
-        ASSERT_EQ(view.size(), 1u);
-        ASSERT_EQ(preview.size(), 1u);
-        EXPECT_EQ(view[0].value, 0);
-        EXPECT_EQ(preview[0].value, 1);
-        EXPECT_LT(FirstIndex(Call::InvalidateRect, glView),
-                  FirstIndex(Call::InvalidateRect, previewPanel));
-        fake::Click(quadsCheckBox);
-    }
+TEST_F(MenuCommands, NewReleasesEverythingInBothModesAndKeepsTheSettings) {
+    Run([&] {
+        for (int shaded : {0, 1}) {
+            SCOPED_TRACE(shaded);
+            if (shaded) Press(gridCheckBox);
+            OpenPicture(HalfWhitePicture());
+            ASSERT_EQ(document.terrainLoaded, 1);
+            ASSERT_EQ(document.mesh.normals != nullptr, shaded == 1);
+            Press(rotationButton);
+            Press(quadsCheckBox);
+            const float rotation = document.rotationDegrees;
+            const int viewPaints = View().paints;
+            ChooseOnly(ID_FILE_NEW);
+            EXPECT_TRUE(DocumentEmpty());
+            EXPECT_EQ(document.shadedMode, shaded);
+            EXPECT_EQ(document.quadMode, 1);
+            EXPECT_EQ(document.rotationDegrees, rotation);
+            EXPECT_EQ(document.maxHeight, 10.0);
+            EXPECT_EQ(document.divisionsX, 10);
+            EXPECT_EQ(document.divisionsZ, 10);
+            EXPECT_TRUE(View().needsPaint);
+            EXPECT_TRUE(previewPanel->needsPaint);
+            doubles::DispatchPaints();
+            EXPECT_EQ(View().paints, viewPaints + 1);
+            EXPECT_TRUE(PreviewShowsPrompt());
+            Press(quadsCheckBox);
+        }
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
 }
 
 TEST_F(MenuCommands, NewWithNothingLoadedOnlyRepaints) {
-    Choose(ID_FILE_NEW);
-    EXPECT_TRUE(DocumentEmpty());
-    EXPECT_EQ(CallsFor(Call::InvalidateRect, glView).size(), 1u);
-    EXPECT_EQ(CallsFor(Call::InvalidateRect, previewPanel).size(), 1u);
-    EXPECT_TRUE(scripted::boxes.empty());
+    Run([&] {
+        ChooseOnly(ID_FILE_NEW);
+        EXPECT_TRUE(DocumentEmpty());
+        EXPECT_TRUE(View().needsPaint);
+        EXPECT_TRUE(previewPanel->needsPaint);
+        doubles::DispatchPaints();
+        EXPECT_EQ(ShownFrame(), startFrame);
+        EXPECT_TRUE(PreviewShowsPrompt());
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
 }
 
-struct ExportCase {
-    int id;
-    int (*writer)(std::string& path);
-    const char* extension;
-};
-
-const ExportCase kExports[] = {
-    {ID_FILE_EXPORT_ANIM8OR, ExportAnim8or, ".an8"},
-    {ID_FILE_EXPORT_VIDEOSCAPE, ExportVideoscape, ".obj"},
-    {ID_FILE_EXPORT_WAVEFRONT, ExportWavefront, ".obj"},
-};
-
 TEST_F(MenuCommands, ExportWithNothingLoadedSaysSoAndOpensNoDialog) {
-    for (const ExportCase& c : kExports) {
-        SCOPED_TRACE(c.id);
-        scripted::boxes.clear();
-        fake::ClearLog();
-        Answer(Temp("never"));
-        Choose(c.id);
-        ASSERT_EQ(scripted::boxes.size(), 1u);
-        EXPECT_EQ(scripted::boxes[0].text, "Il n'y a rien à exporter");
-        EXPECT_EQ(scripted::boxes[0].caption, "Info");
-        EXPECT_EQ(scripted::boxes[0].style, kInformation);
-        EXPECT_EQ(scripted::boxes[0].owner, nullptr);
-        EXPECT_TRUE(scripted::dialogCalls.empty());
-        EXPECT_EQ(CallsFor(Call::InvalidateRect, glView).size(), 1u);
-        EXPECT_EQ(CallsFor(Call::UpdateWindow, glView).size(), 0u);
-        scripted::dialogAnswers.clear();
-    }
+    Run([&] {
+        for (const ExportCase& c : kExports) {
+            SCOPED_TRACE(c.id);
+            doubles::boxes.clear();
+            const int viewPaints = View().paints;
+            Answer(Temp("never"));
+            ChooseOnly(c.id);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text, "Il n'y a rien à exporter");
+            EXPECT_EQ(doubles::boxes[0].caption, "Info");
+            EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Information);
+            EXPECT_TRUE(doubles::dialogs.empty());
+            EXPECT_EQ(View().paints, viewPaints) << "left to the loop";
+            EXPECT_TRUE(View().needsPaint);
+            doubles::DispatchPaints();
+            doubles::dialogAnswers.clear();
+        }
+    });
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
-    OpenPicture(HalfWhitePicture());
-    fake::Click(quadsCheckBox);
-    ASSERT_EQ(document.terrainLoaded, 1);
-    for (const ExportCase& c : kExports) {
-        SCOPED_TRACE(c.id);
-        std::string reference = Temp("reference").string() + c.extension;
-        ASSERT_EQ(c.writer(reference), 1);
-        const std::string typed = Temp("terrain-" + std::to_string(c.id)).string();
-        Answer(typed);
-        fake::ClearLog();
-        Choose(c.id);
-        EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_TRUE(scripted::boxes.empty());
-        EXPECT_EQ(exportPath, typed + c.extension);
-        EXPECT_EQ(ReadFile(exportPath), ReadFile(reference));
-        EXPECT_FALSE(std::filesystem::exists(typed));
-        ASSERT_FALSE(scripted::dialogCalls.empty());
-        EXPECT_TRUE(scripted::dialogCalls.back().save);
-        EXPECT_TRUE(fake::Calls(Call::TextOut, "OpenGL").empty()) << "no busy text";
-        const auto view = CallsFor(Call::InvalidateRect, glView);
-        ASSERT_EQ(view.size(), 1u);
-        EXPECT_EQ(view[0].value, 0);
-    }
+    const auto picture = HalfWhitePicture();
+    Run([&] {
+        OpenPicture(picture);
+        ASSERT_EQ(document.terrainLoaded, 1);
+        for (bool quads : {false, true}) {
+            SCOPED_TRACE(quads);
+            if (quads) Press(quadsCheckBox);
+            const std::vector<std::string> expected = ReferenceExports(picture, quads);
+            for (std::size_t i = 0; i < std::size(kExports); ++i) {
+                const ExportCase& c = kExports[i];
+                SCOPED_TRACE(c.id);
+                const std::string typed =
+                    Temp("terrain-" + std::to_string(quads) + std::to_string(c.id)).string();
+                Answer(typed);
+                ChooseOnly(c.id);
+                EXPECT_EQ(document.terrainLoaded, 1);
+                EXPECT_TRUE(doubles::boxes.empty());
+                EXPECT_EQ(exportDialog.path, typed + c.extension);
+                EXPECT_EQ(ReadFile(typed + c.extension), expected[i]);
+                EXPECT_FALSE(std::filesystem::exists(typed));
+                ASSERT_FALSE(doubles::dialogs.empty());
+                EXPECT_EQ(doubles::dialogs.back().kind, platform::FileDialogKind::Save);
+                EXPECT_TRUE(View().needsPaint);
+                doubles::DispatchPaints();
+            }
+        }
+        // Only the opening's busy text.
+        EXPECT_EQ(View().glTexts.size(), 1u);
+    });
 }
 
 TEST_F(MenuCommands, ExportCancelledWritesNothing) {
-    OpenPicture(HalfWhitePicture());
-    const float* points = &document.mesh.points[0].x;
-    for (const ExportCase& c : kExports) {
-        AnswerCancel();
-        fake::ClearLog();
-        Choose(c.id);
-        EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(&document.mesh.points[0].x, points);
-        EXPECT_EQ(CallsFor(Call::InvalidateRect, glView).size(), 1u);
-    }
-    EXPECT_TRUE(scripted::boxes.empty());
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        const TerrainPoint* points = document.mesh.points;
+        for (const ExportCase& c : kExports) {
+            AnswerCancel();
+            ChooseOnly(c.id);
+            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_EQ(document.mesh.points, points);
+            EXPECT_TRUE(View().needsPaint);
+            doubles::DispatchPaints();
+        }
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);
 }
 
-// While a box of the work is open the terrain is not there to be drawn.
-int loadedWhileBoxOpen = -1;
-void NoteLoaded(const scripted::ShownBox&) { loadedWhileBoxOpen = document.terrainLoaded; }
-
 TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
-    OpenPicture(HalfWhitePicture());
-    const std::string typed = (folder / "no such folder" / "terrain").string();
-    for (const ExportCase& c : kExports) {
-        SCOPED_TRACE(c.id);
-        scripted::boxes.clear();
-        loadedWhileBoxOpen = -1;
-        scripted::whileBoxOpen = NoteLoaded;
-        Answer(typed);
-        Choose(c.id);
-        ASSERT_EQ(scripted::boxes.size(), 1u);
-        const scripted::ShownBox& box = scripted::boxes[0];
-        EXPECT_NE(box.text.find("Impossible d'écrire le fichier"), std::string::npos) << box.text;
-        EXPECT_NE(box.text.find(typed + c.extension), std::string::npos) << box.text;
-        EXPECT_EQ(box.owner, nullptr);
-        EXPECT_EQ(loadedWhileBoxOpen, 0);
-        EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_NE(document.mesh.points, nullptr);
-    }
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        const std::string typed = (folder / "no such folder" / "terrain").string();
+        // While a box of the work is open the terrain is not there to be drawn.
+        int loadedWhileBoxOpen = -1;
+        doubles::whileBoxOpen = [&](const doubles::ShownBox&) {
+            loadedWhileBoxOpen = document.terrainLoaded;
+        };
+        for (const ExportCase& c : kExports) {
+            SCOPED_TRACE(c.id);
+            doubles::boxes.clear();
+            loadedWhileBoxOpen = -1;
+            Answer(typed);
+            Choose(c.id);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            const doubles::ShownBox& box = doubles::boxes[0];
+            EXPECT_EQ(box.text, "Impossible d'écrire le fichier « " + typed + c.extension + " ».");
+            EXPECT_EQ(box.caption, "Erreur");
+            EXPECT_EQ(box.icon, BoxIcon::Error);
+            EXPECT_EQ(loadedWhileBoxOpen, 0);
+            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_NE(document.mesh.points, nullptr);
+        }
+        doubles::whileBoxOpen = nullptr;
+    });
 }
 
 TEST_F(MenuCommands, ReplacingAFileNamedOnlyByTheExtensionIsAskedFirst) {
-    OpenPicture(HalfWhitePicture());
-    const std::string typed = Temp("terrain").string();
-    const std::string completed = typed + ".obj";
-    struct Case {
-        int answer;
-        bool replaced;
-    };
-    for (Case c : {Case{0, false}, Case{1, true}}) {
-        SCOPED_TRACE(c.answer);
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        const std::string typed = Temp("terrain").string();
+        const std::string completed = typed + ".obj";
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            WriteFile(completed, "old");
+            doubles::boxes.clear();
+            doubles::questionAnswers.push_back(yes);
+            Answer(typed);
+            Choose(ID_FILE_EXPORT_WAVEFRONT);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            const doubles::ShownBox& box = doubles::boxes[0];
+            EXPECT_TRUE(box.question);
+            EXPECT_EQ(box.caption, "Confirmer l'enregistrement");
+            EXPECT_EQ(box.text,
+                      "Le fichier « " + completed + " » existe déjà.\nVoulez-vous le remplacer ?");
+            EXPECT_EQ(ReadFile(completed) != "old", yes);
+            EXPECT_EQ(document.terrainLoaded, 1);
+        }
+        // A name the Save dialog itself asked about is not asked about again.
         WriteFile(completed, "old");
-        scripted::boxes.clear();
-        scripted::questionAnswers.push_back(c.answer);
-        Answer(typed);
-        Choose(ID_FILE_EXPORT_WAVEFRONT);
-        ASSERT_EQ(scripted::boxes.size(), 1u);
-        EXPECT_EQ(scripted::boxes[0].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
-        EXPECT_NE(scripted::boxes[0].text.find(completed), std::string::npos);
-        EXPECT_EQ(ReadFile(completed) != "old", c.replaced);
-        EXPECT_EQ(document.terrainLoaded, 1);
-    }
-    // A name the Save dialog itself asked about is not asked about again.
-    WriteFile(completed, "old");
-    scripted::boxes.clear();
-    Answer(completed);
-    Choose(ID_FILE_EXPORT_VIDEOSCAPE);
-    EXPECT_TRUE(scripted::boxes.empty());
-    EXPECT_EQ(ReadFile(completed).rfind("3DG1", 0), 0u);
+        doubles::boxes.clear();
+        Answer(completed);
+        Choose(ID_FILE_EXPORT_VIDEOSCAPE);
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_EQ(ReadFile(completed).rfind("3DG1", 0), 0u);
+    });
 }
 
 }  // namespace

@@ -5,56 +5,20 @@
 #include <iterator>
 #include <limits>
 
+#include "export/anim8or_export.h"
+#include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
 #include "picture/picture_loading.h"
-#include "platform/scripted.h"
-#include "platform/scripted_questions.h"
 #include "resources/menu_resource.h"
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/settings_panel.h"
+#include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
-#include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
+#include "tests/support/bmp_fixture.h"
 #include "view/gl_view.h"
-
-namespace fake = platform::fake;
-
-namespace {
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-}  // namespace
-
-void WriteGreyBmp(const std::filesystem::path& path, int width, int height,
-                  const std::function<std::uint8_t(int x, int y)>& grey) {
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
-    std::string bmp = "BM";
-    PutLittleEndian(bmp, 54 + pixelBytes, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 54, 4);
-    PutLittleEndian(bmp, 40, 4);
-    PutLittleEndian(bmp, static_cast<std::uint32_t>(width), 4);
-    PutLittleEndian(bmp, static_cast<std::uint32_t>(height), 4);
-    PutLittleEndian(bmp, 1, 2);
-    PutLittleEndian(bmp, 24, 2);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, pixelBytes, 4);
-    PutLittleEndian(bmp, 2835, 4);
-    PutLittleEndian(bmp, 2835, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 0, 4);
-    for (int row = height - 1; row >= 0; --row) {
-        std::string line;
-        for (int x = 0; x < width; ++x) line.append(3, static_cast<char>(grey(x, row)));
-        line.resize(static_cast<std::size_t>(stride), '\0');
-        bmp += line;
-    }
-    WriteFile(path, bmp);
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,19 +30,49 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-std::vector<fake::Event> CallsFor(fake::Call call, platform::WindowHandle window) {
-    std::vector<fake::Event> found;
-    for (const fake::Event& event : fake::Log())
-        if (event.call == call && event.window == window) found.push_back(event);
-    return found;
+std::vector<std::uint8_t> ShownFrame() {
+    return glView ? glView->shownFrame : std::vector<std::uint8_t>{};
 }
 
-int FirstIndex(fake::Call call, platform::WindowHandle window) {
-    const auto& log = fake::Log();
-    for (std::size_t i = 0; i < log.size(); ++i)
-        if (log[i].call == call && log[i].window == window) return static_cast<int>(i);
-    return -1;
+const ExportCase kExports[3] = {
+    {ID_FILE_EXPORT_ANIM8OR, ExportAnim8or, ".an8"},
+    {ID_FILE_EXPORT_VIDEOSCAPE, ExportVideoscape, ".obj"},
+    {ID_FILE_EXPORT_WAVEFRONT, ExportWavefront, ".obj"},
+};
+
+ReferenceTerrain::ReferenceTerrain(const std::filesystem::path& path, std::int32_t divisionsX,
+                                   std::int32_t divisionsZ, double maxHeight) {
+    built = LoadPicture(picture, path.c_str()) &&
+            ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
+                                 picture.brightness) &&
+            BuildTerrainMesh(picture.brightness, divisionsX, divisionsZ, maxHeight, mesh);
 }
+
+ReferenceTerrain::~ReferenceTerrain() {
+    FreeTerrainMesh(mesh);
+    ReleasePicture(picture);
+}
+
+namespace {
+
+// The program's globals as a fresh process has them: the windows of the last
+// test are gone with the doubles' Reset.
+void ForgetProgram() {
+    FreeTerrainMesh(document.mesh);
+    FreeFaceNormals(document.mesh);
+    ReleasePicture(document.picture);
+    document = TerrainDocument{};
+    commandInProgress = 0;
+    imageDialog = {};
+    exportDialog = {};
+    mainWindow = previewPanel = settingsPanel = nullptr;
+    glView = nullptr;
+    glViewContext = nullptr;
+    heightEdit = divisionsXEdit = divisionsZEdit = nullptr;
+    updateButton = quadsCheckBox = rotationButton = gridCheckBox = nullptr;
+}
+
+}  // namespace
 
 void ProgramTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -87,48 +81,26 @@ void ProgramTest::SetUp() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 
-    fake::Reset();
-    platform::scripted::questionAnswers.clear();
-    document = TerrainDocument{};
-    commandInProgress = 0;
-    imagePath.clear();
-    imageFileTitle.clear();
-    exportPath.clear();
-    exportFileTitle.clear();
+    doubles::Reset();
+    ForgetProgram();
+}
 
-    platform::WindowClass mainClass;
-    mainClass.name = "MainWindow";
-    mainClass.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
-    mainClass.proc = MainWindowProc;
-    mainClass.icon = platform::IDI_APPLICATION;
-    mainClass.cursor = platform::IDC_ARROW;
-    mainClass.background = platform::COLOR_APPWORKSPACE + 1;
-    mainClass.menu = LoadMenuResource(IDR_MAIN_MENU);
-    ASSERT_TRUE(platform::RegisterWindowClass(mainClass));
-    mainWindow = platform::CreateWindow("MainWindow", "Kelvarion version 0.16",
-                                        platform::WS_OVERLAPPEDWINDOW, platform::CW_USEDEFAULT,
-                                        platform::CW_USEDEFAULT, 640, 480, nullptr, 0);
-    ASSERT_NE(mainWindow, nullptr);
-    platform::ShowWindow(mainWindow, platform::SW_SHOW);
-    platform::UpdateWindow(mainWindow);
-    fake::DispatchPaints();
-    ASSERT_NE(glView, nullptr);
-    ASSERT_NE(settingsPanel, nullptr);
-    ASSERT_NE(previewPanel, nullptr);
-    fake::ClearLog();
-    platform::scripted::boxes.clear();
-    platform::scripted::dialogCalls.clear();
+int ProgramTest::Run(const std::function<void()>& body) {
+    doubles::Script([this, &body] {
+        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_NE(glView, nullptr);
+        ASSERT_NE(previewPanel, nullptr);
+        ASSERT_NE(settingsPanel, nullptr);
+        startFrame = ShownFrame();
+        ASSERT_FALSE(startFrame.empty());
+        body();
+    });
+    return RunProgram();
 }
 
 void ProgramTest::TearDown() {
-    FreeTerrainMesh();
-    FreeFaceNormals();
-    ReleasePicture(document.previewPicture);
-    ReleasePicture(document.terrainPicture);
-    document = TerrainDocument{};
-    platform::scripted::questionAnswers.clear();
-    commandInProgress = 0;
-    fake::Reset();
+    ForgetProgram();
+    doubles::Reset();
     std::error_code ignored;
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -137,44 +109,46 @@ void ProgramTest::TearDown() {
 
 std::filesystem::path ProgramTest::HalfWhitePicture(const std::string& name) {
     const std::filesystem::path path = Temp(name);
-    WriteGreyBmp(path, 4, 2, [](int x, int) -> std::uint8_t { return x < 2 ? 0 : 255; });
+    test_support::WriteBmp(path, 4, 2,
+                           [](int x, int) { return test_support::Grey(x < 2 ? 0 : 255); });
     return path;
 }
 
 std::filesystem::path ProgramTest::UniformPicture(const std::string& name, std::uint8_t grey) {
     const std::filesystem::path path = Temp(name);
-    WriteGreyBmp(path, 2, 2, [grey](int, int) { return grey; });
+    test_support::WriteBmp(path, 2, 2, [grey](int, int) { return test_support::Grey(grey); });
     return path;
 }
 
 void ProgramTest::Answer(const std::filesystem::path& path) {
-    platform::scripted::dialogAnswers.push_back({true, path.string(), 0});
+    doubles::dialogAnswers.push_back({path.string()});
 }
 
-void ProgramTest::AnswerCancel() {
-    platform::scripted::dialogAnswers.push_back({false, "", 0});
-}
+void ProgramTest::AnswerCancel() { doubles::dialogAnswers.push_back(doubles::Cancel()); }
 
 void ProgramTest::OpenPicture(const std::filesystem::path& path) {
     Answer(path);
     Choose(ID_FILE_OPEN_IMAGE);
 }
 
+void ProgramTest::ChooseOnly(int menuId) { doubles::ChooseMenuItem(Frame(), menuId); }
+
 void ProgramTest::Choose(int menuId) {
-    fake::ChooseMenuItem(mainWindow, menuId);
-    fake::DispatchPaints();
+    ChooseOnly(menuId);
+    doubles::DispatchPaints();
 }
 
-void ProgramTest::SetField(platform::WindowHandle field, const char* text) {
-    platform::SetWindowText(field, text);
+void ProgramTest::Press(platform::Window* control) {
+    ASSERT_NE(control, nullptr);
+    doubles::Click(*control);
+    doubles::DispatchPaints();
 }
 
 void ProgramTest::PressUpdate(const char* height, const char* divisionsX, const char* divisionsZ) {
-    SetField(heightEdit, height);
-    SetField(divisionsXEdit, divisionsX);
-    SetField(divisionsZEdit, divisionsZ);
-    fake::Click(updateButton);
-    fake::DispatchPaints();
+    doubles::Type(*heightEdit, height);
+    doubles::Type(*divisionsXEdit, divisionsX);
+    doubles::Type(*divisionsZEdit, divisionsZ);
+    Press(updateButton);
 }
 
 float ProgramTest::HighestPoint() const {
@@ -187,6 +161,28 @@ float ProgramTest::HighestPoint() const {
 bool ProgramTest::DocumentEmpty() const {
     return document.terrainLoaded == 0 && document.mesh.points == nullptr &&
            document.mesh.faces == nullptr && document.mesh.normals == nullptr &&
-           document.previewPicture.picture == nullptr && document.previewPicture.stream == nullptr &&
-           document.terrainPicture.picture == nullptr && document.terrainPicture.stream == nullptr;
+           document.picture.pixels == nullptr && document.picture.brightness.values == nullptr;
+}
+
+bool ProgramTest::PreviewShowsPrompt() const {
+    const platform::Window& preview = *previewPanel;
+    return preview.pictures.empty() && preview.texts.size() == 1 &&
+           preview.texts[0].text == "Votre Image";
+}
+
+platform::Window& ProgramTest::Frame() const { return *mainWindow; }
+platform::Window& ProgramTest::View() const { return *glView; }
+
+std::vector<std::string> ProgramTest::ReferenceExports(const std::filesystem::path& picture,
+                                                       bool quads) const {
+    ReferenceTerrain reference(picture, 10, 10, 10.0);
+    EXPECT_TRUE(reference.built);
+    std::vector<std::string> files;
+    for (const ExportCase& c : kExports) {
+        std::string path = Temp("reference").string() + c.extension;
+        EXPECT_EQ(c.writer(reference.mesh, quads, path), 1);
+        files.push_back(ReadFile(path));
+        std::filesystem::remove(path);
+    }
+    return files;
 }

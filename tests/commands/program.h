@@ -1,5 +1,5 @@
-// The program's windows started on the recording fake, small pictures made on
-// the spot, and what the log says of them.
+// The whole program started on the headless doubles, small pictures made on
+// the spot, and what its windows and files show.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +10,48 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake.h"
-
-// A 24-bit BMP of width x height pixels; grey(x, y) gives the grey level of
-// the pixel x from the left, y from the top.
-void WriteGreyBmp(const std::filesystem::path& path, int width, int height,
-                  const std::function<std::uint8_t(int x, int y)>& grey);
+#include "terrain/terrain_document.h"
+#include "tests/doubles/doubles.h"
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Events of the log concerning one window, in order.
-std::vector<platform::fake::Event> CallsFor(platform::fake::Call call,
-                                            platform::WindowHandle window);
-// Index in the log of the first event of a kind for a window, or -1.
-int FirstIndex(platform::fake::Call call, platform::WindowHandle window);
+// What the 3D view showed at its last swap.
+std::vector<std::uint8_t> ShownFrame();
 
-// Registers and creates the main window as start-up does, shows it, delivers
-// the first paints and empties the log; tears everything down afterwards.
+// A picture's terrain made the way the program makes it, apart from it:
+// decoded, mapped and built with the given settings, normals left out.
+struct ReferenceTerrain {
+    ReferenceTerrain(const std::filesystem::path& picture, std::int32_t divisionsX,
+                     std::int32_t divisionsZ, double maxHeight);
+    ~ReferenceTerrain();
+    ReferenceTerrain(const ReferenceTerrain&) = delete;
+    ReferenceTerrain& operator=(const ReferenceTerrain&) = delete;
+    PictureImage picture;
+    TerrainMesh mesh;
+    bool built = false;
+};
+
+// The three export commands and their writers.
+struct ExportCase {
+    int id;
+    int (*writer)(const TerrainMesh& mesh, bool quads, std::string& path);
+    const char* extension;
+};
+extern const ExportCase kExports[3];
+
+// Each test from a fresh program, document and folder of its own.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
 public:
+    // Starts the program and runs body as one turn of its loop, once the
+    // start-up has painted; the window is closed afterwards unless body quit.
+    // Returns the program's exit code.
+    int Run(const std::function<void()>& body);
+
     // A file in this test's own folder.
     std::filesystem::path Temp(const std::string& name) const { return folder / name; }
     // A 4 x 2 picture: left half black, right half white.
@@ -43,17 +61,33 @@ public:
     // Answers the next Open or Save dialog.
     void Answer(const std::filesystem::path& path);
     void AnswerCancel();
-    // "&Ouvrir image" on the given picture, as a user choosing the menu item.
+    // "&Ouvrir image" on the given picture, then the loop's paints.
     void OpenPicture(const std::filesystem::path& path);
+    // The menu item, then the loop's paints.
     void Choose(int menuId);
+    // The menu item alone: what it painted at once, before the loop.
+    void ChooseOnly(int menuId);
+    // A settings button or check box, then the loop's paints.
+    void Press(platform::Window* control);
 
-    // Sets a settings field as pasting would (digits-only fields included).
-    void SetField(platform::WindowHandle field, const char* text);
+    // Types the three fields (digits-only ones keep their digits), then "Mise à jour".
     void PressUpdate(const char* height, const char* divisionsX, const char* divisionsZ);
 
     // The highest point of the mesh.
     float HighestPoint() const;
+    // No terrain, mesh, normals nor picture.
     bool DocumentEmpty() const;
+    // The preview shows the prompt and no picture.
+    bool PreviewShowsPrompt() const;
+
+    // What each writer of kExports gives for the picture's terrain with the
+    // program's default settings, made apart from the program.
+    std::vector<std::string> ReferenceExports(const std::filesystem::path& picture,
+                                              bool quads) const;
+
+    platform::Window& Frame() const;
+    platform::Window& View() const;
 
     std::filesystem::path folder;
+    std::vector<std::uint8_t> startFrame;  // the view's first frame: the flat grid
 };
