@@ -16,10 +16,10 @@ enum class WindowKind { Frame, Pane, EditField, Button, CheckBox };
 struct Window {
     WindowKind kind;
     wxWindow* wx;
-    Handler handler;                // null for controls, and once destroyed
-    wxGLCanvas* canvas = nullptr;   // the GL surface over the window
-    bool destroyed = false;         // DestroyWindow has been called
-    bool checked = false;           // check boxes: the program's mark
+    Handler handler;               // null for controls, and once destroyed
+    wxGLCanvas* canvas = nullptr;  // the GL surface over the window
+    bool destroyed = false;        // DestroyWindow has been called
+    bool checked = false;          // check boxes: the program's mark
     bool sizeTold = false;
     int toldWidth = 0, toldHeight = 0;
 };

@@ -35,7 +35,8 @@ void LetTakeGivenSize(wxWindow* control) {
     // refused (GTK would warn on every allocation).
     if (GTK_IS_CHECK_BUTTON(widget)) {
         GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
-        if (label && GTK_IS_LABEL(label)) gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+        if (label && GTK_IS_LABEL(label))
+            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
     }
 }
 

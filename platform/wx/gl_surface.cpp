@@ -76,8 +76,8 @@ std::vector<std::uint8_t> TextPixels(const wxImage& coverage, Colour colour) {
 
 // Blends the pixels in with their top-left corner at (x, y) from the top
 // left of a surface of width x height, then gives back every state touched.
-void BlendIntoBackBuffer(const std::vector<std::uint8_t>& pixels, int pixelsWidth,
-                         int pixelsHeight, int x, int y, int width, int height) {
+void BlendIntoBackBuffer(const std::vector<std::uint8_t>& pixels, int pixelsWidth, int pixelsHeight,
+                         int x, int y, int width, int height) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -88,9 +88,9 @@ void BlendIntoBackBuffer(const std::vector<std::uint8_t>& pixels, int pixelsWidt
     glPushMatrix();
     glLoadIdentity();
     glViewport(0, 0, width, height);
-    for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST,
-                              GL_LIGHTING, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_FOG,
-                              GL_COLOR_LOGIC_OP, GL_DITHER}) {
+    for (GLenum capability :
+         {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_LIGHTING,
+          GL_TEXTURE_1D, GL_TEXTURE_2D, GL_FOG, GL_COLOR_LOGIC_OP, GL_DITHER}) {
         glDisable(capability);
     }
     glEnable(GL_BLEND);

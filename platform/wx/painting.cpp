@@ -29,18 +29,19 @@ void DrawText(Painter& painter, int x, int y, const char* text, Colour colour) {
 
 void DrawPicture(Painter& painter, Rect destination, const std::uint8_t* pixels, int width,
                  int height) {
-    if (!pixels || width <= 0 || height <= 0 || destination.width <= 0 ||
-        destination.height <= 0) {
+    if (!pixels || width <= 0 || height <= 0 || destination.width <= 0 || destination.height <= 0) {
         return;
     }
     wxImage image(destination.width, destination.height, false);
     unsigned char* out = image.GetData();
     const long stride = 4L * width;
     for (int dy = 0; dy < destination.height; ++dy) {
-        const long sy = std::min<long>((2L * dy + 1) * height / (2L * destination.height), height - 1);
+        const long sy =
+            std::min<long>((2L * dy + 1) * height / (2L * destination.height), height - 1);
         const std::uint8_t* row = pixels + sy * stride;
         for (int dx = 0; dx < destination.width; ++dx) {
-            const long sx = std::min<long>((2L * dx + 1) * width / (2L * destination.width), width - 1);
+            const long sx =
+                std::min<long>((2L * dx + 1) * width / (2L * destination.width), width - 1);
             std::copy_n(row + sx * 4, 3, out);
             out += 3;
         }

@@ -162,16 +162,16 @@ Window* CreatePane(Window& parent, Rect rect, Fill fill, Handler handler) {
         return nullptr;
     }
     switch (fill) {
-    case Fill::None: break;
-    case Fill::Workspace:
-        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-        break;
-    case Fill::Panel:
-        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
-        break;
-    case Fill::Highlight:
-        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-        break;
+        case Fill::None: break;
+        case Fill::Workspace:
+            pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+            break;
+        case Fill::Panel:
+            pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+            break;
+        case Fill::Highlight:
+            pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+            break;
     }
     Window& window = Adopt(pane, WindowKind::Pane, handler);
     BindEvents(pane);

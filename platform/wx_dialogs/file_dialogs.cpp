@@ -33,8 +33,8 @@ wxString WildcardOf(const FileFilter* filters, int filterCount) {
     wxString wildcard;
     for (int i = 0; i < filterCount; ++i) {
         if (i) wildcard += '|';
-        wildcard += wxString::FromUTF8(filters[i].description ? filters[i].description : "") +
-                    '|' + wxString::FromUTF8(Caseless(filters[i].patterns ? filters[i].patterns : "*"));
+        wildcard += wxString::FromUTF8(filters[i].description ? filters[i].description : "") + '|' +
+                    wxString::FromUTF8(Caseless(filters[i].patterns ? filters[i].patterns : "*"));
     }
     return wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard;
 }
@@ -50,9 +50,8 @@ bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCou
     wxFileDialog dialog(ProgramFrame(), save ? "Enregistrer sous" : "Ouvrir", initial.GetPath(),
                         initial.GetFullName(), WildcardOf(filters, filterCount),
                         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN);
-    dialog.SetFilterIndex(state.filterIndex >= 0 && state.filterIndex < filterCount
-                              ? state.filterIndex
-                              : 0);
+    dialog.SetFilterIndex(
+        state.filterIndex >= 0 && state.filterIndex < filterCount ? state.filterIndex : 0);
     if (dialog.ShowModal() != wxID_OK) return false;
     state.path = dialog.GetPath().utf8_string();
     state.filterIndex = dialog.GetFilterIndex();

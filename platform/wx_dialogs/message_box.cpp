@@ -10,10 +10,10 @@ void ShowMessage(const char* text, const char* caption, BoxIcon icon) {
     if (!wxTheApp) return;
     long style = wxOK;
     switch (icon) {
-    case BoxIcon::None: style |= wxICON_NONE; break;
-    case BoxIcon::Error: style |= wxICON_ERROR; break;
-    case BoxIcon::Warning: style |= wxICON_WARNING; break;
-    case BoxIcon::Information: style |= wxICON_INFORMATION; break;
+        case BoxIcon::None: style |= wxICON_NONE; break;
+        case BoxIcon::Error: style |= wxICON_ERROR; break;
+        case BoxIcon::Warning: style |= wxICON_WARNING; break;
+        case BoxIcon::Information: style |= wxICON_INFORMATION; break;
     }
     // No parent: wx makes the box modal to the active frame itself.
     wxMessageDialog box(nullptr, wxString::FromUTF8(text ? text : ""),

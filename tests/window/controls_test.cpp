@@ -1,12 +1,11 @@
-// The standard controls on the real toolkit: clicks reach the parent as
-// WM_COMMAND, a check box keeps the mark the program set, a digits-only field
-// keeps digits whatever reaches it.
+// The controls on the real toolkit: clicks reach the parent as Clicked, a
+// check box keeps the mark the program set, a digits-only field keeps digits
+// whatever reaches it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "platform/wx/wx_records.h"
+#include "platform/wx/wx_window.h"
 #include "tests/window/test_windows.h"
 #include "tests/window/window_test_support.h"
 
@@ -14,38 +13,29 @@ using namespace platform;
 
 namespace {
 
-GtkWidget* WidgetOf(WindowHandle control) {
+GtkWidget* WidgetOf(const Window& control) {
     return static_cast<GtkWidget*>(WxWindowOf(control)->GetHandle());
-}
-
-std::vector<SeenMessage> CommandsTo(WindowHandle window) {
-    std::vector<SeenMessage> commands;
-    for (const SeenMessage& m : seen) {
-        if (m.window == window && m.message == WM_COMMAND) commands.push_back(m);
-    }
-    return commands;
-}
-
-std::string TextOf(WindowHandle window) {
-    char buffer[64];
-    GetWindowText(window, buffer, sizeof buffer);
-    return buffer;
 }
 
 struct Panel {
     WindowGuard frame;
-    WindowHandle pane;
+    Window* pane;
 };
 
 Panel MakePanel() {
-    RegisterTestClasses();
-    WindowHandle frame = CreateWindow("TestFrame", "Contrôles", WS_OVERLAPPEDWINDOW,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, 0);
-    WindowHandle pane =
-        CreateWindow("TestPane", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 250, frame, 0);
-    ShowWindow(frame, SW_SHOW);
-    PumpUntil([&] { return WxWindowOf(frame)->IsShownOnScreen(); });
+    ForgetTold();
+    Window* frame = NewTestFrame("Contrôles", 400, 300);
+    Window* pane = CreatePane(*frame, {0, 0, 300, 250}, Fill::Panel, RecordingHandler);
+    ShowAndWait(*frame);
     return {{frame}, pane};
+}
+
+void ExpectPlaced(const Window& control, Rect rect) {
+    const Rect r = ToolkitRect(control);
+    EXPECT_EQ(r.x, rect.x);
+    EXPECT_EQ(r.y, rect.y);
+    EXPECT_EQ(r.width, rect.width) << "the control keeps the size it was given";
+    EXPECT_EQ(r.height, rect.height);
 }
 
 }  // namespace
@@ -53,54 +43,45 @@ Panel MakePanel() {
 TEST(Controls, ButtonAndCheckBoxClicksReachTheParentAndOnlyTheProgramSetsTheMark) {
     REQUIRE_DISPLAY();
     Panel panel = MakePanel();
-    const WindowHandle button = CreateWindow("button", "Mise à jour", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                                             55, 110, 85, 24, panel.pane, 3);
-    const WindowHandle checkBox = CreateWindow("button", "Grille", WS_CHILD | WS_VISIBLE | BS_CHECKBOX,
-                                               55, 200, 85, 24, panel.pane, 6);
+    Window* button = CreateButton(*panel.pane, {55, 110, 85, 24}, "Mise à jour");
+    Window* checkBox = CreateCheckBox(*panel.pane, {55, 200, 85, 24}, "Grille", false);
     ASSERT_NE(button, nullptr);
     ASSERT_NE(checkBox, nullptr);
-    EXPECT_EQ(TextOf(button), "Mise à jour");
-    const wxRect placed = WxWindowOf(button)->GetRect();
-    EXPECT_EQ(placed, wxRect(55, 110, 85, 24)) << "the control keeps the size it was given";
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(WidgetOf(*button))), "Mise à jour");
+    ExpectPlaced(*button, {55, 110, 85, 24});
 
-    seen.clear();
-    gtk_button_clicked(GTK_BUTTON(WidgetOf(button)));
-    auto commands = CommandsTo(panel.pane);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].wParam, 3u | BN_CLICKED << 16);
-    EXPECT_EQ(commands[0].lParam, reinterpret_cast<LParam>(button));
+    gtk_button_clicked(GTK_BUTTON(WidgetOf(*button)));
+    EXPECT_EQ(TellsOf(panel.pane).clicked, std::vector<Window*>{button});
 
     struct Step {
         int setBefore;  // -1: leave the mark alone
-        int expected;
+        bool expected;
     };
-    for (const Step step : {Step{-1, 0}, Step{1, 1}, Step{-1, 1}, Step{0, 0}}) {
-        if (step.setBefore >= 0) SetCheck(checkBox, step.setBefore);
-        seen.clear();
-        gtk_button_clicked(GTK_BUTTON(WidgetOf(checkBox)));
-        commands = CommandsTo(panel.pane);
-        ASSERT_EQ(commands.size(), 1u);
-        EXPECT_EQ(commands[0].wParam, 6u);
-        EXPECT_EQ(commands[0].lParam, reinterpret_cast<LParam>(checkBox));
-        EXPECT_EQ(GetCheck(checkBox), step.expected) << "a click leaves the mark alone";
-        EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(WidgetOf(checkBox))) ? 1 : 0,
+    for (const Step step : {Step{-1, false}, Step{1, true}, Step{-1, true}, Step{0, false}}) {
+        if (step.setBefore >= 0) SetChecked(*checkBox, step.setBefore == 1);
+        ForgetTold();
+        gtk_button_clicked(GTK_BUTTON(WidgetOf(*checkBox)));
+        EXPECT_EQ(TellsOf(panel.pane).clicked, std::vector<Window*>{checkBox});
+        EXPECT_EQ(IsChecked(*checkBox), step.expected) << "a click leaves the mark alone";
+        EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(WidgetOf(*checkBox))) != 0,
                   step.expected)
             << "and the toolkit shows the program's mark";
     }
+    Window* checked = CreateCheckBox(*panel.pane, {55, 230, 85, 24}, "Rectangles", true);
+    EXPECT_TRUE(IsChecked(*checked));
+    EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(WidgetOf(*checked))));
 }
 
 TEST(Controls, EditFieldsRightAlignedAndDigitsOnly) {
     REQUIRE_DISPLAY();
     Panel panel = MakePanel();
-    const WindowHandle height = CreateWindow("EDIT", "10", WS_CHILD | WS_VISIBLE | ES_RIGHT,
-                                             50, 27, 85, 15, panel.pane, 0);
-    const WindowHandle divisions = CreateWindow("EDIT", "10", WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_RIGHT,
-                                                70, 67, 65, 15, panel.pane, 1);
+    Window* height = CreateEditField(*panel.pane, {50, 27, 85, 15}, "10", false);
+    Window* divisions = CreateEditField(*panel.pane, {70, 67, 65, 15}, "10", true);
     ASSERT_NE(height, nullptr);
     ASSERT_NE(divisions, nullptr);
-    EXPECT_EQ(TextOf(divisions), "10");
-    EXPECT_TRUE(WxWindowOf(divisions)->HasFlag(wxTE_RIGHT));
-    EXPECT_EQ(WxWindowOf(height)->GetRect(), wxRect(50, 27, 85, 15));
+    EXPECT_EQ(FieldText(*divisions), "10");
+    EXPECT_TRUE(WxWindowOf(*divisions)->HasFlag(wxTE_RIGHT));
+    ExpectPlaced(*height, {50, 27, 85, 15});
 
     struct Case {
         const char* inserted;  // as typed or pasted at the end
@@ -109,19 +90,20 @@ TEST(Controls, EditFieldsRightAlignedAndDigitsOnly) {
     };
     const Case cases[] = {
         {"5", "105", "105"},
-        {"-3", "1053", "105-3"},        // a pasted minus sign is refused
+        {"-3", "1053", "105-3"},  // a pasted minus sign is refused
         {"2.5e1x", "1053251", "105-32.5e1x"},
     };
     for (const Case& c : cases) {
-        for (WindowHandle field : {divisions, height}) {
-            GtkEditable* editable = GTK_EDITABLE(WidgetOf(field));
+        for (Window* field : {divisions, height}) {
+            GtkEditable* editable = GTK_EDITABLE(WidgetOf(*field));
             gint position = gtk_entry_get_text_length(GTK_ENTRY(editable));
             gtk_editable_insert_text(editable, c.inserted, -1, &position);
         }
-        EXPECT_EQ(TextOf(divisions), c.divisionsAfter) << "after " << c.inserted;
-        EXPECT_EQ(TextOf(height), c.heightAfter) << "after " << c.inserted;
+        EXPECT_EQ(FieldText(*divisions), c.divisionsAfter) << "after " << c.inserted;
+        EXPECT_EQ(FieldText(*height), c.heightAfter) << "after " << c.inserted;
     }
-    char nine[10];
-    EXPECT_EQ(GetWindowText(height, nine, sizeof nine), 9);
-    EXPECT_STREQ(nine, "105-32.5e");
+    SetFieldText(*height, "Mémoire");
+    EXPECT_EQ(FieldText(*height), "Mémoire") << "the text comes back whole, in UTF-8";
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(WidgetOf(*height))), "Mémoire");
+    EXPECT_TRUE(TellsOf(panel.pane).clicked.empty()) << "typing is no click";
 }

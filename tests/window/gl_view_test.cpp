@@ -1,14 +1,12 @@
-// The 3D view on the real GL context: made current while its parent is still
-// being created and not shown, it paints the flat grid on screen, and text
-// drawn through its device context lands over the picture at once.
+// The 3D view on the real GL context: made current while its frame is still
+// hidden, it paints the flat grid on screen, and text drawn through GL over
+// the current frame is on screen at once.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <wx/glcanvas.h>
 
-#include "platform/scripted.h"
-#include "platform/wx/wx_records.h"
-#include "shell/main_window.h"
-#include "terrain/terrain_document.h"
+#include "platform/wx/wx_window.h"
+#include "tests/doubles/answers.h"
 #include "tests/window/test_windows.h"
 #include "tests/window/window_test_support.h"
 #include "view/gl_view.h"
@@ -17,15 +15,7 @@ using namespace platform;
 
 namespace {
 
-const Colour black{0, 0, 0}, green{0, 255, 0}, white{255, 255, 255};
-
-int viewCreated = 0;
-
-void CreateViewInCreation(WindowHandle frame) {
-    createWith = nullptr;
-    mainWindow = frame;
-    viewCreated = CreateGlView(320, 240, 32);
-}
+const ::Colour black{0, 0, 0}, green{0, 255, 0}, white{255, 255, 255};
 
 // The last frame as glReadPixels gives it, turned to rows from the top. The
 // frame stays in the back buffer after the swap on Mesa, whose front buffer
@@ -49,7 +39,6 @@ Capture ReadLastFrame(int width, int height) {
 struct ViewGuard {
     ~ViewGuard() {
         if (glView) DestroyGlView();
-        mainWindow = nullptr;
     }
 };
 
@@ -57,29 +46,26 @@ struct ViewGuard {
 
 TEST(GlView, PaintsTheFlatGridAndTakesTextOverItWithoutTheLoop) {
     REQUIRE_DISPLAY();
-    RegisterTestClasses();
-    scripted::Reset();
-    document = TerrainDocument{};
-    createWith = CreateViewInCreation;
-    WindowGuard frame{CreateWindow("TestFrame", "Vue 3D", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, 500, 400, nullptr, 0)};
+    doubles::ResetAnswers();
+    ForgetTold();
+    const TerrainDocument document;
+    WindowGuard frame{NewTestFrame("Vue 3D", 500, 400)};
     ViewGuard view;
-    ASSERT_EQ(viewCreated, 1);
-    EXPECT_TRUE(scripted::boxes.empty()) << scripted::boxes.front().text;
-    wxGLCanvas* canvas = GlCanvasOf(glView);
+    ASSERT_EQ(CreateGlView(*frame.window, {0, 0, 320, 240}, document), 1);
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+    wxGLCanvas* canvas = GlCanvasOf(*glView);
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->GetClientSize(), WxWindowOf(glView)->GetClientSize())
+    EXPECT_EQ(canvas->GetClientSize(), WxWindowOf(*glView)->GetClientSize())
         << "the GL surface fills the view";
 
-    ShowWindow(frame.window, SW_SHOW);
-    MoveWindow(glView, 0, 0, 320, 240, 1);
+    ShowWindow(*frame.window, true);
+    MoveWindow(*glView, {0, 0, 320, 240});
     const wxSize size = canvas->GetClientSize();
     Capture drawn, screen;
     ASSERT_TRUE(PumpUntil([&] {
         drawn = ReadLastFrame(size.GetWidth(), size.GetHeight());
-        screen = CaptureClientArea(glView);
-        return drawn.Count(green, 0, 0, drawn.width, drawn.height) > 300 &&
-               screen.Count(green, 0, 0, screen.width, screen.height) > 300;
+        screen = CaptureClientArea(*glView);
+        return drawn.CountAll(green) > 300 && screen.CountAll(green) > 300;
     })) << "the grid was never shown";
     ASSERT_EQ(screen.width, size.GetWidth());
 
@@ -90,33 +76,33 @@ TEST(GlView, PaintsTheFlatGridAndTakesTextOverItWithoutTheLoop) {
         EXPECT_TRUE(Near(c->At(2, 2), black));
         EXPECT_TRUE(Near(c->At(c->width - 3, 2), black));
     }
-    EXPECT_EQ(screen.Count(white, 0, 0, screen.width, screen.height), 0);
+    EXPECT_EQ(screen.CountAll(white), 0);
 
     // The busy text: white at 10, 10, on screen before any event runs.
-    DeviceContext dc = GetDC(glView);
-    SetTextColor(dc, Rgb(255, 255, 255));
-    SetBackgroundTransparent(dc);
-    TextOut(dc, 10, 10, "Veuillez patienter...", 21);
-    ReleaseDC(glView, dc);
-    screen = CaptureClientArea(glView);
+    ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});
+    screen = CaptureClientArea(*glView);
     EXPECT_GT(screen.Count(white, 10, 10, 200, 20, 40), 40);
     EXPECT_EQ(screen.Count(white, 0, 0, screen.width, 9, 40), 0) << "the text starts at y 10";
     EXPECT_EQ(screen.Count(white, 0, 0, 9, screen.height, 40), 0) << "and at x 10";
     EXPECT_EQ(screen.Count(white, 0, 40, screen.width, screen.height - 40, 40), 0);
-    EXPECT_GT(screen.Count(green, 0, 0, screen.width, screen.height),
-              drawn.Count(green, 0, 0, drawn.width, drawn.height) / 2)
+    EXPECT_GT(screen.CountAll(green), drawn.CountAll(green) / 2)
         << "the picture stays under the text";
     GLint depthTest = 0;
     glGetIntegerv(GL_DEPTH_TEST, &depthTest);
     EXPECT_EQ(depthTest, GL_TRUE) << "the view's GL state is given back";
+    GLint blend = 1;
+    glGetIntegerv(GL_BLEND, &blend);
+    EXPECT_EQ(blend, GL_FALSE);
     GLint drawBuffer = 0;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     EXPECT_EQ(drawBuffer, GL_BACK);
 
+    // Text that starts outside the view is cut, not dropped.
+    ShowTextOverView(-30, -4, "Veuillez patienter...", {255, 255, 255});
+    EXPECT_GT(CaptureClientArea(*glView).Count(white, 0, 0, 200, 20, 40), 20);
+
     // The next paint draws a whole frame over it.
-    InvalidateRect(glView, 0);
-    UpdateWindow(glView);
-    ASSERT_TRUE(PumpUntil([&] {
-        return CaptureClientArea(glView).Count(white, 0, 0, screen.width, screen.height, 40) == 0;
-    }));
+    Repaint(*glView);
+    PaintPending(*glView);
+    ASSERT_TRUE(PumpUntil([&] { return CaptureClientArea(*glView).CountAll(white, 40) == 0; }));
 }

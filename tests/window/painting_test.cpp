@@ -1,9 +1,7 @@
-// Painting on the real toolkit: text and stretched pixels in a paint, drawing
-// outside a paint, the class background, and UpdateWindow painting at once.
+// Painting on the real toolkit: text and stretched pixels in a paint over
+// the pane's fill, drawing outside a paint, and PaintPending painting at once.
 #include <gtest/gtest.h>
-#include <wx/window.h>
 
-#include "platform/wx/wx_records.h"
 #include "tests/window/test_windows.h"
 #include "tests/window/window_test_support.h"
 
@@ -11,48 +9,42 @@ using namespace platform;
 
 namespace {
 
-const Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
+const ::Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
     yellow{255, 255, 0};
 
-// 2 x 2 pixels, bottom row first, blue green red, rows padded to 8 bytes:
-// red and green on top, blue and white below.
-const std::uint8_t quadrants[16] = {255, 0, 0, 255, 255, 255, 0, 0,
-                                    0, 0, 255, 0, 255, 0, 0, 0};
+// 2 x 2 pixels, rows from the top: red and green above, blue and white below.
+const std::uint8_t quadrants[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                    0,   0, 255, 255, 255, 255, 255, 255};
 
-void PaintLabelAndQuadrants(WindowHandle, DeviceContext dc) {
-    SetTextColor(dc, Rgb(255, 0, 0));
-    SetBackgroundTransparent(dc);
-    TextOut(dc, 10, 10, "Votre Image", 11);
-    DrawPixelsStretched(dc, 100, 40, 40, 40, quadrants, 2, 2, 0, 0, 2, 2);
+void PaintLabelAndQuadrants(Window&, Painter& painter) {
+    DrawText(painter, 10, 10, "Votre Image", {255, 0, 0});
+    DrawPicture(painter, {100, 40, 40, 40}, quadrants, 2, 2);
 }
 
-int Paints(WindowHandle window) {
-    const std::vector<unsigned> messages = MessagesOf(window);
-    return static_cast<int>(std::count(messages.begin(), messages.end(), WM_PAINT));
+void DrawYellowSquare(Painter& painter) {
+    const std::uint8_t pixel[4] = {255, 255, 0, 255};
+    DrawPicture(painter, {150, 80, 20, 20}, pixel, 1, 1);
 }
 
 }  // namespace
 
-TEST(Painting, TextAndStretchedPixelsOnTheClassBackground) {
+TEST(Painting, TextAndStretchedPixelsOnThePaneFill) {
     REQUIRE_DISPLAY();
-    RegisterTestClasses();
-    seen.clear();
-    WindowGuard frame{CreateWindow("TestFrame", "Peinture", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, 400, 300, nullptr, 0)};
-    const WindowHandle pane =
-        CreateWindow("TestPane", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 200, 120, frame.window, 0);
+    ForgetTold();
+    WindowGuard frame{NewTestFrame("Peinture", 400, 300)};
+    Window* pane = CreatePane(*frame.window, {0, 0, 200, 120}, Fill::Highlight, RecordingHandler);
     paintWith = PaintLabelAndQuadrants;
-    ShowWindow(frame.window, SW_SHOW);
+    ShowWindow(*frame.window, true);
     Capture shown;
     ASSERT_TRUE(PumpUntil([&] {
-        if (Paints(pane) == 0) return false;
-        shown = CaptureClientArea(pane);
-        return shown.width == 200 && shown.Count(red, 0, 0, 200, 40) > 20;
+        if (TellsOf(pane).paints == 0) return false;
+        shown = CaptureClientArea(*pane);
+        return shown.width > 0 && shown.Count(red, 0, 0, shown.width, 40) > 20;
     })) << "the label never showed";
 
-    EXPECT_TRUE(Near(shown.At(190, 110), SystemColourOf(COLOR_HIGHLIGHT)));
+    EXPECT_TRUE(Near(shown.At(shown.width - 8, shown.height - 8), ColourOf(Fill::Highlight)));
     EXPECT_GT(shown.Count(red, 10, 10, 100, 20), 20) << "the label starts at 10, 10";
-    EXPECT_EQ(shown.Count(red, 0, 0, 200, 9), 0);
+    EXPECT_EQ(shown.Count(red, 0, 0, shown.width, 9), 0);
     EXPECT_EQ(shown.Count(red, 0, 0, 9, 40), 0);
     // Each source pixel fills a 20 x 20 quarter, top rows first.
     EXPECT_EQ(shown.Count(red, 100, 40, 20, 20, 8), 400);
@@ -61,17 +53,14 @@ TEST(Painting, TextAndStretchedPixelsOnTheClassBackground) {
     EXPECT_EQ(shown.Count(white, 120, 60, 20, 20, 8), 400);
 
     // Outside a paint, straight onto the screen.
-    const std::uint8_t yellowPixel[4] = {0, 255, 255, 0};
-    DeviceContext dc = GetDC(pane);
-    DrawPixelsStretched(dc, 150, 80, 20, 20, yellowPixel, 1, 1, 0, 0, 1, 1);
-    EXPECT_EQ(ReleaseDC(pane, dc), 1);
-    EXPECT_EQ(CaptureClientArea(pane).Count(yellow, 150, 80, 20, 20, 8), 400);
+    DrawNow(*pane, DrawYellowSquare);
+    EXPECT_EQ(CaptureClientArea(*pane).Count(yellow, 150, 80, 20, 20, 8), 400);
 
-    // UpdateWindow paints before it returns.
-    const int before = Paints(pane);
-    InvalidateRect(pane, 1);
-    UpdateWindow(pane);
-    EXPECT_EQ(Paints(pane), before + 1);
-    EXPECT_EQ(CaptureClientArea(pane).Count(yellow, 150, 80, 20, 20, 8), 0)
+    // PaintPending paints before it returns.
+    const int before = TellsOf(pane).paints;
+    Repaint(*pane);
+    PaintPending(*pane);
+    EXPECT_EQ(TellsOf(pane).paints, before + 1);
+    EXPECT_EQ(CaptureClientArea(*pane).Count(yellow, 150, 80, 20, 20, 8), 0)
         << "the repaint erased what was drawn outside it";
 }

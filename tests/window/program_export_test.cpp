@@ -12,13 +12,14 @@
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 
-#include "platform/scripted.h"
-#include "platform/wx/wx_records.h"
+#include "platform/wx/wx_window.h"
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
 #include "terrain/terrain_document.h"
+#include "tests/doubles/answers.h"
 #include "tests/window/program_run.h"
+#include "tests/window/window_test_support.h"
 #include "view/gl_view.h"
 
 using namespace platform;
@@ -43,7 +44,8 @@ int Differing(const Capture& a, const Capture& b) {
     if (a.width != b.width || a.height != b.height) return a.width * a.height;
     int count = 0;
     for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) count += !Near(a.At(x, y), b.At(x, y), 8);
+        for (int x = 0; x < a.width; ++x)
+            count += !Near(a.At(x, y), b.At(x, y), 8);
     }
     return count;
 }
@@ -52,12 +54,12 @@ int NotBlack(const Capture& c) {
     return c.width * c.height - c.Count({0, 0, 0}, 0, 0, c.width, c.height, 8);
 }
 
-void TypeInto(WindowHandle field, const char* text) {
-    gtk_entry_set_text(GTK_ENTRY(WxWindowOf(field)->GetHandle()), text);
+void TypeInto(const Window* field, const char* text) {
+    gtk_entry_set_text(GTK_ENTRY(WxWindowOf(*field)->GetHandle()), text);
 }
 
-void Click(WindowHandle control) {
-    gtk_button_clicked(GTK_BUTTON(WxWindowOf(control)->GetHandle()));
+void Click(const Window* control) {
+    gtk_button_clicked(GTK_BUTTON(WxWindowOf(*control)->GetHandle()));
 }
 
 std::string Bytes(const std::filesystem::path& path) {
@@ -66,25 +68,24 @@ std::string Bytes(const std::filesystem::path& path) {
 }
 
 void ExportScript() {
-    auto* frame = static_cast<wxFrame*>(WxWindowOf(mainWindow));
+    auto* frame = static_cast<wxFrame*>(WxWindowOf(*mainWindow));
     ASSERT_NE(frame, nullptr);
     Capture grid;
     ASSERT_TRUE(PumpUntil([&] {
-        grid = CaptureClientArea(glView);
+        grid = CaptureClientArea(*glView);
         return grid.width > 0 && grid.Count({0, 255, 0}, 0, 0, grid.width, grid.height) > 300;
     }));
 
-    scripted::dialogAnswers.push_back({true, picture, 0});
+    doubles::dialogAnswers.push_back({picture});
     frame->ProcessCommand(ID_FILE_OPEN_IMAGE);
     ASSERT_EQ(document.terrainLoaded, 1);
     EXPECT_EQ(document.mesh.pointCount, 11 * 11);
     // The terrain is on screen as soon as the command is over.
-    const Capture terrain = CaptureClientArea(glView);
+    const Capture terrain = CaptureClientArea(*glView);
     EXPECT_GT(Differing(terrain, grid), 500) << "the view still shows the flat grid";
     EXPECT_GT(terrain.Count({0, 255, 0}, 0, 0, terrain.width, terrain.height), 300);
-    const Capture preview = CaptureClientArea(previewPanel);
-    EXPECT_FALSE(Near(preview.At(preview.width / 2, preview.height / 2),
-                      SystemColourOf(COLOR_HIGHLIGHT)))
+    const Capture preview = CaptureClientArea(*previewPanel);
+    EXPECT_FALSE(Near(preview.At(preview.width / 2, preview.height / 2), ColourOf(Fill::Highlight)))
         << "the preview shows the picture";
 
     TypeInto(heightEdit, "25");
@@ -101,11 +102,11 @@ void ExportScript() {
     Click(quadsCheckBox);
     EXPECT_EQ(document.shadedMode, 1);
     EXPECT_EQ(document.quadMode, 1);
-    EXPECT_EQ(GetCheck(gridCheckBox), 0);
-    EXPECT_EQ(GetCheck(quadsCheckBox), 1);
+    EXPECT_FALSE(IsChecked(*gridCheckBox));
+    EXPECT_TRUE(IsChecked(*quadsCheckBox));
     Capture lit;
     EXPECT_TRUE(PumpUntil([&] {
-        lit = CaptureClientArea(glView);
+        lit = CaptureClientArea(*glView);
         return NotBlack(lit) > 3 * NotBlack(terrain);
     })) << "the lit surface is filled";
     SavePng(lit, KELVARION_BINARY_DIR "/window-test-lit.png");
@@ -113,7 +114,7 @@ void ExportScript() {
     std::filesystem::create_directories(outputs);
     for (const Export& e : exports) {
         std::filesystem::remove(outputs / e.name);
-        scripted::dialogAnswers.push_back({true, (outputs / e.name).string(), 0});
+        doubles::dialogAnswers.push_back({(outputs / e.name).string()});
         frame->ProcessCommand(e.command);
         EXPECT_TRUE(std::filesystem::exists(outputs / e.name)) << e.name;
     }
@@ -124,12 +125,12 @@ void ExportScript() {
 
 TEST(Program, OpensAPictureShowsItsTerrainAndExportsWhatTheConverterWrites) {
     REQUIRE_DISPLAY();
-    const int exitCode = RunProgram([] {
+    const int exitCode = RunProgramWith([] {
         ExportScript();
-        CloseLikeTheUser(mainWindow);
+        CloseLikeTheUser(*mainWindow);
     });
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(scripted::boxes.empty()) << scripted::boxes.front().text;
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
 
     for (const Export& e : exports) {
         const std::filesystem::path converted = outputs / (std::string("convert-") + e.name);

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "platform/scripted.h"
-#include "platform/wx/wx_records.h"
+#include "platform/wx/wx_window.h"
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
+#include "tests/doubles/answers.h"
 #include "tests/window/program_run.h"
+#include "tests/window/window_test_support.h"
 #include "view/gl_view.h"
 
 using namespace platform;
 
 namespace {
 
-void ExpectRect(WindowHandle window, Rect expected, const char* what) {
-    const Rect r = ToolkitRect(window);
+constexpr int kSide = 192;
+
+void ExpectRect(const Window* window, Rect expected, const char* what) {
+    ASSERT_NE(window, nullptr) << what;
+    const Rect r = ToolkitRect(*window);
     EXPECT_EQ(r.x, expected.x) << what;
     EXPECT_EQ(r.y, expected.y) << what;
     EXPECT_EQ(r.width, expected.width) << what;
@@ -24,82 +28,86 @@ void ExpectRect(WindowHandle window, Rect expected, const char* what) {
 
 // The three panes as the layout puts them for the window's client size.
 bool StandardLayout() {
-    const Rect client = GetClientRect(mainWindow);
-    const Rect view = ToolkitRect(glView);
-    return client.width > 192 && view.width == client.width - 192 && view.height == client.height &&
-           ToolkitRect(settingsPanel).height == client.height - 192;
+    const Rect client = ClientRect(*mainWindow);
+    const Rect view = ToolkitRect(*glView);
+    return client.width > kSide && view.width == client.width - kSide &&
+           view.height == client.height &&
+           ToolkitRect(*settingsPanel).height == client.height - kSide;
 }
 
 void ExpectStandardLayout(const char* when) {
-    const Rect client = GetClientRect(mainWindow);
-    const int side = client.width - 192;
+    const Rect client = ClientRect(*mainWindow);
+    const int side = client.width - kSide;
     ExpectRect(glView, {0, 0, side, client.height}, when);
-    ExpectRect(previewPanel, {side, 0, 192, 192}, when);
-    ExpectRect(settingsPanel, {side, 192, 192, client.height - 192}, when);
-    EXPECT_TRUE(WxWindowOf(previewPanel)->IsShown()) << when;
-    EXPECT_TRUE(WxWindowOf(settingsPanel)->IsShown()) << when;
+    ExpectRect(previewPanel, {side, 0, kSide, kSide}, when);
+    ExpectRect(settingsPanel, {side, kSide, kSide, client.height - kSide}, when);
+    EXPECT_TRUE(ShownOnScreen(*previewPanel)) << when;
+    EXPECT_TRUE(ShownOnScreen(*settingsPanel)) << when;
 }
 
 // What the user sees: the view black around its grid, the preview on the
-// highlight colour with its red prompt, the settings on the menu colour.
+// highlight colour with its red prompt, the settings on the panel colour.
 void ExpectStandardPicture(const Capture& shown) {
-    const int side = shown.width - 192;
+    const int side = shown.width - kSide;
     EXPECT_TRUE(Near(shown.At(4, 4), {0, 0, 0})) << "the 3D view";
     EXPECT_GT(shown.Count({0, 255, 0}, 0, 0, side, shown.height), 300) << "its grid";
-    EXPECT_TRUE(Near(shown.At(side + 180, 150), SystemColourOf(COLOR_HIGHLIGHT))) << "the preview";
+    EXPECT_TRUE(Near(shown.At(side + 180, 150), ColourOf(Fill::Highlight))) << "the preview";
     EXPECT_GT(shown.Count({255, 0, 0}, side + 10, 10, 120, 25, 40), 20) << "\"Votre Image\"";
-    EXPECT_TRUE(Near(shown.At(side + 10, shown.height - 10), SystemColourOf(COLOR_MENU)))
+    EXPECT_TRUE(Near(shown.At(side + 10, shown.height - 10), ColourOf(Fill::Panel)))
         << "the settings panel";
 }
 
 void LayoutScript() {
-    auto* frame = static_cast<wxFrame*>(WxWindowOf(mainWindow));
+    auto* frame = static_cast<wxFrame*>(WxWindowOf(*mainWindow));
     ASSERT_NE(frame, nullptr);
+    ASSERT_NE(glView, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && StandardLayout(); }));
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Kelvarion version 0.16"));
     EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
     ExpectStandardLayout("at start");
     Capture shown;
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(mainWindow);
-        return shown.width > 0 && shown.Count({255, 0, 0}, shown.width - 182, 10, 120, 25, 40) > 20 &&
-               shown.Count({0, 255, 0}, 0, 0, shown.width - 192, shown.height) > 300;
+        shown = CaptureClientArea(*mainWindow);
+        return shown.width > 0 &&
+               shown.Count({255, 0, 0}, shown.width - 182, 10, 120, 25, 40) > 20 &&
+               shown.Count({0, 255, 0}, 0, 0, shown.width - kSide, shown.height) > 300;
     }));
     SavePng(shown, KELVARION_BINARY_DIR "/window-test-start.png");
     ExpectStandardPicture(shown);
 
-    // "&Paysage seulement": the view over the whole client area, the panels under it.
+    // "&Paysage seulement": the view over the whole client area, the panels gone.
     frame->ProcessCommand(ID_VIEW_LANDSCAPE_ONLY);
-    const Rect client = GetClientRect(mainWindow);
+    const Rect client = ClientRect(*mainWindow);
     ExpectRect(glView, {0, 0, client.width, client.height}, "landscape only");
-    ExpectRect(previewPanel, {client.width - 192, 0, 192, 192}, "landscape only: not moved");
+    EXPECT_FALSE(ShownOnScreen(*previewPanel));
+    EXPECT_FALSE(ShownOnScreen(*settingsPanel));
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(mainWindow);
-        return shown.width > 0 && shown.Count(SystemColourOf(COLOR_HIGHLIGHT), 0, 0, shown.width,
-                                              shown.height, 8) == 0 &&
-               shown.Count(SystemColourOf(COLOR_MENU), shown.width - 192, 192, 192,
-                           shown.height - 192, 8) < 50;
-    })) << "the panels still show through the view";
+        shown = CaptureClientArea(*mainWindow);
+        return shown.width > 0 && shown.CountAll(ColourOf(Fill::Highlight), 8) == 0 &&
+               shown.Count(ColourOf(Fill::Panel), shown.width - kSide, kSide, kSide,
+                           shown.height - kSide, 8) < 50 &&
+               shown.Count({0, 255, 0}, shown.width - kSide, 0, kSide, shown.height) > 0;
+    })) << "the panels still show, or the view does not reach the right edge";
     SavePng(shown, KELVARION_BINARY_DIR "/window-test-landscape.png");
     EXPECT_TRUE(Near(shown.At(shown.width - 10, shown.height - 10), {0, 0, 0}));
 
     frame->ProcessCommand(ID_VIEW_STANDARD);
     ExpectStandardLayout("standard again");
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(mainWindow);
-        return shown.width > 0 &&
-               Near(shown.At(shown.width - 12, 150), SystemColourOf(COLOR_HIGHLIGHT));
+        shown = CaptureClientArea(*mainWindow);
+        return shown.width > 0 && Near(shown.At(shown.width - 12, 150), ColourOf(Fill::Highlight));
     }));
     ExpectStandardPicture(shown);
 
     // A resize, from the landscape layout, brings the three panes back.
     frame->ProcessCommand(ID_VIEW_LANDSCAPE_ONLY);
     frame->SetSize(800, 600);
-    EXPECT_TRUE(PumpUntil([&] { return GetClientRect(mainWindow).width == 800 && StandardLayout(); }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return ClientRect(*mainWindow).width == 800 && StandardLayout(); }));
     ExpectStandardLayout("after a resize to 800 x 600");
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(mainWindow);
-        return shown.width == 800 && Near(shown.At(800 - 12, 150), SystemColourOf(COLOR_HIGHLIGHT));
+        shown = CaptureClientArea(*mainWindow);
+        return shown.width == 800 && Near(shown.At(800 - 12, 150), ColourOf(Fill::Highlight));
     }));
     ExpectStandardPicture(shown);
 }
@@ -108,10 +116,10 @@ void LayoutScript() {
 
 TEST(Program, OpensWithItsThreePanesFollowsTheLayoutsAndEndsWithStatusZeroWhenClosed) {
     REQUIRE_DISPLAY();
-    const int exitCode = RunProgram([] {
+    const int exitCode = RunProgramWith([] {
         LayoutScript();
-        CloseLikeTheUser(mainWindow);
+        CloseLikeTheUser(*mainWindow);
     });
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(platform::scripted::boxes.empty()) << platform::scripted::boxes.front().text;
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
 }

@@ -1,17 +1,8 @@
 # The real wxWidgets backend under a display (Xvfb in ./test), with only the
-# dialogs and message boxes scripted; and the program itself on it. The mesh
-# build calls back into the picture renderer, hence the group.
-set(window_suite_ready TRUE)
-foreach(lib platform_wx platform_scripted platform_pixbuf kelvarion_shell kelvarion_gl_view
-            kelvarion_scene kelvarion_picture kelvarion_export kelvarion_terrain kelvarion_resources)
-  if(NOT TARGET ${lib})
-    set(window_suite_ready FALSE)
-  endif()
-endforeach()
-if(window_suite_ready)
-  kelvarion_suite(window WINDOW LIBS kelvarion_shell kelvarion_gl_view kelvarion_scene
-    "$<LINK_GROUP:RESCAN,kelvarion_terrain,kelvarion_export,kelvarion_picture,platform_pixbuf>"
-    kelvarion_resources platform_wx platform_scripted)
+# dialogs and message boxes scripted; and the program itself on it.
+if(TARGET platform_wx AND TARGET platform_pixbuf)
+  kelvarion_suite(window WINDOW LIBS ${KELVARION_CORE_LIBRARIES} kelvarion_test_answers
+    platform_wx platform_pixbuf)
 endif()
 if(TARGET window_tests)
   # The tests read what the screen shows straight from the X server.

@@ -1,12 +1,13 @@
 #include "tests/window/test_windows.h"
 
+#include <map>
+
 #include "resources/menu_resource.h"
+#include "tests/window/window_test_support.h"
 
 using namespace platform;
 
-std::vector<SeenMessage> seen;
-void (*paintWith)(WindowHandle, DeviceContext) = nullptr;
-void (*createWith)(WindowHandle) = nullptr;
+void (*paintWith)(Window&, Painter&) = nullptr;
 
 namespace {
 
@@ -14,64 +15,43 @@ const MenuItemResource testItems[] = {{7001, "&Premier"}, {0, nullptr}, {7002, "
 const MenuPopupResource testPopups[] = {{"&Essai", testItems, 3}};
 const MenuResource testMenu = {1, testPopups, 1};
 
+std::map<const Window*, Told>& Records() {
+    static std::map<const Window*, Told> records;
+    return records;
+}
+
 }  // namespace
 
-Result RecordingProc(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
-    SeenMessage m{window, message, wParam, lParam, {}, {}};
-    if (message == WM_CREATE) {
-        const auto* params = reinterpret_cast<const CreateParams*>(lParam);
-        m.createClass = params->className ? params->className : "";
-        m.createText = params->text ? params->text : "";
-    }
-    seen.push_back(m);
-    switch (message) {
-    case WM_CREATE:
-        if (createWith) createWith(window);
-        return 0;
-    case WM_PAINT: {
-        DeviceContext dc = BeginPaint(window);
-        if (paintWith) paintWith(window, dc);
-        EndPaint(window, dc);
-        return 0;
-    }
-    default: return DefWindowProc(window, message, wParam, lParam);
+const Told& TellsOf(const Window* window) { return Records()[window]; }
+void ForgetTold() { Records().clear(); }
+
+void RecordingHandler(Window& window, const Event& event) {
+    Told& told = Records()[&window];
+    if (const auto* resized = std::get_if<Resized>(&event)) {
+        told.sizes.push_back(*resized);
+    } else if (const auto* paint = std::get_if<Paint>(&event)) {
+        ++told.paints;
+        if (paintWith) paintWith(window, paint->painter);
+    } else if (const auto* chosen = std::get_if<MenuChosen>(&event)) {
+        told.menuIds.push_back(chosen->id);
+    } else if (const auto* clicked = std::get_if<Clicked>(&event)) {
+        told.clicked.push_back(&clicked->control);
+    } else if (std::holds_alternative<CloseRequested>(event)) {
+        ++told.closeRequests;
     }
 }
 
-void RegisterTestClasses() {
-    static const bool registered = [] {
-        WindowClass frame;
-        frame.name = "TestFrame";
-        frame.style = CS_HREDRAW | CS_VREDRAW;
-        frame.proc = RecordingProc;
-        frame.background = COLOR_APPWORKSPACE + 1;
-        frame.menu = &testMenu;
-        WindowClass pane = frame;
-        pane.name = "TestPane";
-        pane.background = COLOR_HIGHLIGHT + 1;
-        pane.menu = nullptr;
-        WindowClass bare = pane;
-        bare.name = "TestBare";
-        bare.background = 0;
-        return RegisterWindowClass(frame) && RegisterWindowClass(pane) &&
-               RegisterWindowClass(bare);
-    }();
-    (void)registered;
+Window* NewTestFrame(const char* title, int width, int height) {
+    return CreateFrame(title, width, height, testMenu, RecordingHandler);
 }
 
-std::vector<unsigned> MessagesOf(WindowHandle window) {
-    std::vector<unsigned> messages;
-    for (const SeenMessage& m : seen) {
-        if (m.window == window) messages.push_back(m.message);
-    }
-    return messages;
+bool ShowAndWait(Window& frame) {
+    ShowWindow(frame, true);
+    return PumpUntil([&] { return ShownOnScreen(frame); });
 }
-
-int Width(LParam sizeParam) { return static_cast<int>(sizeParam & 0xFFFF); }
-int Height(LParam sizeParam) { return static_cast<int>((sizeParam >> 16) & 0xFFFF); }
 
 WindowGuard::~WindowGuard() {
-    if (window) DestroyWindow(window);
+    if (window) DestroyWindow(*window);
     paintWith = nullptr;
-    createWith = nullptr;
+    PumpFor(20);
 }

@@ -1,40 +1,35 @@
-// A recording window class for the backend tests: every message its
-// procedure receives, in order, and what each test wants painted.
+// A recording handler for the backend tests: what each window was told, and
+// what each test wants painted.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/window_system.h"
 
-struct SeenMessage {
-    platform::WindowHandle window;
-    unsigned message;
-    platform::WParam wParam;
-    platform::LParam lParam;
-    std::string createClass;  // WM_CREATE: the class named in CreateParams
-    std::string createText;
+struct Told {
+    std::vector<platform::Resized> sizes;
+    int paints = 0;
+    std::vector<int> menuIds;
+    std::vector<platform::Window*> clicked;
+    int closeRequests = 0;
 };
 
-extern std::vector<SeenMessage> seen;
-// Called on WM_PAINT between BeginPaint and EndPaint, when set.
-extern void (*paintWith)(platform::WindowHandle window, platform::DeviceContext dc);
-// Called on WM_CREATE, when set.
-extern void (*createWith)(platform::WindowHandle window);
+// What the window was told since it was made or since ForgetTold.
+const Told& TellsOf(const platform::Window* window);
+void ForgetTold();
+// Called on Paint, when set.
+extern void (*paintWith)(platform::Window& window, platform::Painter& painter);
 
-platform::Result RecordingProc(platform::WindowHandle window, unsigned message,
-                               platform::WParam wParam, platform::LParam lParam);
+void RecordingHandler(platform::Window& window, const platform::Event& event);
 
-// Registers "TestFrame" (application work-space colour, a small menu),
-// "TestPane" (highlight colour) and "TestBare" (no background) once.
-void RegisterTestClasses();
-// The messages of one window, in order.
-std::vector<unsigned> MessagesOf(platform::WindowHandle window);
-int Width(platform::LParam sizeParam);
-int Height(platform::LParam sizeParam);
+// A frame titled title with the test menu ("&Essai": 7001 "&Premier", a
+// separator, 7002 "&Dernier"), recording; not shown yet.
+platform::Window* NewTestFrame(const char* title, int width, int height);
+// Shows the frame and waits for the toolkit to have it on screen.
+bool ShowAndWait(platform::Window& frame);
 
-// Destroys the window when the test ends.
+// Destroys the window when the test ends, and forgets the paint function.
 struct WindowGuard {
-    platform::WindowHandle window;
+    platform::Window* window;
     ~WindowGuard();
 };

@@ -12,7 +12,7 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
-#include "platform/wx/wx_records.h"
+#include "platform/wx/wx_window.h"
 
 bool WindowSystemStarted() {
     static const bool started = [] {
@@ -22,7 +22,7 @@ bool WindowSystemStarted() {
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
-        return platform::InitWindowSystem(argc, argv) != 0;
+        return platform::StartWindowSystem(argc, argv);
     }();
     return started;
 }
@@ -58,7 +58,7 @@ int Capture::Count(Colour c, int x, int y, int w, int h, int tolerance) const {
     return count;
 }
 
-Capture CaptureClientArea(platform::WindowHandle window) {
+Capture CaptureClientArea(const platform::Window& window) {
     Capture capture;
     wxWindow* wxWin = platform::WxWindowOf(window);
     if (!wxWin || !wxWin->IsShownOnScreen()) return capture;
@@ -66,8 +66,7 @@ Capture CaptureClientArea(platform::WindowHandle window) {
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return capture;
     // Straight from the screen as the X server holds it, with whatever lies
     // over the window (siblings, the GL surface) as it is shown.
-    GdkDisplay* display = gdk_display_get_default();
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XSync(x, False);
     const wxPoint origin = wxWin->ClientToScreen(wxPoint(0, 0));
     XImage* image = XGetImage(x, DefaultRootWindow(x), origin.x, origin.y, size.GetWidth(),
@@ -89,15 +88,52 @@ Capture CaptureClientArea(platform::WindowHandle window) {
     return capture;
 }
 
+void SavePng(const Capture& capture, const char* path) {
+    if (capture.width <= 0) return;
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_new_from_data(capture.rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, capture.width,
+                                 capture.height, capture.width * 3, nullptr, nullptr);
+    gdk_pixbuf_save(pixbuf, path, "png", nullptr, nullptr);
+    g_object_unref(pixbuf);
+}
+
 bool Near(Colour a, Colour b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-Colour SystemColourOf(int colourIndex) {
+Colour ColourOf(platform::Fill fill) {
     wxSystemColour index = wxSYS_COLOUR_APPWORKSPACE;
-    if (colourIndex == platform::COLOR_HIGHLIGHT) index = wxSYS_COLOUR_HIGHLIGHT;
-    if (colourIndex == platform::COLOR_MENU) index = wxSYS_COLOUR_MENU;
+    if (fill == platform::Fill::Highlight) index = wxSYS_COLOUR_HIGHLIGHT;
+    if (fill == platform::Fill::Panel) index = wxSYS_COLOUR_MENU;
     const wxColour c = wxSystemSettings::GetColour(index);
     return {c.Red(), c.Green(), c.Blue()};
+}
+
+bool ShownOnScreen(const platform::Window& window) {
+    const wxWindow* wx = platform::WxWindowOf(window);
+    return wx && wx->IsShownOnScreen();
+}
+
+platform::Rect ToolkitRect(const platform::Window& window) {
+    const wxWindow* wx = platform::WxWindowOf(window);
+    if (!wx) return {0, 0, 0, 0};
+    const wxRect r = wx->GetRect();
+    return {r.x, r.y, r.width, r.height};
+}
+
+void CloseLikeTheUser(const platform::Window& frame) {
+    wxWindow* toolkit = platform::WxWindowOf(frame);
+    if (!toolkit) return;
+    GdkWindow* gdkWindow = gtk_widget_get_window(static_cast<GtkWidget*>(toolkit->GetHandle()));
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
 }

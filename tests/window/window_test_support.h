@@ -12,9 +12,9 @@
 // Starts the window system once; false when there is no display.
 bool WindowSystemStarted();
 // Skips the test when there is no display.
-#define REQUIRE_DISPLAY()                                              \
-    do {                                                               \
-        if (!WindowSystemStarted()) GTEST_SKIP() << "no display";      \
+#define REQUIRE_DISPLAY()                                         \
+    do {                                                          \
+        if (!WindowSystemStarted()) GTEST_SKIP() << "no display"; \
     } while (0)
 
 // Runs the toolkit's pending events until done() holds or the time is up
@@ -35,8 +35,20 @@ struct Capture {
     Colour At(int x, int y) const;
     // Pixels inside the rectangle whose colour is within tolerance of c.
     int Count(Colour c, int x, int y, int w, int h, int tolerance = 24) const;
+    int CountAll(Colour c, int tolerance = 24) const {
+        return Count(c, 0, 0, width, height, tolerance);
+    }
 };
-Capture CaptureClientArea(platform::WindowHandle window);
+Capture CaptureClientArea(const platform::Window& window);
+void SavePng(const Capture& capture, const char* path);
 
 bool Near(Colour a, Colour b, int tolerance = 24);
-Colour SystemColourOf(int colourIndex);
+// The colour a pane of that fill shows.
+Colour ColourOf(platform::Fill fill);
+// Whether the toolkit shows the window on screen.
+bool ShownOnScreen(const platform::Window& window);
+// What a user's click on the close button sends: WM_DELETE_WINDOW to the
+// frame. Handled once the caller returns to the loop.
+void CloseLikeTheUser(const platform::Window& frame);
+// The window's rectangle as the toolkit has it, in its parent's client area.
+platform::Rect ToolkitRect(const platform::Window& window);

@@ -1,6 +1,6 @@
 // The native file dialogs and boxes on the real toolkit, answered from a
-// timer while they are open: what the record asks shows in the dialog, and
-// what the user chose comes back in the record.
+// timer while they are open: the state a dialog starts from shows in it, and
+// what the user chose comes back in the state.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,22 +32,25 @@ void WhenShown(GType type, std::function<void(Type*)> act) {
         GType type;
         std::function<void(Type*)> act;
     };
-    g_timeout_add(20, [](gpointer data) -> gboolean {
-        auto* pending = static_cast<Pending*>(data);
-        GList* toplevels = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* w = toplevels; w; w = w->next) {
-            if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, pending->type) &&
-                gtk_widget_get_mapped(GTK_WIDGET(w->data)) && Settled(GTK_WIDGET(w->data))) {
-                found = GTK_WIDGET(w->data);
+    g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* pending = static_cast<Pending*>(data);
+            GList* toplevels = gtk_window_list_toplevels();
+            GtkWidget* found = nullptr;
+            for (GList* w = toplevels; w; w = w->next) {
+                if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, pending->type) &&
+                    gtk_widget_get_mapped(GTK_WIDGET(w->data)) && Settled(GTK_WIDGET(w->data))) {
+                    found = GTK_WIDGET(w->data);
+                }
             }
-        }
-        g_list_free(toplevels);
-        if (!found) return G_SOURCE_CONTINUE;
-        pending->act(reinterpret_cast<Type*>(found));
-        delete pending;
-        return G_SOURCE_REMOVE;
-    }, new Pending{type, std::move(act)});
+            g_list_free(toplevels);
+            if (!found) return G_SOURCE_CONTINUE;
+            pending->act(reinterpret_cast<Type*>(found));
+            delete pending;
+            return G_SOURCE_REMOVE;
+        },
+        new Pending{type, std::move(act)});
 }
 
 std::vector<std::string> FilterNames(GtkFileChooser* chooser) {
@@ -60,27 +63,20 @@ std::vector<std::string> FilterNames(GtkFileChooser* chooser) {
     return names;
 }
 
-const char saveFilter[] =
-    "Tous les fichiers (*.*)\0*.*\0Fichiers Anim8or (*.an8)\0*.an8\0"
-    "Fichiers Videoscape/Wavefront (*.obj)\0*.obj\0";
+const FileFilter saveFilters[] = {
+    {"Tous les fichiers (*.*)", "*.*"},
+    {"Fichiers Anim8or (*.an8)", "*.an8"},
+    {"Fichiers Videoscape/Wavefront (*.obj)", "*.obj"},
+};
 
 }  // namespace
 
-TEST(NativeDialogs, SaveDialogStartsFromTheRecordAndWritesTheChoiceBack) {
+TEST(NativeDialogs, SaveDialogStartsFromItsStateAndWritesTheChoiceBack) {
     REQUIRE_DISPLAY();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "kelvarion-native-dialog";
     std::filesystem::create_directories(folder);
-    std::string path = (folder / "ancien.an8").string();
-    std::string title;
-    FileDialogRecord record;
-    record.lStructSize = OPENFILENAME_SIZE_VERSION_400;
-    record.lpstrFilter = saveFilter;
-    record.nFilterIndex = 2;
-    record.lpstrFile = &path;
-    record.lpstrFileTitle = &title;
-    record.Flags = OFN_OVERWRITEPROMPT;
-
+    FileDialogState state{(folder / "ancien.an8").string(), 1};
     struct Seen {
         GtkFileChooserAction action;
         std::vector<std::string> filters;
@@ -106,37 +102,35 @@ TEST(NativeDialogs, SaveDialogStartsFromTheRecordAndWritesTheChoiceBack) {
         gtk_file_chooser_set_current_name(chooser, "nouveau.obj");
         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
     });
-    ASSERT_EQ(GetSaveFileName(record), 1);
+    ASSERT_TRUE(RunFileDialog(FileDialogKind::Save, saveFilters, 3, state));
 
     EXPECT_EQ(seen.action, GTK_FILE_CHOOSER_ACTION_SAVE);
-    EXPECT_EQ(seen.filters, (std::vector<std::string>{"Tous les fichiers (*.*)",
-                                                      "Fichiers Anim8or (*.an8)",
-                                                      "Fichiers Videoscape/Wavefront (*.obj)"}));
-    EXPECT_EQ(seen.filter, "Fichiers Anim8or (*.an8)") << "nFilterIndex counts from 1";
+    EXPECT_EQ(seen.filters,
+              (std::vector<std::string>{"Tous les fichiers (*.*)", "Fichiers Anim8or (*.an8)",
+                                        "Fichiers Videoscape/Wavefront (*.obj)"}));
+    EXPECT_EQ(seen.filter, "Fichiers Anim8or (*.an8)") << "the index counts from 0";
     EXPECT_EQ(seen.folder, folder.string());
     EXPECT_EQ(seen.name, "ancien.an8");
     EXPECT_EQ(seen.title, "Enregistrer sous");
     EXPECT_TRUE(seen.overwritePrompt);
 
-    EXPECT_EQ(path, (folder / "nouveau.obj").string());
-    EXPECT_EQ(title, "nouveau.obj");
-    EXPECT_EQ(record.nFilterIndex, 3u);
+    EXPECT_EQ(state.path, (folder / "nouveau.obj").string());
+    EXPECT_EQ(state.filterIndex, 2);
 }
 
-TEST(NativeDialogs, OpenDialogCancelledLeavesTheRecordAlone) {
+TEST(NativeDialogs, OpenDialogCancelledLeavesItsStateAlone) {
     REQUIRE_DISPLAY();
-    std::string path;
-    std::string title = "inchangé";
-    FileDialogRecord record;
-    record.lpstrFilter = "Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)\0*.bmp;*.jpg;*.gif;*.wmf\0";
-    record.lpstrFile = &path;
-    record.lpstrFileTitle = &title;
-    record.Flags = OFN_CREATEPROMPT | OFN_HIDEREADONLY;
+    const FileFilter imageFilter = {"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)",
+                                    "*.bmp;*.jpg;*.gif;*.wmf"};
+    const std::string before =
+        (std::filesystem::temp_directory_path() / "kelvarion-native-dialog" / "ancienne.jpg")
+            .string();
+    FileDialogState state{before, 0};
     std::vector<std::string> filters;
     GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_SAVE;
     // The names the image filter lets through, whatever their case.
-    const char* const names[] = {"photo.jpg", "IMG_0001.JPG", "Carte.Wmf", "a.GIF", "b.bmp",
-                                 "notes.txt", "jpg"};
+    const char* const names[] = {"photo.jpg", "IMG_0001.JPG", "Carte.Wmf", "a.GIF",
+                                 "b.bmp",     "notes.txt",    "jpg"};
     std::vector<std::string> shown;
     WhenShown<GtkFileChooser>(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkFileChooser* chooser) {
         action = gtk_file_chooser_get_action(chooser);
@@ -150,46 +144,54 @@ TEST(NativeDialogs, OpenDialogCancelledLeavesTheRecordAlone) {
         }
         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     });
-    EXPECT_EQ(GetOpenFileName(record), 0);
+    EXPECT_FALSE(RunFileDialog(FileDialogKind::Open, &imageFilter, 1, state));
     EXPECT_EQ(action, GTK_FILE_CHOOSER_ACTION_OPEN);
     EXPECT_EQ(filters, std::vector<std::string>{"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)"});
     EXPECT_EQ(shown, (std::vector<std::string>{"photo.jpg", "IMG_0001.JPG", "Carte.Wmf", "a.GIF",
                                                "b.bmp"}));
-    EXPECT_EQ(path, "");
-    EXPECT_EQ(title, "inchangé");
-    EXPECT_EQ(record.nFilterIndex, 0u);
+    EXPECT_EQ(state.path, before);
+    EXPECT_EQ(state.filterIndex, 0);
 }
 
 TEST(NativeDialogs, MessageBoxesShowTheirCaptionAndIconAndQuestionsTheAnswer) {
     REQUIRE_DISPLAY();
     struct Case {
-        unsigned style;
+        BoxIcon icon;
         const char* caption;
         GtkMessageType type;
         const char* title;
     };
     const Case cases[] = {
-        {MB_OK | MB_ICONERROR, "MainWindow", GTK_MESSAGE_ERROR, "MainWindow"},
-        {MB_OK | MB_ICONEXCLAMATION, "ERROR", GTK_MESSAGE_WARNING, "ERROR"},
-        {MB_OK | MB_ICONINFORMATION, "Info", GTK_MESSAGE_INFO, "Info"},
-        {MB_OK, nullptr, GTK_MESSAGE_OTHER, "Erreur"},
+        {BoxIcon::Error, "MainWindow", GTK_MESSAGE_ERROR, "MainWindow"},
+        {BoxIcon::Warning, "ERROR", GTK_MESSAGE_WARNING, "ERROR"},
+        {BoxIcon::Information, "Info", GTK_MESSAGE_INFO, "Info"},
+        {BoxIcon::None, nullptr, GTK_MESSAGE_OTHER, "Erreur"},
     };
     for (const Case& c : cases) {
         GtkMessageType type = GTK_MESSAGE_QUESTION;
-        std::string title;
+        std::string title, text;
         WhenShown<GtkDialog>(GTK_TYPE_MESSAGE_DIALOG, [&](GtkDialog* box) {
             g_object_get(box, "message-type", &type, nullptr);
             title = gtk_window_get_title(GTK_WINDOW(box));
+            gchar* shown = nullptr;
+            g_object_get(box, "text", &shown, nullptr);
+            text = shown ? shown : "";
+            g_free(shown);
             gtk_dialog_response(box, GTK_RESPONSE_OK);
         });
-        EXPECT_EQ(MessageBox(nullptr, "Il n'y a rien à exporter", c.caption, c.style), 1);
+        ShowMessage("Il n'y a rien à exporter", c.caption, c.icon);
         EXPECT_EQ(type, c.type) << c.title;
         EXPECT_EQ(title, c.title);
+        EXPECT_EQ(text, "Il n'y a rien à exporter");
     }
-    for (const auto& [response, answer] : {std::pair{GTK_RESPONSE_YES, 1}, {GTK_RESPONSE_NO, 0}}) {
-        WhenShown<GtkDialog>(GTK_TYPE_MESSAGE_DIALOG, [response = response](GtkDialog* box) {
+    for (const auto& [response, answer] :
+         {std::pair{GTK_RESPONSE_YES, true}, std::pair{GTK_RESPONSE_NO, false}}) {
+        GtkMessageType type = GTK_MESSAGE_OTHER;
+        WhenShown<GtkDialog>(GTK_TYPE_MESSAGE_DIALOG, [&type, response = response](GtkDialog* box) {
+            g_object_get(box, "message-type", &type, nullptr);
             gtk_dialog_response(box, response);
         });
-        EXPECT_EQ(AskYesNo(nullptr, "Remplacer ?", "Confirmer l'enregistrement"), answer);
+        EXPECT_EQ(AskYesNo("Remplacer ?", "Confirmer l'enregistrement"), answer);
+        EXPECT_EQ(type, GTK_MESSAGE_QUESTION);
     }
 }
