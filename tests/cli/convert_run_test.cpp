@@ -1,6 +1,7 @@
 // Runs the built kelvarion-convert on a picture the test writes.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/bmp_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -48,31 +51,6 @@ int ExitStatus(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A 24-bit BMP, rows given top first; each pixel one grey level.
-void WriteGreyBmp(const fs::path& path, const std::vector<std::vector<std::uint8_t>>& rows) {
-    const std::uint32_t width = rows[0].size(), height = rows.size();
-    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> bytes(54 + stride * height, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, bytes.size());
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, stride * height);
-    for (std::uint32_t r = 0; r < height; ++r) {
-        std::uint8_t* row = &bytes[54 + (height - 1 - r) * stride];
-        for (std::uint32_t c = 0; c < width; ++c) row[3 * c] = row[3 * c + 1] = row[3 * c + 2] = rows[r][c];
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), bytes.size());
-}
-
 class ConvertRun : public testing::Test {
 protected:
     void SetUp() override {
@@ -81,11 +59,13 @@ protected:
         dir = pattern;
         // Only the top-left pixel is white: the one that lifts point 0.
         picture = dir / "corner.bmp";
-        WriteGreyBmp(picture, {{255, 0}, {0, 0}});
+        using test_support::Grey;
+        test_support::WriteBmp(picture, 2, 2, {Grey(255), Grey(0), Grey(0), Grey(0)});
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ConvertResult Convert(std::vector<std::string> arguments) {
+    // addressSpace: when not 0, the most the converter may map, in bytes.
+    ConvertResult Convert(std::vector<std::string> arguments, rlim_t addressSpace = 0) {
         ConvertResult run;
         fs::path out = dir / "stdout", err = dir / "stderr";
         std::vector<char*> argv = ArgumentVector(arguments);
@@ -95,6 +75,8 @@ protected:
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
+            const rlimit limit = {addressSpace, addressSpace};
+            if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -192,6 +174,21 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
     }
     EXPECT_FALSE(fs::exists(dir / "a.an8"));
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
+}
+
+// 2 x 4096 x 4096 faces take 400 MB: more than the converter may map here.
+TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+#endif
+    std::string output = (dir / "huge.an8").string();
+    ConvertResult run = Convert({picture.string(), output, "--divisions", "4096"}, rlim_t{256} << 20);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Mémoire insuffisante pour le terrain de 4096 x 4096 divisions"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(ConvertRun, HelpAndVersion) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-using Writer = int (*)(std::string&);
-
 const struct {
     const char* name;
     Writer writer;
@@ -34,15 +32,19 @@ const struct {
 
 class ExportFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override { BuildMeshFromPixels(4, 4, std::vector<std::uint32_t>(16, 0x336699), 8, 8, 5.0); }
-    void TearDown() override { ReleaseMesh(); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(
+            terrain.Build(4, 4, std::vector<std::uint32_t>(16, 0x336699), 8, 8, 5.0));
+    }
+    int Write(Writer writer, std::string& path) { return writer(terrain.mesh, false, path); }
+    BuiltTerrain terrain;
     ScratchFolder folder;
 };
 
 TEST_F(ExportFailureTest, MissingFolderFailsAndCreatesNothing) {
     for (const auto& w : kWriters) {
         std::string path = folder.File("missing/terrain");
-        EXPECT_EQ(w.writer(path), 0) << w.name;
+        EXPECT_EQ(Write(w.writer, path), 0) << w.name;
         EXPECT_EQ(path, folder.File(std::string("missing/") + w.file)) << w.name;
         EXPECT_TRUE(folder.Entries().empty()) << w.name;
     }
@@ -53,7 +55,7 @@ TEST_F(ExportFailureTest, FolderInTheWayIsLeftAsItWas) {
         std::filesystem::create_directory(folder.File(w.file));
         WriteWholeFile(folder.File(std::string(w.file) + "/inside"), "kept");
         std::string path = folder.File("terrain");
-        EXPECT_EQ(w.writer(path), 0) << w.name;
+        EXPECT_EQ(Write(w.writer, path), 0) << w.name;
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file}) << w.name;
         EXPECT_EQ(ReadWholeFile(folder.File(std::string(w.file) + "/inside")), "kept") << w.name;
         std::filesystem::remove_all(folder.File(w.file));
@@ -74,7 +76,7 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
                 _exit(100);
             }
             std::string path = folder.File("terrain");
-            _exit(w.writer(path));
+            _exit(Write(w.writer, path));
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -84,7 +86,7 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file});
         // The same export without the limit is far bigger than the limit.
         std::string path = folder.File("terrain");
-        ASSERT_EQ(w.writer(path), 1);
+        ASSERT_EQ(Write(w.writer, path), 1);
         EXPECT_GT(std::filesystem::file_size(target), 4000u);
         std::filesystem::remove(target);
     }
@@ -96,7 +98,7 @@ TEST_F(ExportFailureTest, WrittenFileTakesTheUmask) {
     WriteWholeFile(folder.File("terrain.obj"), "old");
     chmod(folder.File("terrain.obj").c_str(), 0600);
     std::string path = folder.File("terrain");
-    const int written = ExportWavefront(path);
+    const int written = Write(ExportWavefront, path);
     umask(previous);
     ASSERT_EQ(written, 1);
     struct stat status {};

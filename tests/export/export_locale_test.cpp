@@ -33,24 +33,25 @@ protected:
     void TearDown() override {
         std::setlocale(LC_ALL, "C");
         unsetenv("LOCPATH");
-        ReleaseMesh();
     }
+    BuiltTerrain terrain;
     ScratchFolder folder;
 };
 
 TEST_F(ExportLocaleTest, NumbersKeepTheirPointUnderAFrenchLocale) {
     // Heights with decimals: a grey of sum 100 under a height of 7.25.
-    BuildMeshFromPixels(2, 2, {0x212122, 0, 0, 0}, 1, 1, 7.25);
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(2, 2, {0x212122, 0, 0, 0}, 1, 1, 7.25));
     std::vector<std::string> expected;
     for (auto writer : {ExportAnim8or, ExportVideoscape, ExportWavefront}) {
         std::string path = folder.File("c-locale");
-        ASSERT_EQ(writer(path), 1);
+        ASSERT_EQ(writer(terrain.mesh, false, path), 1);
         expected.push_back(ReadWholeFile(path));
     }
     ASSERT_NE(expected[2].find("v -50.000000 0.947712 -50.000000\r\n"), std::string::npos);
 
     if (!UseFrenchLocale()) {
-        GTEST_SKIP() << "no French locale: neither fr_FR.UTF-8 on the system nor one made by localedef";
+        GTEST_SKIP()
+            << "no French locale: neither fr_FR.UTF-8 on the system nor one made by localedef";
     }
     char printed[32];
     std::snprintf(printed, sizeof printed, "%f", 0.5);
@@ -58,7 +59,7 @@ TEST_F(ExportLocaleTest, NumbersKeepTheirPointUnderAFrenchLocale) {
     int i = 0;
     for (auto writer : {ExportAnim8or, ExportVideoscape, ExportWavefront}) {
         std::string path = folder.File("fr-locale");
-        ASSERT_EQ(writer(path), 1);
+        ASSERT_EQ(writer(terrain.mesh, false, path), 1);
         EXPECT_EQ(ReadWholeFile(path), expected[i]) << "writer " << i;
         ++i;
     }

@@ -9,10 +9,11 @@
 
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_mesh.h"
-#include "tests/terrain/picture_double.h"
+#include "tests/terrain/pixel_tables.h"
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvarion-export-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelvarion-export-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "cannot make a scratch folder";
     }
@@ -58,16 +59,15 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
-void BuildMeshFromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
+void BuiltTerrain::Build(int width, int height, const std::vector<std::uint32_t>& colours,
                          int divisionsX, int divisionsZ, double maxHeight) {
-    ReleaseMesh();
-    UseFakePicture(document.terrainPicture, width, height, pixels);
-    ASSERT_EQ(BuildTerrainMesh(document.terrainPicture, divisionsX, divisionsZ, maxHeight), 1);
+    Release();
+    map = MapOfColours(width, height, colours);
+    ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), 1);
 }
 
-void ReleaseMesh() {
-    FreeTerrainMesh();
-    FreeBrightnessMap(document.terrainPicture);
-    document.mesh = TerrainMesh{};
-    document.quadMode = 0;
+void BuiltTerrain::Release() {
+    FreeTerrainMesh(mesh);
+    FreeBrightnessMap(map);
+    mesh = TerrainMesh{};
 }

@@ -1,10 +1,13 @@
-// What the writer tests share: a scratch folder, whole-file reading, and the
-// line end of exported files.
+// What the writer tests share: a scratch folder, whole-file reading, the
+// line end of exported files and a built terrain.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "terrain/terrain_document.h"
 
 // A new empty folder, removed with its contents when the object goes.
 struct ScratchFolder {
@@ -23,9 +26,20 @@ void WriteWholeFile(const std::string& path, const std::string& text);
 // text with every "\n" turned into the exported line end "\r\n".
 std::string WithCrLf(const std::string& text);
 
-// Builds document.mesh (triangles) from a picture of width x height pixels,
-// 0xRRGGBB, top row first.
-void BuildMeshFromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
-                         int divisionsX, int divisionsZ, double maxHeight);
-// Releases the mesh and the picture's map; back to triangles.
-void ReleaseMesh();
+// The triangles built from a picture of width x height colours 0xRRGGBB, top
+// row first, released with the object.
+struct BuiltTerrain {
+    BuiltTerrain() = default;
+    BuiltTerrain(const BuiltTerrain&) = delete;
+    BuiltTerrain& operator=(const BuiltTerrain&) = delete;
+    ~BuiltTerrain() { Release(); }
+    // Replaces what was built; a failure is the test's.
+    void Build(int width, int height, const std::vector<std::uint32_t>& colours, int divisionsX,
+               int divisionsZ, double maxHeight);
+    void Release();
+    BrightnessMap map;
+    TerrainMesh mesh;
+};
+
+// The signature the three writers share.
+using Writer = int (*)(const TerrainMesh& mesh, bool quads, std::string& path);

@@ -53,8 +53,8 @@ TEST_F(NumberFormatTest, FixedOfEdgeValues) {
         {-0.0f, "-0.000000"},
         {-50.0f, "-50.000000"},
         {16.666666f, "16.666666"},
-        {0.0078125f, "0.007812"},     // exactly half a millionth above: to even
-        {0.0234375f, "0.023438"},     // likewise, rounded up to even
+        {0.0078125f, "0.007812"},  // exactly half a millionth above: to even
+        {0.0234375f, "0.023438"},  // likewise, rounded up to even
         {-1e-9f, "-0.000000"},
         {1e-7f, "0.000000"},
         {9.9999999e-7f, "0.000001"},
@@ -71,9 +71,18 @@ TEST_F(NumberFormatTest, FixedOfEdgeValues) {
 }
 
 TEST_F(NumberFormatTest, FixedEqualsPrintfForEveryKindOfFloat) {
-    std::vector<float> values = {FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, FromBits(1), FromBits(0x807fffff),
-                                 FromBits(0x4b7fffff), FromBits(0x4b800000), FromBits(0x55800000),
-                                 FromBits(0x55800001), FromBits(0x357fffff), FromBits(0x35800000)};
+    std::vector<float> values = {FLT_MAX,
+                                 -FLT_MAX,
+                                 FLT_MIN,
+                                 -FLT_MIN,
+                                 FromBits(1),
+                                 FromBits(0x807fffff),
+                                 FromBits(0x4b7fffff),
+                                 FromBits(0x4b800000),
+                                 FromBits(0x55800000),
+                                 FromBits(0x55800001),
+                                 FromBits(0x357fffff),
+                                 FromBits(0x35800000)};
     // Ties at every scale: k + 1/2 millionths that a float holds exactly.
     for (int e = -20; e <= 20; ++e) {
         values.push_back(std::ldexp(1.0f, e));
@@ -96,8 +105,8 @@ TEST_F(NumberFormatTest, FixedEqualsPrintfForEveryKindOfFloat) {
     for (float value : values) {
         const std::string ours = Fixed(value), theirs = Printed(value);
         if (ours != theirs && ++mismatches <= 10) {
-            ADD_FAILURE() << "value with bits " << std::hex << BitsOf(value)
-                          << ": " << ours << " instead of " << theirs;
+            ADD_FAILURE() << "value with bits " << std::hex << BitsOf(value) << ": " << ours
+                          << " instead of " << theirs;
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -117,7 +126,8 @@ TEST_F(NumberFormatTest, FixedEqualsPrintfOverAFineSweep) {
 }
 
 TEST_F(NumberFormatTest, IntegerEqualsPrintf) {
-    std::vector<std::int32_t> values = {0, 1, -1, 9, 10, 99, 100, -100, 2147483647, -2147483647 - 1};
+    std::vector<std::int32_t> values = {0,  1,   -1,   9,          10,
+                                        99, 100, -100, 2147483647, -2147483647 - 1};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min());
     for (int i = 0; i < 10000; ++i) {

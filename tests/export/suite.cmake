@@ -1,7 +1,7 @@
 kelvarion_suite(export LIBS kelvarion_export kelvarion_terrain)
 if(TARGET export_tests)
-  # The stand-in picture renderer of the terrain suite builds the meshes here too.
-  target_sources(export_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../terrain/picture_double.cpp)
+  # The terrain suite's pixel tables build the meshes here too.
+  target_sources(export_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../terrain/pixel_tables.cpp)
   # A French locale for the export made under one, for systems that have none
   # installed; the test looks for it here (LOCPATH) and skips without it.
   set(locale_dir ${CMAKE_BINARY_DIR}/locale)

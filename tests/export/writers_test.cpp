@@ -85,30 +85,31 @@ const char kLevelNormals[] =
     "vn -0.000000 -1.000000 -0.000000\n"
     "vn -0.000000 -1.000000 -0.000000\n";
 
-using Writer = int (*)(std::string&);
-
 class WritersTest : public ::testing::Test {
 protected:
-    void TearDown() override { ReleaseMesh(); }
-
     // The level 1 x 1 terrain: four black pixels, heights 0.
-    void BuildLevelTerrain(int quadMode) {
-        BuildMeshFromPixels(2, 2, {0, 0, 0, 0}, 1, 1, 10.0);
-        document.quadMode = quadMode;
+    void BuildLevelTerrain() {
+        ASSERT_NO_FATAL_FAILURE(terrain.Build(2, 2, {0, 0, 0, 0}, 1, 1, 10.0));
     }
 
     // Runs writer on "name" in the scratch folder; returns the file's bytes.
-    std::string Export(Writer writer, const std::string& name) {
+    std::string Export(Writer writer, const std::string& name, bool quads = false) {
+        return ExportMesh(writer, terrain.mesh, name, quads);
+    }
+
+    std::string ExportMesh(Writer writer, const TerrainMesh& mesh, const std::string& name,
+                           bool quads) {
         std::string path = folder.File(name);
-        EXPECT_EQ(writer(path), 1);
+        EXPECT_EQ(writer(mesh, quads, path), 1);
         return ReadWholeFile(path);
     }
 
+    BuiltTerrain terrain;
     ScratchFolder folder;
 };
 
 TEST_F(WritersTest, LevelTerrainAsAnim8or) {
-    BuildLevelTerrain(0);
+    ASSERT_NO_FATAL_FAILURE(BuildLevelTerrain());
     EXPECT_EQ(Export(ExportAnim8or, "level.an8"),
               WithCrLf(std::string(kAnim8orHead) + kAnim8orLevelBody +
                        "      3 4 0 -1 ( (0 0) (2 0) (1 0) )\n"
@@ -116,8 +117,7 @@ TEST_F(WritersTest, LevelTerrainAsAnim8or) {
                        "    }\n"
                        "  }\n"
                        "}\n"));
-    BuildLevelTerrain(1);
-    EXPECT_EQ(Export(ExportAnim8or, "quads.an8"),
+    EXPECT_EQ(Export(ExportAnim8or, "quads.an8", true),
               WithCrLf(std::string(kAnim8orHead) + kAnim8orLevelBody +
                        "      4 4 0 -1 ( (0 0) (2 0) (3 0) (1 0))\n"
                        "    }\n"
@@ -126,33 +126,30 @@ TEST_F(WritersTest, LevelTerrainAsAnim8or) {
 }
 
 TEST_F(WritersTest, LevelTerrainAsVideoscape) {
-    BuildLevelTerrain(0);
+    ASSERT_NO_FATAL_FAILURE(BuildLevelTerrain());
     const std::string triangles = Export(ExportVideoscape, "level.obj");
-    EXPECT_EQ(triangles, WithCrLf(std::string(kVideoscapeLevelPoints) +
-                                  "3 0 2 1 0xbf8fb9\n"
-                                  "3 1 2 3 0xbf8fb9\n"));
+    EXPECT_EQ(triangles, WithCrLf(std::string(kVideoscapeLevelPoints) + "3 0 2 1 0xbf8fb9\n"
+                                                                        "3 1 2 3 0xbf8fb9\n"));
     EXPECT_EQ(triangles.substr(0, 9), "3DG1\r\n4\r\n");
-    BuildLevelTerrain(1);
-    EXPECT_EQ(Export(ExportVideoscape, "quads.obj"),
+    EXPECT_EQ(Export(ExportVideoscape, "quads.obj", true),
               WithCrLf(std::string(kVideoscapeLevelPoints) + "4 0 2 3 1 0xbf8fb9\n"));
 }
 
 TEST_F(WritersTest, LevelTerrainAsWavefront) {
-    BuildLevelTerrain(0);
+    ASSERT_NO_FATAL_FAILURE(BuildLevelTerrain());
     const std::string triangles = Export(ExportWavefront, "level.obj");
     EXPECT_EQ(triangles, WithCrLf(WavefrontLevel(kLevelNormals,
                                                  "f 1/1/1 2/1/1 3/1/1\n"
                                                  "f 2/1/2 4/1/2 3/1/2\n")));
     // The last face line, then exactly two empty lines.
     EXPECT_EQ(triangles.substr(triangles.size() - 11), "3/1/2\r\n\r\n\r\n");
-    BuildLevelTerrain(1);
-    EXPECT_EQ(Export(ExportWavefront, "quads.obj"),
+    EXPECT_EQ(Export(ExportWavefront, "quads.obj", true),
               WithCrLf(WavefrontLevel(kLevelNormals, "f 2/1/2 4/1/2 3/1/1 1/1/1\n")));
 }
 
 TEST_F(WritersTest, RaisedPointTiltsTheWavefrontNormals) {
     // Point 1 samples the bottom-left pixel: (-50, 10, 50).
-    BuildMeshFromPixels(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 10.0);
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 10.0));
     const std::string text = Export(ExportWavefront, "raised.obj");
     EXPECT_NE(text.find("\r\nv -50.000000 10.000000 50.000000\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
@@ -163,7 +160,7 @@ TEST_F(WritersTest, RaisedPointTiltsTheWavefrontNormals) {
 
 // A height near the float limit: the cross products pass it as floats.
 TEST_F(WritersTest, HugeHeightStillWritesUnitNormals) {
-    BuildMeshFromPixels(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 3e38);
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(2, 2, {0, 0, 0xffffff, 0}, 1, 1, 3e38));
     const std::string text = Export(ExportWavefront, "steep.obj");
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
@@ -174,7 +171,7 @@ TEST_F(WritersTest, HugeHeightStillWritesUnitNormals) {
 }
 
 TEST_F(WritersTest, PathIsCompletedInPlaceAndAnExistingFileIsRewritten) {
-    BuildLevelTerrain(0);
+    ASSERT_NO_FATAL_FAILURE(BuildLevelTerrain());
     const struct {
         Writer writer;
         const char* extension;
@@ -183,7 +180,7 @@ TEST_F(WritersTest, PathIsCompletedInPlaceAndAnExistingFileIsRewritten) {
         const std::string final = folder.File(std::string("terrain") + c.extension);
         WriteWholeFile(final, std::string(100000, '~'));
         std::string path = folder.File("terrain");
-        ASSERT_EQ(c.writer(path), 1);
+        ASSERT_EQ(c.writer(terrain.mesh, false, path), 1);
         EXPECT_EQ(path, final);
         const std::string text = ReadWholeFile(final);
         EXPECT_LT(text.size(), 2000u);
@@ -199,13 +196,12 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
     for (int i = 0; i < 20; ++i) {
         pixels.push_back(static_cast<std::uint32_t>(i * 0x0b0a09));
     }
-    for (int quadMode : {0, 1}) {
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(5, 4, pixels, 3, 2, 7.5));
+    for (bool quadMode : {false, true}) {
         SCOPED_TRACE(quadMode ? "quads" : "triangles");
-        BuildMeshFromPixels(5, 4, pixels, 3, 2, 7.5);
-        document.quadMode = quadMode;
         const int faceLines = quadMode ? 6 : 12;
 
-        const std::string videoscape = Export(ExportVideoscape, "counts.obj");
+        const std::string videoscape = Export(ExportVideoscape, "counts.obj", quadMode);
         int lines = 0;
         for (std::size_t at = 0; (at = videoscape.find("\r\n", at)) != std::string::npos; at += 2) {
             ++lines;
@@ -213,15 +209,18 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
         EXPECT_EQ(lines, 12 + 2 + faceLines);
         EXPECT_EQ(videoscape.substr(videoscape.size() - 11), " 0xbf8fb9\r\n");
 
-        const std::string anim8or = Export(ExportAnim8or, "counts.an8");
+        const std::string anim8or = Export(ExportAnim8or, "counts.an8", quadMode);
         EXPECT_NE(anim8or.find("    /* 12 points, 12 faces, 4 uvCoords */\r\n"), std::string::npos);
         int an8Faces = 0;
-        for (std::size_t at = 0; (at = anim8or.find(quadMode ? "      4 4 0 -1 (" : "      3 4 0 -1 (", at)) != std::string::npos; ++at) {
+        for (std::size_t at = 0;
+             (at = anim8or.find(quadMode ? "      4 4 0 -1 (" : "      3 4 0 -1 (", at)) !=
+             std::string::npos;
+             ++at) {
             ++an8Faces;
         }
         EXPECT_EQ(an8Faces, faceLines);
 
-        const std::string wavefront = Export(ExportWavefront, "counts.obj");
+        const std::string wavefront = Export(ExportWavefront, "counts.obj", quadMode);
         EXPECT_NE(wavefront.find("\r\n# No. points 12:\r\n"), std::string::npos);
         EXPECT_NE(wavefront.find("\r\n# No. normals 12:\r\n"), std::string::npos);
         EXPECT_NE(wavefront.find("\r\n# No. faces 12:\r\n"), std::string::npos);
@@ -239,7 +238,8 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
             while (line >> corner) {
                 ++corners;
                 int point = 0, texture = 0, normal = 0;
-                ASSERT_EQ(std::sscanf(corner.c_str(), "%d/%d/%d", &point, &texture, &normal), 3) << corner;
+                ASSERT_EQ(std::sscanf(corner.c_str(), "%d/%d/%d", &point, &texture, &normal), 3)
+                    << corner;
                 EXPECT_TRUE(point >= 1 && point <= 12) << corner;
                 EXPECT_EQ(texture, 1) << corner;
                 EXPECT_TRUE(normal >= 1 && normal <= 12) << corner;
@@ -256,17 +256,15 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
 TEST_F(WritersTest, FaceWithoutAreaGetsTheDownwardNormal) {
     TerrainPoint points[] = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 2, 3}}};
-    document.mesh.points = points;
-    document.mesh.faces = faces;
-    document.mesh.pointCount = 4;
-    document.mesh.faceCount = 2;
-    std::string path = folder.File("flat.obj");
-    const int written = ExportWavefront(path);
-    document.mesh = TerrainMesh{};
-    ASSERT_EQ(written, 1);
-    EXPECT_NE(ReadWholeFile(path).find("\r\n# No. normals 2:\r\n"
-                                       "vn -0.000000 -1.000000 -0.000000\r\n"
-                                       "vn -0.000000 -1.000000 -0.000000\r\n"),
+    TerrainMesh flat;
+    flat.points = points;
+    flat.faces = faces;
+    flat.pointCount = 4;
+    flat.faceCount = 2;
+    EXPECT_NE(ExportMesh(ExportWavefront, flat, "flat.obj", false)
+                  .find("\r\n# No. normals 2:\r\n"
+                        "vn -0.000000 -1.000000 -0.000000\r\n"
+                        "vn -0.000000 -1.000000 -0.000000\r\n"),
               std::string::npos);
 }
 

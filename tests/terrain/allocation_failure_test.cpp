@@ -12,7 +12,7 @@
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
-#include "tests/terrain/picture_double.h"
+#include "tests/terrain/pixel_tables.h"
 
 namespace {
 
@@ -57,59 +57,57 @@ class AllocationFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (kSanitized) {
-            GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+            GTEST_SKIP()
+                << "the address sanitizer reserves the address space that the limit counts";
         }
     }
 };
 
 TEST_F(AllocationFailureTest, MapThatCannotBeAllocatedLeavesNoMap) {
-    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
-                  PictureImage image;
-                  const std::uint8_t pixel[4] = {255, 255, 255, 0};
-                  image.pixelWidth = image.pixelHeight = 1;
-                  if (ComputeBrightnessMap(image, pixel) != 1) return 1;
-                  // 16000 x 16000 doubles: 2 GB. The buffer is never read.
-                  image.pixelWidth = image.pixelHeight = 16000;
-                  if (ComputeBrightnessMap(image, pixel) != 0) return 2;
-                  return image.brightness == nullptr ? 0 : 3;
-              }),
+    EXPECT_EQ(ExitStatusWithLimitedMemory(
+                  64 * kMiB,
+                  [] {
+                      const std::uint8_t pixel[4] = {255, 255, 255, 255};
+                      BrightnessMap small;
+                      if (ComputeBrightnessMap(pixel, 1, 1, small) != 1) return 1;
+                      // 16000 x 16000 doubles: 2 GB. The pixels are never read.
+                      BrightnessMap map;
+                      if (ComputeBrightnessMap(pixel, 16000, 16000, map) != 0) return 2;
+                      if (map.values != nullptr) return 3;
+                      // What the window and the converter do next: the build refuses it.
+                      TerrainMesh mesh;
+                      if (BuildTerrainMesh(map, 2, 2, 10.0, mesh) != 0) return 4;
+                      return mesh.points == nullptr && mesh.faces == nullptr ? 0 : 5;
+                  }),
               0);
 }
 
 TEST_F(AllocationFailureTest, MeshThatCannotBeAllocatedLeavesNoArrays) {
-    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
-                  PictureImage image;
-                  UseFakePicture(image, 4, 4, {});
-                  const int renders = fakeRenderCalls;
-                  // 4097 x 4097 points and 2 x 4096 x 4096 faces: 600 MB.
-                  if (BuildTerrainMesh(image, kMaxDivisions, kMaxDivisions, 10.0) != 0) return 1;
-                  if (document.mesh.points != nullptr || document.mesh.faces != nullptr) return 2;
-                  return fakeRenderCalls == renders ? 0 : 3;
-              }),
-              0);
-}
-
-TEST_F(AllocationFailureTest, MeshWhoseMapCannotBeAllocatedLeavesNoArrays) {
-    EXPECT_EQ(ExitStatusWithLimitedMemory(1536 * kMiB, [] {
-                  PictureImage image;
-                  // Its 1 GB pixel buffer fits, not its 2 GB map.
-                  UseFakePicture(image, 16000, 16000, {});
-                  const int renders = fakeRenderCalls;
-                  if (BuildTerrainMesh(image, 2, 2, 10.0) != 0) return 1;
-                  if (document.mesh.points != nullptr || document.mesh.faces != nullptr) return 2;
-                  if (fakeRenderCalls != renders + 1) return 3;
-                  return image.brightness == nullptr ? 0 : 4;
-              }),
+    EXPECT_EQ(ExitStatusWithLimitedMemory(
+                  64 * kMiB,
+                  [] {
+                      BrightnessMap map = MapOfColours(4, 4, {});
+                      TerrainMesh mesh;
+                      // 4097 x 4097 points and 2 x 4096 x 4096 faces: 600 MB.
+                      if (BuildTerrainMesh(map, kMaxDivisions, kMaxDivisions, 10.0, mesh) != 0)
+                          return 1;
+                      if (mesh.points != nullptr || mesh.faces != nullptr) return 2;
+                      // The map is the caller's, and still whole.
+                      return map.values != nullptr && SampleBrightness(map, 3, 3) == 0.0 ? 0 : 3;
+                  }),
               0);
 }
 
 TEST_F(AllocationFailureTest, NormalsThatCannotBeAllocatedAreAbsent) {
-    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB, [] {
-                  // Only the count matters: the array is refused before any face is read.
-                  document.mesh.faceCount = 100'000'000;
-                  if (ComputeFaceNormals() != 0) return 1;
-                  return document.mesh.normals == nullptr ? 0 : 2;
-              }),
+    EXPECT_EQ(ExitStatusWithLimitedMemory(64 * kMiB,
+                                          [] {
+                                              // Only the count matters: the array is refused before
+                                              // any face is read.
+                                              TerrainMesh mesh;
+                                              mesh.faceCount = 100'000'000;
+                                              if (ComputeFaceNormals(mesh) != 0) return 1;
+                                              return mesh.normals == nullptr ? 0 : 2;
+                                          }),
               0);
 }
 

@@ -6,16 +6,29 @@
 
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_mesh.h"
-#include "tests/terrain/picture_double.h"
+#include "tests/terrain/pixel_tables.h"
 
 namespace {
 
 class TerrainMeshTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        FreeTerrainMesh();
-        FreeBrightnessMap(image);
-        document.mesh = TerrainMesh{};
+    void TearDown() override { Release(); }
+
+    void Release() {
+        FreeTerrainMesh(mesh);
+        FreeBrightnessMap(map);
+        mesh = TerrainMesh{};
+    }
+
+    void UsePicture(int width, int height, const std::vector<std::uint32_t>& colours) {
+        Release();
+        map = MapOfColours(width, height, colours);
+    }
+
+    int Build(int divisionsX, int divisionsZ, double maxHeight) {
+        FreeTerrainMesh(mesh);
+        mesh = TerrainMesh{};
+        return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh);
     }
 
     // A picture whose pixel at (column, row) has the brightness sum
@@ -26,13 +39,16 @@ protected:
         for (int i = 0; i < width * height; ++i) {
             pixels.push_back(GreyOfSum(i));
         }
-        UseFakePicture(image, width, height, std::move(pixels));
+        UsePicture(width, height, pixels);
     }
 
     // Picture pixel sampled by a point of the numbered picture.
-    int SampledPixel(int point) const { return static_cast<int>(std::lround(document.mesh.points[point].y)); }
+    int SampledPixel(int point) const {
+        return static_cast<int>(std::lround(mesh.points[point].y));
+    }
 
-    PictureImage image;
+    BrightnessMap map;
+    TerrainMesh mesh;
 };
 
 TEST(RoundSampleCoordinateTest, RoundsHalvesUp) {
@@ -40,9 +56,9 @@ TEST(RoundSampleCoordinateTest, RoundsHalvesUp) {
         double value;
         std::int32_t expected;
     } cases[] = {
-        {0.0, 0},          {0.49, 0},        {0.4999999, 0},  {0.5, 1},      {0.51, 1},
-        {1.5, 2},          {2.0, 2},         {4.0, 4},        {0.999, 1},    {1.3333334f, 1},
-        {2.6666667f, 3},   {3.4999998f, 3},  {4.0000005f, 4}, {100.5, 101},  {639.49, 639},
+        {0.0, 0},        {0.49, 0},       {0.4999999, 0},  {0.5, 1},     {0.51, 1},
+        {1.5, 2},        {2.0, 2},        {4.0, 4},        {0.999, 1},   {1.3333334f, 1},
+        {2.6666667f, 3}, {3.4999998f, 3}, {4.0000005f, 4}, {100.5, 101}, {639.49, 639},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundSampleCoordinate(c.value), c.expected) << c.value;
@@ -67,29 +83,26 @@ TEST_F(TerrainMeshTest, SampledColumnsAndRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pixels << " pixels, " << c.divisions << " divisions");
         UseNumberedPicture(c.pixels, 1);
-        ASSERT_EQ(BuildTerrainMesh(image, c.divisions, 0, 765.0), 1);
+        ASSERT_EQ(Build(c.divisions, 0, 765.0), 1);
         std::vector<int> columns;
         for (int ix = 0; ix <= c.divisions; ++ix) {
             columns.push_back(SampledPixel(ix));
         }
         EXPECT_EQ(columns, c.sampled);
-        FreeTerrainMesh();
 
         UseNumberedPicture(1, c.pixels);
-        ASSERT_EQ(BuildTerrainMesh(image, 0, c.divisions, 765.0), 1);
+        ASSERT_EQ(Build(0, c.divisions, 765.0), 1);
         std::vector<int> rows;
         for (int iz = 0; iz <= c.divisions; ++iz) {
             rows.push_back(SampledPixel(iz));
         }
         EXPECT_EQ(rows, c.sampled);
-        FreeTerrainMesh();
     }
 }
 
 TEST_F(TerrainMeshTest, FiveByFourPictureWithThreeByTwoDivisions) {
     UseNumberedPicture(5, 4);
-    ASSERT_EQ(BuildTerrainMesh(image, 3, 2, 765.0), 1);
-    const TerrainMesh& mesh = document.mesh;
+    ASSERT_EQ(Build(3, 2, 765.0), 1);
     ASSERT_EQ(mesh.pointCount, 12);
     ASSERT_EQ(mesh.faceCount, 12);
     const float xs[] = {-50.0f, -16.666666f, 16.666666f, 50.0f};
@@ -108,7 +121,7 @@ TEST_F(TerrainMeshTest, FiveByFourPictureWithThreeByTwoDivisions) {
 
 TEST_F(TerrainMeshTest, EightPixelsWithTwelveDivisionsSampleByFloatSums) {
     UseNumberedPicture(8, 1);
-    ASSERT_EQ(BuildTerrainMesh(image, 12, 0, 765.0), 1);
+    ASSERT_EQ(Build(12, 0, 765.0), 1);
     const int expected[] = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7};
     for (int ix = 0; ix <= 12; ++ix) {
         EXPECT_EQ(SampledPixel(ix), expected[ix]) << ix;
@@ -117,13 +130,13 @@ TEST_F(TerrainMeshTest, EightPixelsWithTwelveDivisionsSampleByFloatSums) {
 
 TEST_F(TerrainMeshTest, TwoByTwoDivisionsGiveTheFacePattern) {
     UseNumberedPicture(3, 3);
-    ASSERT_EQ(BuildTerrainMesh(image, 2, 2, 10.0), 1);
-    ASSERT_EQ(document.mesh.faceCount, 8);
+    ASSERT_EQ(Build(2, 2, 10.0), 1);
+    ASSERT_EQ(mesh.faceCount, 8);
     const std::int32_t expected[8][3] = {{0, 3, 1}, {1, 3, 4}, {1, 4, 2}, {2, 4, 5},
                                          {3, 6, 4}, {4, 6, 7}, {4, 7, 5}, {5, 7, 8}};
     for (int f = 0; f < 8; ++f) {
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(document.mesh.faces[f][i], expected[f][i]) << "face " << f;
+            EXPECT_EQ(mesh.faces[f][i], expected[f][i]) << "face " << f;
         }
     }
 }
@@ -133,16 +146,16 @@ TEST_F(TerrainMeshTest, DefaultDivisionsOnA101PixelPictureLieOnWholePositions) {
     for (int i = 0; i < 101 * 101; ++i) {
         pixels.push_back(GreyOfSum(i * 7919 % 766));
     }
-    UseFakePicture(image, 101, 101, std::move(pixels));
-    ASSERT_EQ(BuildTerrainMesh(image, 10, 10, 1.0), 1);
-    ASSERT_EQ(document.mesh.pointCount, 121);
-    ASSERT_EQ(document.mesh.faceCount, 200);
+    UsePicture(101, 101, pixels);
+    ASSERT_EQ(Build(10, 10, 1.0), 1);
+    ASSERT_EQ(mesh.pointCount, 121);
+    ASSERT_EQ(mesh.faceCount, 200);
     for (int ix = 0; ix <= 10; ++ix) {
         for (int iz = 0; iz <= 10; ++iz) {
-            const TerrainPoint& p = document.mesh.points[ix * 11 + iz];
+            const TerrainPoint& p = mesh.points[ix * 11 + iz];
             EXPECT_EQ(p.x, -50.0f + 10.0f * ix);
             EXPECT_EQ(p.z, -50.0f + 10.0f * iz);
-            EXPECT_EQ(p.y, static_cast<float>(SampleBrightness(image, 10 * ix, 10 * iz)));
+            EXPECT_EQ(p.y, static_cast<float>(SampleBrightness(map, 10 * ix, 10 * iz)));
         }
     }
 }
@@ -154,12 +167,12 @@ TEST_F(TerrainMeshTest, ZeroDivisionsGivePointsWithoutFaces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.divisionsX << " x " << c.divisionsZ);
         UseNumberedPicture(4, 4);
-        ASSERT_EQ(BuildTerrainMesh(image, c.divisionsX, c.divisionsZ, 765.0), 1);
-        ASSERT_EQ(document.mesh.pointCount, c.points);
-        EXPECT_EQ(document.mesh.faceCount, 0);
-        EXPECT_NE(document.mesh.faces, nullptr);
+        ASSERT_EQ(Build(c.divisionsX, c.divisionsZ, 765.0), 1);
+        ASSERT_EQ(mesh.pointCount, c.points);
+        EXPECT_EQ(mesh.faceCount, 0);
+        EXPECT_NE(mesh.faces, nullptr);
         for (int n = 0; n < c.points; ++n) {
-            const TerrainPoint& p = document.mesh.points[n];
+            const TerrainPoint& p = mesh.points[n];
             if (c.divisionsX == 0) {
                 EXPECT_EQ(p.x, -50.0f);
                 EXPECT_EQ(SampledPixel(n) % 4, 0);  // picture column 0
@@ -169,7 +182,6 @@ TEST_F(TerrainMeshTest, ZeroDivisionsGivePointsWithoutFaces) {
                 EXPECT_LT(SampledPixel(n), 4);  // picture row 0
             }
         }
-        FreeTerrainMesh();
     }
 }
 
@@ -178,11 +190,13 @@ TEST_F(TerrainMeshTest, HeightIsBrightnessTimesMaximumHeight) {
     const struct {
         double maxHeight;
         float topLeft, topRight;
-    } cases[] = {{10.0, 10.0f, static_cast<float>(255 / 765.0 * 10.0)}, {0.0, 0.0f, 0.0f}, {-4.0, -4.0f, static_cast<float>(255 / 765.0 * -4.0)}};
+    } cases[] = {{10.0, 10.0f, static_cast<float>(255 / 765.0 * 10.0)},
+                 {0.0, 0.0f, 0.0f},
+                 {-4.0, -4.0f, static_cast<float>(255 / 765.0 * -4.0)}};
     for (const auto& c : cases) {
-        UseFakePicture(image, 2, 2, {0xffffff, 0x0000ff, 0, 0});
-        ASSERT_EQ(BuildTerrainMesh(image, 1, 1, c.maxHeight), 1);
-        const TerrainPoint* p = document.mesh.points;
+        UsePicture(2, 2, {0xffffff, 0x0000ff, 0, 0});
+        ASSERT_EQ(Build(1, 1, c.maxHeight), 1);
+        const TerrainPoint* p = mesh.points;
         EXPECT_EQ(p[0].y, c.topLeft) << c.maxHeight;
         EXPECT_EQ(p[0].x, -50.0f);
         EXPECT_EQ(p[0].z, -50.0f);
@@ -191,21 +205,17 @@ TEST_F(TerrainMeshTest, HeightIsBrightnessTimesMaximumHeight) {
         EXPECT_EQ(p[2].z, -50.0f);
         EXPECT_EQ(p[1].y, 0.0f);
         EXPECT_EQ(p[3].y, 0.0f);
-        FreeTerrainMesh();
     }
 }
 
-TEST_F(TerrainMeshTest, BuildingTwiceGivesIdenticalArraysAndOneMap) {
+TEST_F(TerrainMeshTest, BuildingTwiceGivesIdenticalArrays) {
     UseNumberedPicture(37, 23);
-    ASSERT_EQ(BuildTerrainMesh(image, 9, 7, 3.5), 1);
-    const std::vector<TerrainPoint> points(document.mesh.points, document.mesh.points + document.mesh.pointCount);
-    const std::vector<TerrainFace> faces(document.mesh.faces, document.mesh.faces + document.mesh.faceCount);
-    const int renders = fakeRenderCalls;
-    FreeTerrainMesh();
-    ASSERT_EQ(BuildTerrainMesh(image, 9, 7, 3.5), 1);
-    EXPECT_EQ(fakeRenderCalls, renders + 1);  // the map is made anew on every build
-    EXPECT_EQ(std::memcmp(points.data(), document.mesh.points, points.size() * sizeof(TerrainPoint)), 0);
-    EXPECT_EQ(std::memcmp(faces.data(), document.mesh.faces, faces.size() * sizeof(TerrainFace)), 0);
+    ASSERT_EQ(Build(9, 7, 3.5), 1);
+    const std::vector<TerrainPoint> points(mesh.points, mesh.points + mesh.pointCount);
+    const std::vector<TerrainFace> faces(mesh.faces, mesh.faces + mesh.faceCount);
+    ASSERT_EQ(Build(9, 7, 3.5), 1);
+    EXPECT_EQ(std::memcmp(points.data(), mesh.points, points.size() * sizeof(TerrainPoint)), 0);
+    EXPECT_EQ(std::memcmp(faces.data(), mesh.faces, faces.size() * sizeof(TerrainFace)), 0);
 }
 
 TEST_F(TerrainMeshTest, SamplesStayInsideThePictureWhenTheSumsOvershoot) {
@@ -213,17 +223,17 @@ TEST_F(TerrainMeshTest, SamplesStayInsideThePictureWhenTheSumsOvershoot) {
     // past the last. Only the last pixel is white.
     std::vector<std::uint32_t> pixels(8192, 0);
     pixels.back() = 0xffffff;
-    UseFakePicture(image, 8192, 1, std::move(pixels));
-    ASSERT_EQ(BuildTerrainMesh(image, 4096, 0, 10.0), 1);
-    EXPECT_EQ(document.mesh.points[4096].y, 10.0f);
-    EXPECT_EQ(document.mesh.points[4095].y, 0.0f);
+    UsePicture(8192, 1, pixels);
+    ASSERT_EQ(Build(4096, 0, 10.0), 1);
+    EXPECT_EQ(mesh.points[4096].y, 10.0f);
+    EXPECT_EQ(mesh.points[4095].y, 0.0f);
 }
 
 TEST_F(TerrainMeshTest, PictureWithoutPixelsBuildsNothing) {
-    UseFakePicture(image, 0, 7, {});
-    EXPECT_EQ(BuildTerrainMesh(image, 2, 2, 10.0), 0);
-    EXPECT_EQ(document.mesh.points, nullptr);
-    EXPECT_EQ(document.mesh.faces, nullptr);
+    UsePicture(0, 7, {});
+    EXPECT_EQ(Build(2, 2, 10.0), 0);
+    EXPECT_EQ(mesh.points, nullptr);
+    EXPECT_EQ(mesh.faces, nullptr);
 }
 
 }  // namespace
