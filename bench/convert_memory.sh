@@ -43,8 +43,8 @@ mib() { awk -v b="$1" 'BEGIN { printf "%9.1f MiB", b / 1048576 }'; }
 
 echo "kelvarion-convert, ${side} x ${side} $picture_type picture, ${divisions} x ${divisions} divisions"
 echo "bytes the data needs:"
-printf '  %-28s %s\n' "picture file (held in memory)" "$(mib "$picture_bytes")"
-printf '  %-28s %s\n' "rendered pixels (${side}^2 x 4)" "$(mib "$buffer_bytes")"
+printf '  %-28s %s\n' "picture file (read whole)" "$(mib "$picture_bytes")"
+printf '  %-28s %s\n' "decoded pixels (${side}^2 x 4)" "$(mib "$buffer_bytes")"
 printf '  %-28s %s\n' "brightness map (${side}^2 x 8)" "$(mib "$map_bytes")"
 printf '  %-28s %s\n' "points ($points x 12)" "$(mib "$point_bytes")"
 printf '  %-28s %s\n' "faces ($faces x 12)" "$(mib "$face_bytes")"

@@ -37,16 +37,19 @@ constexpr double kMaxHeight = 10.0;
 constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-model-bench";
 
-// Rolling hills with some grain, so that the heights take many values.
+// Rolling hills with some grain, so that the heights take many values; rows
+// from the top, the formula counting them from the bottom so that the files
+// stay those of earlier runs and can be compared.
 const std::vector<std::uint8_t>& SyntheticPixels() {
     static const std::vector<std::uint8_t> pixels = [] {
         std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
-        for (int row = 0; row < kPictureSize; ++row) {
+        for (int top = 0; top < kPictureSize; ++top) {
+            const int row = kPictureSize - 1 - top;
             for (int column = 0; column < kPictureSize; ++column) {
                 const double hill = 0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
                 const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
                                             (static_cast<std::uint32_t>(column) * 40503u);
-                std::uint8_t* pixel = buffer.data() + 4 * (std::size_t{static_cast<std::size_t>(row)} * kPictureSize + column);
+                std::uint8_t* pixel = buffer.data() + 4 * (std::size_t{static_cast<std::size_t>(top)} * kPictureSize + column);
                 const int base = static_cast<int>(hill * 230.0);
                 pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
                 pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
@@ -59,21 +62,34 @@ const std::vector<std::uint8_t>& SyntheticPixels() {
     return pixels;
 }
 
-// When set, the mesh build reuses the map already made, so that the mesh
-// alone is measured.
-bool renderKeepsMap = false;
+// The picture's map, made once as the program makes it, and the mesh every
+// writer exports (as triangles).
+BrightnessMap pictureMap;
+TerrainMesh mesh;
 
-void PreparePicture() {
-    document.terrainPicture.pixelWidth = kPictureSize;
-    document.terrainPicture.pixelHeight = kPictureSize;
+const BrightnessMap& EnsureMap() {
+    if (pictureMap.values == nullptr) {
+        ComputeBrightnessMap(SyntheticPixels().data(), kPictureSize, kPictureSize, pictureMap);
+    }
+    return pictureMap;
 }
 
-// The mesh every writer exports: triangles.
 void EnsureMesh() {
-    if (document.mesh.points == nullptr) {
-        PreparePicture();
-        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
-        document.quadMode = 0;
+    if (mesh.points == nullptr) {
+        BuildTerrainMesh(EnsureMap(), kDivisions, kDivisions, kMaxHeight, mesh);
+    }
+}
+
+// Freed memory kept by the allocator and handed out again (true), or given
+// back to the system at once, as by default (false).
+void KeepFreedMemory(bool keep) {
+    if (keep) {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    } else {
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
     }
 }
 
@@ -82,58 +98,58 @@ std::string FileIn(const char* name) {
     return (kFolder / name).string();
 }
 
-// range(0) 1: every map is the picture's first, in new memory; 0: each
-// replaces the last, as every rebuild from the same picture does.
+// A picture's map is made once, when it is opened. range(0) 1: in new
+// memory, as in the program; 0: in memory the allocator kept, so that the
+// map alone is measured, without the first touch of its pages.
 void MapBench(benchmark::State& state) {
-    const bool first = state.range(0) != 0;
-    PreparePicture();
+    const bool fresh = state.range(0) != 0;
     const std::uint8_t* pixels = SyntheticPixels().data();
-    ComputeBrightnessMap(document.terrainPicture, pixels);
+    BrightnessMap map;
+    if (!fresh) {
+        KeepFreedMemory(true);
+        ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map);
+    }
     for (auto _ : state) {
-        if (first) {
-            state.PauseTiming();
-            FreeBrightnessMap(document.terrainPicture);
-            state.ResumeTiming();
-        }
-        if (ComputeBrightnessMap(document.terrainPicture, pixels) == 0) {
+        state.PauseTiming();
+        FreeBrightnessMap(map);
+        state.ResumeTiming();
+        if (ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map) == 0) {
             state.SkipWithError("no map");
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * document.terrainPicture.brightness->count * 8);
+    FreeBrightnessMap(map);
+    if (!fresh) {
+        KeepFreedMemory(false);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kPictureSize} * kPictureSize * 8);
 }
 
 // range(0) 0: the arrays are new memory each time, as in the program;
-// 1: the allocator is told to keep freed memory and hand it out again, so
-// that the build alone is measured, without the first touch of its pages.
+// 1: in memory the allocator kept, so that the build alone is measured.
 void MeshBench(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
     EnsureMesh();
-    const std::int64_t bytes = (std::int64_t{document.mesh.pointCount} + document.mesh.faceCount) * 12;
-    renderKeepsMap = true;
+    const std::int64_t bytes = (std::int64_t{mesh.pointCount} + mesh.faceCount) * 12;
     if (warm) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        FreeTerrainMesh();
-        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
+        KeepFreedMemory(true);
+        FreeTerrainMesh(mesh);
+        BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh);
     }
     for (auto _ : state) {
         state.PauseTiming();
-        FreeTerrainMesh();
+        FreeTerrainMesh(mesh);
         state.ResumeTiming();
-        if (BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight) == 0) {
+        if (BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh) == 0) {
             state.SkipWithError("no mesh");
         }
         benchmark::ClobberMemory();
     }
     if (warm) {
-        FreeTerrainMesh();
-        mallopt(M_MMAP_MAX, 65536);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        malloc_trim(0);
-        BuildTerrainMesh(document.terrainPicture, kDivisions, kDivisions, kMaxHeight);
+        FreeTerrainMesh(mesh);
+        KeepFreedMemory(false);
+        BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh);
     }
-    renderKeepsMap = false;
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -141,15 +157,15 @@ void NormalsBench(benchmark::State& state) {
     EnsureMesh();
     for (auto _ : state) {
         state.PauseTiming();
-        FreeFaceNormals();
+        FreeFaceNormals(mesh);
         state.ResumeTiming();
-        if (ComputeFaceNormals() == 0) {
+        if (ComputeFaceNormals(mesh) == 0) {
             state.SkipWithError("no normals");
         }
         benchmark::ClobberMemory();
     }
-    FreeFaceNormals();
-    state.SetBytesProcessed(state.iterations() * std::int64_t{document.mesh.faceCount} * 12);
+    FreeFaceNormals(mesh);
+    state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);
 }
 
 // Every file is written under a name that does not exist yet: replacing a
@@ -162,17 +178,19 @@ void RemoveUntimed(benchmark::State& state, const std::string& path) {
     state.ResumeTiming();
 }
 
-void WriterBench(benchmark::State& state, int (*writer)(std::string&), const char* name, bool replacing) {
+using Writer = int (*)(const TerrainMesh&, bool, std::string&);
+
+void WriterBench(benchmark::State& state, Writer writer, const char* name, bool replacing) {
     EnsureMesh();
     const std::string target = FileIn(name);
     std::string warmUp = target;
-    writer(warmUp);  // the first run of a program pays for memory the kernel never gave it before
+    writer(mesh, false, warmUp);  // the first run of a program pays for memory the kernel never gave it before
     for (auto _ : state) {
         if (!replacing) {
             RemoveUntimed(state, target);
         }
         std::string path = target;
-        if (writer(path) == 0) {
+        if (writer(mesh, false, path) == 0) {
             state.SkipWithError("export failed");
         }
     }
@@ -198,7 +216,6 @@ void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q
 }
 
 void FprintfWavefront(const std::string& path) {
-    const TerrainMesh& mesh = document.mesh;
     std::FILE* file = std::fopen(path.c_str(), "w");
     std::fprintf(file, "# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points %d:\r\n", mesh.pointCount);
     for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
@@ -333,16 +350,8 @@ void PrintRatio(const RecordingReporter& reporter, const char* what, const std::
 
 }  // namespace
 
-// The bench's picture renderer: the synthetic pixels instead of a decoded file.
-void RenderPicturePixels(PictureImage& image) {
-    if (renderKeepsMap && image.brightness != nullptr) {
-        return;
-    }
-    ComputeBrightnessMap(image, SyntheticPixels().data());
-}
-
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BrightnessMap", MapBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("BrightnessMap/warm", MapBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
     benchmark::RegisterBenchmark("BrightnessMap/new", MapBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
     benchmark::RegisterBenchmark("Mesh", MeshBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
     benchmark::RegisterBenchmark("Mesh/warm", MeshBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -353,7 +362,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Memcpy/mesh/new", MemcpyBench)->Args({kMeshBytes, 1})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
     const struct {
         const char* name;
-        int (*writer)(std::string&);
+        Writer writer;
         const char* file;
     } writers[] = {{"Anim8or", ExportAnim8or, "terrain.an8"},
                    {"Videoscape", ExportVideoscape, "videoscape.obj"},
@@ -373,10 +382,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nRatios (time over time):\n");
-    PrintRatio(reporter, "map, replacing the last / memcpy", "BrightnessMap", "Memcpy/map", "target <= 2");
-    PrintRatio(reporter, "map, first of its picture / memcpy, new memory", "BrightnessMap/new", "Memcpy/map/new",
+    PrintRatio(reporter, "map, memory reused / memcpy", "BrightnessMap/warm", "Memcpy/map", "target <= 2");
+    PrintRatio(reporter, "map, new memory / memcpy, new memory", "BrightnessMap/new", "Memcpy/map/new",
                "same first touch");
-    PrintRatio(reporter, "map, first of its picture / memcpy", "BrightnessMap/new", "Memcpy/map", "");
+    PrintRatio(reporter, "map, new memory / memcpy", "BrightnessMap/new", "Memcpy/map", "");
     PrintRatio(reporter, "mesh, memory reused / memcpy", "Mesh/warm", "Memcpy/mesh", "target <= 2");
     PrintRatio(reporter, "mesh, new memory / memcpy, new memory", "Mesh", "Memcpy/mesh/new", "same first touch");
     PrintRatio(reporter, "mesh, new memory / memcpy", "Mesh", "Memcpy/mesh", "");
@@ -394,6 +403,8 @@ int main(int argc, char** argv) {
         std::printf("  the Wavefront writer's file and the fprintf writer's file are %s (%zu bytes)\n",
                     ours == theirs ? "identical" : "DIFFERENT", ours.size());
     }
+    FreeTerrainMesh(mesh);
+    FreeBrightnessMap(pictureMap);
     std::error_code ignored;
     std::filesystem::remove_all(kFolder, ignored);
     benchmark::Shutdown();

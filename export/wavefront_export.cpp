@@ -66,7 +66,8 @@ void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFa
 // The walk's corners reversed, as the file turns its faces: a triangle from
 // its first corner, a quad from its last.
 void FaceLines(TextWriter& writer, const TerrainFace* faces, std::int32_t count, bool quads) {
-    WalkPolygons(faces, count, quads, [&writer](const MeshPolygon& polygon) {
+    // Inlined into each of the walk's loops, where the corner count is known.
+    const auto faceLine = [&writer](const MeshPolygon& polygon) __attribute__((always_inline)) {
         ShortText normals[2];
         normals[0] = IntegerText(polygon.face + 1);
         if (polygon.count == 3) {
@@ -76,7 +77,8 @@ void FaceLines(TextWriter& writer, const TerrainFace* faces, std::int32_t count,
             writer.Line([&](auto line) { return Corners<3, 2, 1, 0>(line.Text("f "), polygon, normals).End(); });
         }
         return !writer.Failed();
-    });
+    };
+    WalkPolygons(faces, count, quads, faceLine);
 }
 
 }  // namespace

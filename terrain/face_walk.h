@@ -20,9 +20,10 @@ struct MeshPolygon {
 namespace face_walk_detail {
 
 // A visit that returns a bool stops the walk by returning false; one that
-// returns nothing sees every polygon.
+// returns nothing sees every polygon. Forced inline: left as a call, the
+// polygon goes through memory on every face.
 template <typename Visit>
-inline bool Continue(Visit& visit, const MeshPolygon& polygon) {
+[[gnu::always_inline]] inline bool Continue(Visit& visit, const MeshPolygon& polygon) {
     if constexpr (std::is_void_v<std::invoke_result_t<Visit&, const MeshPolygon&>>) {
         visit(polygon);
         return true;
