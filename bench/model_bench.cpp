@@ -46,10 +46,13 @@ const std::vector<std::uint8_t>& SyntheticPixels() {
         for (int top = 0; top < kPictureSize; ++top) {
             const int row = kPictureSize - 1 - top;
             for (int column = 0; column < kPictureSize; ++column) {
-                const double hill = 0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
+                const double hill =
+                    0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
                 const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
                                             (static_cast<std::uint32_t>(column) * 40503u);
-                std::uint8_t* pixel = buffer.data() + 4 * (std::size_t{static_cast<std::size_t>(top)} * kPictureSize + column);
+                std::uint8_t* pixel =
+                    buffer.data() +
+                    4 * (std::size_t{static_cast<std::size_t>(top)} * kPictureSize + column);
                 const int base = static_cast<int>(hill * 230.0);
                 pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
                 pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
@@ -184,7 +187,8 @@ void WriterBench(benchmark::State& state, Writer writer, const char* name, bool 
     EnsureMesh();
     const std::string target = FileIn(name);
     std::string warmUp = target;
-    writer(mesh, false, warmUp);  // the first run of a program pays for memory the kernel never gave it before
+    writer(mesh, false,
+           warmUp);  // the first run of a program pays for memory the kernel never gave it before
     for (auto _ : state) {
         if (!replacing) {
             RemoveUntimed(state, target);
@@ -194,18 +198,21 @@ void WriterBench(benchmark::State& state, Writer writer, const char* name, bool 
             state.SkipWithError("export failed");
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(target)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(target)));
 }
 
 // The yardstick: the Wavefront file as the plainest writer makes it, one
 // fprintf a line through a stdio stream.
-void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
+void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q,
+                   const TerrainPoint& r) {
     const float ux = p.x - q.x, uy = p.y - q.y, uz = p.z - q.z;
     const float vx = q.x - r.x, vy = q.y - r.y, vz = q.z - r.z;
     const auto mx = static_cast<float>(double{vy} * uz - double{uy} * vz);
     const auto my = static_cast<float>(double{ux} * vz - double{vx} * uz);
     const auto mz = static_cast<float>(double{vx} * uy - double{ux} * vy);
-    const auto length = static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
+    const auto length =
+        static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
     float nx = -0.0f, ny = -1.0f, nz = -0.0f;
     if (length != 0.0f) {
         nx = -(mx / length);
@@ -217,7 +224,8 @@ void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q
 
 void FprintfWavefront(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "w");
-    std::fprintf(file, "# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points %d:\r\n", mesh.pointCount);
+    std::fprintf(file, "# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points %d:\r\n",
+                 mesh.pointCount);
     for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
         std::fprintf(file, "v %f %f %f\r\n", mesh.points[i].x, mesh.points[i].y, mesh.points[i].z);
     }
@@ -226,13 +234,17 @@ void FprintfWavefront(const std::string& path) {
         const TerrainFace& face = mesh.faces[f];
         FprintfNormal(file, mesh.points[face[0]], mesh.points[face[1]], mesh.points[face[2]]);
     }
-    std::fprintf(file, "\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n\r\n# No. faces %d:\r\n",
+    std::fprintf(file,
+                 "\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 "
+                 "1\r\n\r\n# No. faces %d:\r\n",
                  mesh.faceCount);
     for (std::int32_t f = 0; f < mesh.faceCount; f += 2) {
         const TerrainFace& a = mesh.faces[f];
         const TerrainFace& b = mesh.faces[f + 1];
-        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", a[0] + 1, f + 1, a[2] + 1, f + 1, a[1] + 1, f + 1);
-        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", b[0] + 1, f + 2, b[2] + 1, f + 2, b[1] + 1, f + 2);
+        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", a[0] + 1, f + 1, a[2] + 1, f + 1,
+                     a[1] + 1, f + 1);
+        std::fprintf(file, "f %d/1/%d %d/1/%d %d/1/%d\r\n", b[0] + 1, f + 2, b[2] + 1, f + 2,
+                     b[1] + 1, f + 2);
     }
     std::fprintf(file, "\r\n\r\n");
     std::fclose(file);
@@ -245,7 +257,8 @@ void FprintfBench(benchmark::State& state) {
         RemoveUntimed(state, path);
         FprintfWavefront(path);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 std::vector<char> ReadFile(const std::string& path) {
@@ -273,7 +286,8 @@ void FloorBench(benchmark::State& state, const char* source) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         bool ok = fd >= 0;
         for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n = write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+            const ssize_t n =
+                write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
             ok = n > 0;
             done += ok ? static_cast<std::size_t>(n) : 0;
         }
@@ -322,7 +336,8 @@ void MemcpyBench(benchmark::State& state) {
 
 constexpr std::int64_t kMapBytes = std::int64_t{kPictureSize} * kPictureSize * 8;
 constexpr std::int64_t kMeshBytes =
-    (std::int64_t{kDivisions + 1} * (kDivisions + 1) + 2 * std::int64_t{kDivisions} * kDivisions) * 12;
+    (std::int64_t{kDivisions + 1} * (kDivisions + 1) + 2 * std::int64_t{kDivisions} * kDivisions) *
+    12;
 
 // Seconds per iteration of every run, by name, for the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -331,15 +346,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.iterations > 0 && !run.error_occurred) {
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
     }
     std::map<std::string, double> seconds;
 };
 
-void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& a, const std::string& b,
-                const char* target) {
+void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& a,
+                const std::string& b, const char* target) {
     const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
     if (x == reporter.seconds.end() || y == reporter.seconds.end()) {
         std::printf("  %-44s (not run)\n", what);
@@ -351,15 +367,50 @@ void PrintRatio(const RecordingReporter& reporter, const char* what, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BrightnessMap/warm", MapBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("BrightnessMap/new", MapBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("Mesh", MeshBench)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("Mesh/warm", MeshBench)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("FaceNormals", NormalsBench)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-    benchmark::RegisterBenchmark("Memcpy/map", MemcpyBench)->Args({kMapBytes, 0})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("Memcpy/map/new", MemcpyBench)->Args({kMapBytes, 1})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("Memcpy/mesh", MemcpyBench)->Args({kMeshBytes, 0})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("Memcpy/mesh/new", MemcpyBench)->Args({kMeshBytes, 1})->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("BrightnessMap/warm", MapBench)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BrightnessMap/new", MapBench)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Mesh", MeshBench)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Mesh/warm", MeshBench)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FaceNormals", NormalsBench)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/map", MemcpyBench)
+        ->Args({kMapBytes, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/map/new", MemcpyBench)
+        ->Args({kMapBytes, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/mesh", MemcpyBench)
+        ->Args({kMeshBytes, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Memcpy/mesh/new", MemcpyBench)
+        ->Args({kMeshBytes, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
     const struct {
         const char* name;
         Writer writer;
@@ -368,26 +419,39 @@ int main(int argc, char** argv) {
                    {"Videoscape", ExportVideoscape, "videoscape.obj"},
                    {"Wavefront", ExportWavefront, "wavefront.obj"}};
     for (const auto& w : writers) {
-        benchmark::RegisterBenchmark((std::string("Writer/") + w.name).c_str(), WriterBench, w.writer, w.file, false)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Writer/") + w.name).c_str(), WriterBench,
+                                     w.writer, w.file, false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("Floor/") + w.name).c_str(), FloorBench, w.file)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("Writer/Wavefront/replacing", WriterBench, ExportWavefront, "wavefront.obj", true)
-        ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::RegisterBenchmark("Fprintf/Wavefront", FprintfBench)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("Writer/Wavefront/replacing", WriterBench, ExportWavefront,
+                                 "wavefront.obj", true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Fprintf/Wavefront", FprintfBench)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nRatios (time over time):\n");
-    PrintRatio(reporter, "map, memory reused / memcpy", "BrightnessMap/warm", "Memcpy/map", "target <= 2");
-    PrintRatio(reporter, "map, new memory / memcpy, new memory", "BrightnessMap/new", "Memcpy/map/new",
-               "same first touch");
+    PrintRatio(reporter, "map, memory reused / memcpy", "BrightnessMap/warm", "Memcpy/map",
+               "target <= 2");
+    PrintRatio(reporter, "map, new memory / memcpy, new memory", "BrightnessMap/new",
+               "Memcpy/map/new", "same first touch");
     PrintRatio(reporter, "map, new memory / memcpy", "BrightnessMap/new", "Memcpy/map", "");
     PrintRatio(reporter, "mesh, memory reused / memcpy", "Mesh/warm", "Memcpy/mesh", "target <= 2");
-    PrintRatio(reporter, "mesh, new memory / memcpy, new memory", "Mesh", "Memcpy/mesh/new", "same first touch");
+    PrintRatio(reporter, "mesh, new memory / memcpy, new memory", "Mesh", "Memcpy/mesh/new",
+               "same first touch");
     PrintRatio(reporter, "mesh, new memory / memcpy", "Mesh", "Memcpy/mesh", "");
     for (const auto& w : writers) {
         const std::string writer = std::string("Writer/") + w.name;
@@ -398,10 +462,12 @@ int main(int argc, char** argv) {
     }
     PrintRatio(reporter, "Wavefront writer replacing / writing anew", "Writer/Wavefront/replacing",
                "Writer/Wavefront", "");
-    const std::vector<char> ours = ReadFile(FileIn("wavefront.obj")), theirs = ReadFile(FileIn("fprintf.obj"));
+    const std::vector<char> ours = ReadFile(FileIn("wavefront.obj")),
+                            theirs = ReadFile(FileIn("fprintf.obj"));
     if (!ours.empty() && !theirs.empty()) {
-        std::printf("  the Wavefront writer's file and the fprintf writer's file are %s (%zu bytes)\n",
-                    ours == theirs ? "identical" : "DIFFERENT", ours.size());
+        std::printf(
+            "  the Wavefront writer's file and the fprintf writer's file are %s (%zu bytes)\n",
+            ours == theirs ? "identical" : "DIFFERENT", ours.size());
     }
     FreeTerrainMesh(mesh);
     FreeBrightnessMap(pictureMap);

@@ -9,9 +9,7 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return "« " + std::string(text) + " »";
-}
+std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 // The whole text must be the number: "10abc" is refused, not read as 10.
 template <typename Number>

@@ -52,11 +52,13 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     ShowProgress("Génération du terrain…");
     PictureImage& picture = document.picture;
-    if (!ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight, picture.brightness) ||
-        !BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ, document.maxHeight,
-                          document.mesh)) {
-        return Fail("Mémoire insuffisante pour le terrain de " + std::to_string(document.divisionsX) +
-                    " x " + std::to_string(document.divisionsZ) + " divisions");
+    if (!ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
+                              picture.brightness) ||
+        !BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
+                          document.maxHeight, document.mesh)) {
+        return Fail("Mémoire insuffisante pour le terrain de " +
+                    std::to_string(document.divisionsX) + " x " +
+                    std::to_string(document.divisionsZ) + " divisions");
     }
 
     std::string path = settings.outputPath;
@@ -75,16 +77,12 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 int main(int argc, char** argv) {
     CommandLine line = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case CommandAction::ShowHelp:
-            std::fputs(ConvertUsageText(), stdout);
-            return kExitSuccess;
+        case CommandAction::ShowHelp: std::fputs(ConvertUsageText(), stdout); return kExitSuccess;
         case CommandAction::ShowVersion:
             std::puts("kelvarion-convert " KELVARION_VERSION);
             return kExitSuccess;
-        case CommandAction::UsageError:
-            return Refuse(line.error);
-        case CommandAction::Convert:
-            break;
+        case CommandAction::UsageError: return Refuse(line.error);
+        case CommandAction::Convert: break;
     }
 
     TerrainDocument document;

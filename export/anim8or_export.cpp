@@ -32,37 +32,49 @@ int ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path) {
     if (writer.Open(path) == 0) {
         return 0;
     }
-    writer.Text("header {\r\n  version { \"0.7\" }\r\n  build { \"2001.10.31\" }\r\n}\r\n"
-                "environment {\r\n  grid { 1 10 50 50 }\r\n  framerate { 24 }\r\n}\r\n"
-                "object { \"object01\"\r\n"
-                "  mesh {\r\n"
-                "    name { \"mesh01\" }\r\n"
-                "    base {\r\n      origin { (1.0395 1.4553 0) }\r\n    }\r\n"
-                "    material { \" -- default --\" }\r\n"
-                "    smoothangle { 45 }\r\n");
+    writer.Text(
+        "header {\r\n  version { \"0.7\" }\r\n  build { \"2001.10.31\" }\r\n}\r\n"
+        "environment {\r\n  grid { 1 10 50 50 }\r\n  framerate { 24 }\r\n}\r\n"
+        "object { \"object01\"\r\n"
+        "  mesh {\r\n"
+        "    name { \"mesh01\" }\r\n"
+        "    base {\r\n      origin { (1.0395 1.4553 0) }\r\n    }\r\n"
+        "    material { \" -- default --\" }\r\n"
+        "    smoothangle { 45 }\r\n");
     writer.Line([&](auto line) {
-        return line.Text("    /* ").Integer(pointCount).Text(" points, ").Integer(faceCount)
+        return line.Text("    /* ")
+            .Integer(pointCount)
+            .Text(" points, ")
+            .Integer(faceCount)
             .Text(" faces, 4 uvCoords */\r\n");
     });
-    writer.Text("    materiallist {\r\n"
-                "      materialname { \" -- default --\" }\r\n"
-                "    }\r\n"
-                "    points {\r\n");
+    writer.Text(
+        "    materiallist {\r\n"
+        "      materialname { \" -- default --\" }\r\n"
+        "    }\r\n"
+        "    points {\r\n");
     for (std::int32_t i = 0; i < pointCount && !writer.Failed(); ++i) {
         const TerrainPoint point = points[i];
-        writer.Line([&](auto line) { return line.Text("      (").Triple(point.x, point.y, point.z).Text(")\r\n"); });
+        writer.Line([&](auto line) {
+            return line.Text("      (").Triple(point.x, point.y, point.z).Text(")\r\n");
+        });
     }
-    writer.Text("    }\r\n"
-                "    texcoords {\r\n"
-                "      (0 0) (0 1) (1 0) (1 1)\r\n"
-                "    }\r\n"
-                "    faces {\r\n");
+    writer.Text(
+        "    }\r\n"
+        "    texcoords {\r\n"
+        "      (0 0) (0 1) (1 0) (1 1)\r\n"
+        "    }\r\n"
+        "    faces {\r\n");
     WalkPolygons(faces, faceCount, quads, [&writer](const MeshPolygon& polygon) {
         const std::int32_t* corner = polygon.corner;
         if (polygon.count == 3) {
-            writer.Line([&](auto line) { return Corners<3>(line.Text("      3 4 0 -1 ( "), corner).Text(" )\r\n"); });
+            writer.Line([&](auto line) {
+                return Corners<3>(line.Text("      3 4 0 -1 ( "), corner).Text(" )\r\n");
+            });
         } else {
-            writer.Line([&](auto line) { return Corners<4>(line.Text("      4 4 0 -1 ( "), corner).Text(")\r\n"); });
+            writer.Line([&](auto line) {
+                return Corners<4>(line.Text("      4 4 0 -1 ( "), corner).Text(")\r\n");
+            });
         }
         return !writer.Failed();
     });

@@ -125,7 +125,8 @@ inline char* FormatFixed(char* out, float value) {
     out = FormatUnsigned32(out, whole);
     *out = '.';
     const std::uint64_t decimals =
-        EightDigitBytes(static_cast<std::uint32_t>(millionths - std::uint64_t{whole} * 1000000)) >> 16;
+        EightDigitBytes(static_cast<std::uint32_t>(millionths - std::uint64_t{whole} * 1000000)) >>
+        16;
     std::memcpy(out + 1, &decimals, 8);
     return out + 7;
 }

@@ -125,7 +125,8 @@ public:
     void Line(Build&& build) {
         using Made = std::invoke_result_t<Build&, LineText<0>>;
         static_assert(kIsLineText<Made>, "a line is built from the LineText it is given");
-        static_assert(Made::kRoom <= kMaxLineRoom, "the line may not fit the room the writer reserves");
+        static_assert(Made::kRoom <= kMaxLineRoom,
+                      "the line may not fit the room the writer reserves");
         if (static_cast<std::size_t>(limit_ - cursor_) < Made::kRoom) {
             Flush();
         }

@@ -41,9 +41,13 @@ int ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path) {
     WalkPolygons(faces, faceCount, quads, [&writer](const MeshPolygon& polygon) {
         const std::int32_t* corner = polygon.corner;
         if (polygon.count == 3) {
-            writer.Line([&](auto line) { return Corners<3>(line.Text("3 "), corner).Text(" 0xbf8fb9\r\n"); });
+            writer.Line([&](auto line) {
+                return Corners<3>(line.Text("3 "), corner).Text(" 0xbf8fb9\r\n");
+            });
         } else {
-            writer.Line([&](auto line) { return Corners<4>(line.Text("4 "), corner).Text(" 0xbf8fb9\r\n"); });
+            writer.Line([&](auto line) {
+                return Corners<4>(line.Text("4 "), corner).Text(" 0xbf8fb9\r\n");
+            });
         }
         return !writer.Failed();
     });

@@ -40,11 +40,13 @@ auto Corners(LineText<Room> line, const MeshPolygon& polygon, const ShortText* n
 void PointLines(TextWriter& writer, const TerrainPoint* points, std::int32_t count) {
     for (std::int32_t i = 0; i < count && !writer.Failed(); ++i) {
         const TerrainPoint point = points[i];
-        writer.Line([&](auto line) { return line.Text("v ").Triple(point.x, point.y, point.z).End(); });
+        writer.Line(
+            [&](auto line) { return line.Text("v ").Triple(point.x, point.y, point.z).End(); });
     }
 }
 
-void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFace* faces, std::int32_t count) {
+void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFace* faces,
+                 std::int32_t count) {
     // Worked out a batch at a time, apart from their text: the square root
     // and divisions of one normal then overlap those of the next.
     constexpr std::int32_t kBatch = 512;
@@ -58,7 +60,9 @@ void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFa
         }
         for (std::int32_t i = 0; i < n; ++i) {
             const FaceNormal normal = batch[i];
-            writer.Line([&](auto line) { return line.Text("vn ").Triple(normal.x, normal.y, normal.z).End(); });
+            writer.Line([&](auto line) {
+                return line.Text("vn ").Triple(normal.x, normal.y, normal.z).End();
+            });
         }
     }
 }
@@ -71,10 +75,14 @@ void FaceLines(TextWriter& writer, const TerrainFace* faces, std::int32_t count,
         ShortText normals[2];
         normals[0] = IntegerText(polygon.face + 1);
         if (polygon.count == 3) {
-            writer.Line([&](auto line) { return Corners<0, 2, 1>(line.Text("f "), polygon, normals).End(); });
+            writer.Line([&](auto line) {
+                return Corners<0, 2, 1>(line.Text("f "), polygon, normals).End();
+            });
         } else {
             normals[1] = IntegerText(polygon.face + 2);
-            writer.Line([&](auto line) { return Corners<3, 2, 1, 0>(line.Text("f "), polygon, normals).End(); });
+            writer.Line([&](auto line) {
+                return Corners<3, 2, 1, 0>(line.Text("f "), polygon, normals).End();
+            });
         }
         return !writer.Failed();
     };
@@ -96,12 +104,16 @@ int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path) {
         return 0;
     }
     writer.Text("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n");
-    writer.Line([&](auto line) { return line.Text("# No. points ").Integer(pointCount).Text(":\r\n"); });
+    writer.Line(
+        [&](auto line) { return line.Text("# No. points ").Integer(pointCount).Text(":\r\n"); });
     PointLines(writer, points, pointCount);
-    writer.Line([&](auto line) { return line.Text("\r\n# No. normals ").Integer(faceCount).Text(":\r\n"); });
+    writer.Line([&](auto line) {
+        return line.Text("\r\n# No. normals ").Integer(faceCount).Text(":\r\n");
+    });
     NormalLines(writer, points, faces, faceCount);
     writer.Text("\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n");
-    writer.Line([&](auto line) { return line.Text("\r\n# No. faces ").Integer(faceCount).Text(":\r\n"); });
+    writer.Line(
+        [&](auto line) { return line.Text("\r\n# No. faces ").Integer(faceCount).Text(":\r\n"); });
     FaceLines(writer, faces, faceCount, quads);
     writer.Text("\r\n\r\n");
     return writer.Finish();

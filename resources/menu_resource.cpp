@@ -39,6 +39,4 @@ const MenuResource mainMenu = {IDR_MAIN_MENU, popups, 3};
 
 }  // namespace
 
-const MenuResource* LoadMenuResource(int id) {
-    return id == IDR_MAIN_MENU ? &mainMenu : nullptr;
-}
+const MenuResource* LoadMenuResource(int id) { return id == IDR_MAIN_MENU ? &mainMenu : nullptr; }

@@ -3,15 +3,19 @@
 #include "shell/build_settings.h"
 
 std::string AboutText() {
-    return std::string("Kelvarion version 0.16\n"
-                       "\n"
-                       "Programme de génération de paysage\n"
-                       "A partir d'une image\n"
-                       "\n"
-                       "Par ") +
-           KELVARION_AUTHOR "\n"
-           "Site Web:  " KELVARION_WEBSITE "\n"
-           "E-mail:       " KELVARION_EMAIL "\n"
+    return std::string(
+               "Kelvarion version 0.16\n"
+               "\n"
+               "Programme de génération de paysage\n"
+               "A partir d'une image\n"
+               "\n"
+               "Par ") +
+           KELVARION_AUTHOR
+           "\n"
+           "Site Web:  " KELVARION_WEBSITE
+           "\n"
+           "E-mail:       " KELVARION_EMAIL
+           "\n"
            "\n"
            "Remerciement:\n" KELVARION_DEV_ENVIRONMENT;
 }

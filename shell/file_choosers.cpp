@@ -29,6 +29,5 @@ bool ChooseImageFile() {
 }
 
 bool ChooseExportFile() {
-    return RunFileDialog(FileDialogKind::Save, kExportFilters, Count(kExportFilters),
-                         exportDialog);
+    return RunFileDialog(FileDialogKind::Save, kExportFilters, Count(kExportFilters), exportDialog);
 }

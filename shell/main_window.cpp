@@ -56,8 +56,8 @@ int RunProgram() {
     const int height = document.clientHeight;
     // A view that cannot be made has told why; the program goes on without it.
     CreateGlView(*mainWindow, {0, 0, width - kCreationColumn, height}, document);
-    previewPanel = CreatePreviewPanel(*mainWindow, {width - kCreationColumn, 0, kCreationColumn,
-                                                    kCreationColumn});
+    previewPanel = CreatePreviewPanel(
+        *mainWindow, {width - kCreationColumn, 0, kCreationColumn, kCreationColumn});
     settingsPanel = CreateSettingsPanel(
         *mainWindow, {width - kCreationColumn, kCreationColumn, kCreationColumn, height});
     LayoutPanes(document.clientWidth, document.clientHeight);

@@ -73,8 +73,8 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
     if (completed == path) return 1;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(completed, error))) return 1;
-    const std::string question = "Le fichier « " + completed +
-                                 " » existe déjà.\nVoulez-vous le remplacer ?";
+    const std::string question =
+        "Le fichier « " + completed + " » existe déjà.\nVoulez-vous le remplacer ?";
     return platform::AskYesNo(question.c_str(), "Confirmer l'enregistrement");
 }
 

@@ -34,8 +34,10 @@ bool Overflows(const char* first, const char* last, int base) {
     if (p < last && *p == '.') {
         for (++p; p < last && IsDigit(*p, base); ++p) {
             if (significant) continue;
-            if (*p != '0') significant = true;
-            else magnitude -= digitWeight;
+            if (*p != '0')
+                significant = true;
+            else
+                magnitude -= digitWeight;
         }
     }
     if (p < last && (*p | 0x20) == exponentMark) {
@@ -56,7 +58,8 @@ bool ParseMagnitude(const char* first, const char* last, double& value) {
     // from_chars would take a sign of its own, strtod takes one sign only.
     if (first == last || *first == '-' || *first == '+') return false;
     if (last - first >= 3 && first[0] == '0' && (first[1] | 0x20) == 'x' &&
-        (IsDigit(first[2], 16) || (first[2] == '.' && last - first >= 4 && IsDigit(first[3], 16)))) {
+        (IsDigit(first[2], 16) ||
+         (first[2] == '.' && last - first >= 4 && IsDigit(first[3], 16)))) {
         auto [end, error] = std::from_chars(first + 2, last, value, std::chars_format::hex);
         if (error == std::errc::result_out_of_range) {
             value = Overflows(first + 2, end, 16) ? std::numeric_limits<double>::infinity() : 0.0;
@@ -76,7 +79,8 @@ bool ParseMagnitude(const char* first, const char* last, double& value) {
 double LocaleFreeAtof(const char* text) {
     const char* last = text + std::strlen(text);
     const char* p = text;
-    while (p < last && IsBlank(*p)) ++p;
+    while (p < last && IsBlank(*p))
+        ++p;
     bool negative = false;
     if (p < last && (*p == '+' || *p == '-')) negative = *p++ == '-';
     double magnitude = 0.0;
@@ -86,7 +90,8 @@ double LocaleFreeAtof(const char* text) {
 
 int LocaleFreeAtoi(const char* text) {
     const char* p = text;
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     long long value = 0;

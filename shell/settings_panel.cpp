@@ -153,6 +153,7 @@ Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
 std::string FieldPrefix(const std::string& text) {
     constexpr std::size_t kFieldBytes = 9;
     std::size_t count = std::min(text.size(), kFieldBytes);
-    while (count > 0 && count < text.size() && (text[count] & 0xC0) == 0x80) --count;
+    while (count > 0 && count < text.size() && (text[count] & 0xC0) == 0x80)
+        --count;
     return text.substr(0, count);
 }

@@ -19,8 +19,8 @@ FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainP
 }  // namespace
 
 int ComputeFaceNormals(TerrainMesh& mesh) {
-    auto* const normals = static_cast<FaceNormal*>(
-        std::malloc(std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount) * sizeof(FaceNormal))));
+    auto* const normals = static_cast<FaceNormal*>(std::malloc(
+        std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount) * sizeof(FaceNormal))));
     mesh.normals = normals;
     if (normals == nullptr) {
         return 0;

@@ -17,7 +17,8 @@ void FreeFaceNormals(TerrainMesh& mesh);
 // double precision, each rounded once to a float, the length likewise, the
 // quotients in float. A face without area gives noArea.
 // Inline: the Wavefront writer calls it once per face on its hot path.
-inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s, const FaceNormal& noArea) {
+inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s,
+                                   const FaceNormal& noArea) {
     const double wideX = double{s.y} * u.z - double{u.y} * s.z;
     const double wideY = double{u.x} * s.z - double{s.x} * u.z;
     const double wideZ = double{s.x} * u.y - double{u.x} * s.y;

@@ -51,7 +51,8 @@ void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisi
     WalkAxis(divisionsX, map.width, columns, xs);
     WalkAxis(divisionsZ, map.height, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
-        rowValues[iz] = map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
+        rowValues[iz] =
+            map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
     }
     const std::int32_t columnLength = divisionsZ + 1;
     for (std::int32_t first = 0; first <= divisionsX; first += kColumnBlock) {
@@ -97,8 +98,9 @@ int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int
     // values start.
     const std::size_t nx = static_cast<std::size_t>(divisionsX) + 1;
     const std::size_t nz = static_cast<std::size_t>(divisionsZ) + 1;
-    void* scratch = std::malloc(nx * (sizeof(std::int32_t) + sizeof(float)) +
-                                nz * (sizeof(const double*) + sizeof(std::int32_t) + sizeof(float)));
+    void* scratch =
+        std::malloc(nx * (sizeof(std::int32_t) + sizeof(float)) +
+                    nz * (sizeof(const double*) + sizeof(std::int32_t) + sizeof(float)));
     if (mesh.points == nullptr || mesh.faces == nullptr || scratch == nullptr) {
         ReleaseArrays(mesh);
         std::free(scratch);
@@ -115,9 +117,7 @@ int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int
     return 1;
 }
 
-void FreeTerrainMesh(TerrainMesh& mesh) {
-    ReleaseArrays(mesh);
-}
+void FreeTerrainMesh(TerrainMesh& mesh) { ReleaseArrays(mesh); }
 
 std::int32_t RoundSampleCoordinate(double value) {
     const double whole = std::trunc(value);

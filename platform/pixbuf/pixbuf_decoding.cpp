@@ -100,7 +100,8 @@ std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, i
         source = scaled;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    auto* pixels = static_cast<std::uint8_t*>(std::malloc(rowBytes * static_cast<std::size_t>(height)));
+    auto* pixels =
+        static_cast<std::uint8_t*>(std::malloc(rowBytes * static_cast<std::size_t>(height)));
     if (pixels != nullptr) {
         const int channels = gdk_pixbuf_get_n_channels(source);
         const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(source));

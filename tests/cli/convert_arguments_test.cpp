@@ -26,7 +26,8 @@ constexpr auto kWavefront = ExportFormat::Wavefront;
 
 std::string Joined(const std::vector<std::string>& arguments) {
     std::string text;
-    for (const std::string& argument : arguments) text += "[" + argument + "] ";
+    for (const std::string& argument : arguments)
+        text += "[" + argument + "] ";
     return text;
 }
 
@@ -60,7 +61,8 @@ TEST(ConvertArguments, FormatFromOptionOrExtension) {
         {{"a.bmp", "out.an8", "--format", "stl"}, kRefused, kAn8, 10, 10, 10, 0, "« stl »"},
         {{"a.bmp", "out.an8", "--format"}, kRefused, kAn8, 10, 10, 10, 0, "attend une valeur"},
     };
-    for (const ParseCase& c : cases) Check(c);
+    for (const ParseCase& c : cases)
+        Check(c);
 }
 
 TEST(ConvertArguments, PathsAndOptions) {
@@ -68,7 +70,14 @@ TEST(ConvertArguments, PathsAndOptions) {
         {{}, kRefused, kAn8, 10, 10, 10, 0, "Il manque l'image"},
         {{"a.bmp"}, kRefused, kAn8, 10, 10, 10, 0, "Il manque le fichier"},
         {{"a.bmp", "b.an8", "c.an8"}, kRefused, kAn8, 10, 10, 10, 0, "« c.an8 »"},
-        {{"a.bmp", "b.an8", "--bogus"}, kRefused, kAn8, 10, 10, 10, 0, "Option inconnue : « --bogus »"},
+        {{"a.bmp", "b.an8", "--bogus"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Option inconnue : « --bogus »"},
         {{"a.bmp", "b.an8", "--quads"}, kConvert, kAn8, 10, 10, 10, 1},
         {{"a.bmp", "b.an8", "--quads=1"}, kRefused, kAn8, 10, 10, 10, 0, "ne prend pas de valeur"},
         {{"--", "-a.bmp", "--b.an8"}, kConvert, kAn8},
@@ -78,7 +87,8 @@ TEST(ConvertArguments, PathsAndOptions) {
         {{"--version", "a.bmp"}, CommandAction::ShowVersion},
         {{"--bogus", "--help"}, kRefused, kAn8, 10, 10, 10, 0, "« --bogus »"},
     };
-    for (const ParseCase& c : cases) Check(c);
+    for (const ParseCase& c : cases)
+        Check(c);
 
     CommandLine line = ParseConvertArguments({"--", "-a.bmp", "--b.an8"});
     EXPECT_EQ(line.settings.picturePath, "-a.bmp");
@@ -92,18 +102,75 @@ TEST(ConvertArguments, Divisions) {
         {{"a.bmp", "b.an8", "--divisions", "0x4096"}, kConvert, kAn8, 10, 0, 4096},
         {{"a.bmp", "b.an8", "--divisions", "0"}, kConvert, kAn8, 10, 0, 0},
         {{"a.bmp", "b.an8", "--divisions", "4097"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
-        {{"a.bmp", "b.an8", "--divisions", "10x4097"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "10x4097"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "de 0 à 4096"},
         {{"a.bmp", "b.an8", "--divisions", "-1x3"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
-        {{"a.bmp", "b.an8", "--divisions", "99999999999"}, kRefused, kAn8, 10, 10, 10, 0, "de 0 à 4096"},
-        {{"a.bmp", "b.an8", "--divisions", "40x"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
-        {{"a.bmp", "b.an8", "--divisions", "x40"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
-        {{"a.bmp", "b.an8", "--divisions", "4x5x6"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
-        {{"a.bmp", "b.an8", "--divisions", "40X20"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
-        {{"a.bmp", "b.an8", "--divisions", " 40"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
-        {{"a.bmp", "b.an8", "--divisions", "2.5"}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "99999999999"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "de 0 à 4096"},
+        {{"a.bmp", "b.an8", "--divisions", "40x"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "x40"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "4x5x6"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "40X20"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", " 40"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
+        {{"a.bmp", "b.an8", "--divisions", "2.5"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "Divisions invalides"},
         {{"a.bmp", "b.an8", "--divisions="}, kRefused, kAn8, 10, 10, 10, 0, "Divisions invalides"},
     };
-    for (const ParseCase& c : cases) Check(c);
+    for (const ParseCase& c : cases)
+        Check(c);
 }
 
 TEST(ConvertArguments, Height) {
@@ -114,15 +181,30 @@ TEST(ConvertArguments, Height) {
         {{"a.bmp", "b.an8", "--height", "0"}, kConvert, kAn8, 0.0},
         {{"a.bmp", "b.an8", "--height", "3.4e38"}, kConvert, kAn8, 3.4e38},
         // A decimal comma is no number, whatever the locale.
-        {{"a.bmp", "b.an8", "--height", "2,5"}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
-        {{"a.bmp", "b.an8", "--height", "10abc"}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
+        {{"a.bmp", "b.an8", "--height", "2,5"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "n'est pas un nombre"},
+        {{"a.bmp", "b.an8", "--height", "10abc"},
+         kRefused,
+         kAn8,
+         10,
+         10,
+         10,
+         0,
+         "n'est pas un nombre"},
         {{"a.bmp", "b.an8", "--height", ""}, kRefused, kAn8, 10, 10, 10, 0, "n'est pas un nombre"},
         {{"a.bmp", "b.an8", "--height", "inf"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
         {{"a.bmp", "b.an8", "--height", "nan"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
         {{"a.bmp", "b.an8", "--height", "-1e39"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
         {{"a.bmp", "b.an8", "--height", "1e400"}, kRefused, kAn8, 10, 10, 10, 0, "Hauteur refusée"},
     };
-    for (const ParseCase& c : cases) Check(c);
+    for (const ParseCase& c : cases)
+        Check(c);
 }
 
 }  // namespace

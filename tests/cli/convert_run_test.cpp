@@ -39,7 +39,8 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     static char program[] = KELVARION_CONVERT;
     argv.push_back(program);
-    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     return argv;
 }
@@ -125,8 +126,8 @@ TEST_F(ConvertRun, WritesTheWholeAnim8orFileAndNamesIt) {
 
 TEST_F(ConvertRun, AppliesTheNamingRuleHeightAndQuads) {
     std::string output = (dir / "hill").string();
-    ConvertResult run = Convert(
-        {"--format", "videoscape", picture.string(), output, "--divisions=1", "--quads", "--height", "-2.5"});
+    ConvertResult run = Convert({"--format", "videoscape", picture.string(), output,
+                                 "--divisions=1", "--quads", "--height", "-2.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, output + ".obj\n");
     EXPECT_FALSE(fs::exists(output));
@@ -144,7 +145,9 @@ TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
     ConvertResult run = Convert({picture.string(), output});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string text = ReadFile(output);
-    EXPECT_EQ(text.rfind("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points 121:\r\n", 0), 0u)
+    EXPECT_EQ(
+        text.rfind("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n# No. points 121:\r\n", 0),
+        0u)
         << text.substr(0, 200);
     EXPECT_NE(text.find("\r\n# No. faces 200:\r\n"), std::string::npos);
 }
@@ -159,7 +162,9 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
     std::string unwritable = (dir / "no-such-folder" / "hill.an8").string();
     const Case cases[] = {
         {{missing, (dir / "a.an8").string()}, 1, "Fichier manquant"},
-        {{picture.string(), unwritable}, 1, "Impossible d'écrire le fichier « " + unwritable + " »"},
+        {{picture.string(), unwritable},
+         1,
+         "Impossible d'écrire le fichier « " + unwritable + " »"},
         {{picture.string(), (dir / "a.an8").string(), "--divisions", "5000"}, 2, "de 0 à 4096"},
         {{picture.string(), (dir / "a.an8").string(), "--height", "nan"}, 2, "Hauteur refusée"},
         {{picture.string(), (dir / "a.txt").string()}, 2, "--format"},
@@ -182,7 +187,8 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
 #endif
     std::string output = (dir / "huge.an8").string();
-    ConvertResult run = Convert({picture.string(), output, "--divisions", "4096"}, rlim_t{256} << 20);
+    ConvertResult run =
+        Convert({picture.string(), output, "--divisions", "4096"}, rlim_t{256} << 20);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("Mémoire insuffisante pour le terrain de 4096 x 4096 divisions"),
               std::string::npos)

@@ -35,22 +35,23 @@ TEST_P(MetafileHeaderSize, GoesThroughHundredthsOfAMillimetre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MetafileHeaderSize,
-    testing::Values(
-        MetafileSize{"TwoInchesAt96", 2000, 1000, 1000, 96, 1, 192, 96},
-        MetafileSize{"TwoInchesAt120", 2000, 1000, 1000, 120, 1, 240, 120},
-        // 47 units: 119 hundredths of a millimetre, 4 pixels; straight
-        // from the units it would be 5 (and 10 for 99).
-        MetafileSize{"RoundedAtEachStep", 47, 99, 1000, 96, 1, 4, 9},
-        // 1/254 inch is 10 hundredths of a millimetre, half a pixel at 127 dpi.
-        MetafileSize{"HalfAPixelRoundsUp", 1, 1, 254, 127, 1, 1, 1},
-        MetafileSize{"BelowHalfAPixel", 1, 1, 1000, 96, 1, 0, 0},
-        MetafileSize{"NoHeight", 2000, 0, 1000, 96, 0, 0, 0},
-        MetafileSize{"NoUnitsPerInch", 2000, 1000, 0, 96, 0, 0, 0}),
+    testing::Values(MetafileSize{"TwoInchesAt96", 2000, 1000, 1000, 96, 1, 192, 96},
+                    MetafileSize{"TwoInchesAt120", 2000, 1000, 1000, 120, 1, 240, 120},
+                    // 47 units: 119 hundredths of a millimetre, 4 pixels; straight
+                    // from the units it would be 5 (and 10 for 99).
+                    MetafileSize{"RoundedAtEachStep", 47, 99, 1000, 96, 1, 4, 9},
+                    // 1/254 inch is 10 hundredths of a millimetre, half a pixel at 127 dpi.
+                    MetafileSize{"HalfAPixelRoundsUp", 1, 1, 254, 127, 1, 1, 1},
+                    MetafileSize{"BelowHalfAPixel", 1, 1, 1000, 96, 1, 0, 0},
+                    MetafileSize{"NoHeight", 2000, 0, 1000, 96, 0, 0, 0},
+                    MetafileSize{"NoUnitsPerInch", 2000, 1000, 0, 96, 0, 0, 0}),
     [](const testing::TestParamInfo<MetafileSize>& info) { return std::string(info.param.name); });
 
 // What ReadPictureSize does not vouch for is not decoded.
 TEST(DecodePicturePixels, RefusesARasterAtAnotherSizeAndABareMetafile) {
-    const std::vector<std::uint8_t> bmp = test_support::MakeBmp(6, 4, [](int, int) { return Rgba{1, 2, 3}; });
+    const std::vector<std::uint8_t> bmp = test_support::MakeBmp(6, 4, [](int, int) {
+        return Rgba{1, 2, 3};
+    });
     const std::vector<std::uint8_t> bare = MakeWmf(2000, 1000, 1000, false);
     const int warningsBefore = GlibWarningCount();
     struct Case {
@@ -60,7 +61,8 @@ TEST(DecodePicturePixels, RefusesARasterAtAnotherSizeAndABareMetafile) {
     for (const Case& c : {Case{bmp, 6, 5}, Case{bmp, 5, 4}, Case{bmp, 3, 2}, Case{bmp, 0, 4},
                           Case{bare, 192, 96}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        std::uint8_t* pixels = platform::DecodePicturePixels(c.bytes.data(), c.bytes.size(), c.width, c.height);
+        std::uint8_t* pixels =
+            platform::DecodePicturePixels(c.bytes.data(), c.bytes.size(), c.width, c.height);
         EXPECT_EQ(pixels, nullptr);
         std::free(pixels);
     }

@@ -135,7 +135,7 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
     record(0x02FC, {0, 0x00FF, 0x0000, 0});  // CreateBrushIndirect: solid, red
     record(0x012D, {0});                     // SelectObject
     record(0x041B, {bottom * 4 / 5, right * 3 / 4, bottom / 5, right / 4});  // Rectangle
-    record(0x0000, {});                      // end
+    record(0x0000, {});                                                      // end
     std::vector<std::uint8_t> out;
     if (placeable) {
         std::vector<std::uint8_t> header;
@@ -166,7 +166,8 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
 }
 
 TestDirectory::TestDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvarion-picture-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelvarion-picture-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
@@ -189,7 +190,8 @@ int GlibWarningCount() { return warnings; }
 
 int OpenFileCount() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
         ++count;
     }
     return count;

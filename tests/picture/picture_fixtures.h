@@ -29,7 +29,8 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
 struct TestDirectory {
     TestDirectory();
     ~TestDirectory();
-    std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    std::filesystem::path Write(const std::string& name,
+                                const std::vector<std::uint8_t>& bytes) const;
     std::filesystem::path path;
 };
 

@@ -171,10 +171,12 @@ TEST(LoadPicture, MakesNoPixelBufferForAnOversizeHeader) {
     if (child == 0) {
         const long before = StatusKib("VmSize:");
         PictureImage image;
-        const int loaded = LoadPicture(image, tooMany.c_str()) + LoadPicture(image, tooWide.c_str());
+        const int loaded =
+            LoadPicture(image, tooMany.c_str()) + LoadPicture(image, tooWide.c_str());
         int width = 0;
         int height = 0;
-        const int sized = platform::ReadPictureSize(largest.data(), largest.size(), 96, width, height);
+        const int sized =
+            platform::ReadPictureSize(largest.data(), largest.size(), 96, width, height);
         const long rise = StatusKib("VmPeak:") - before;
         const long values[] = {loaded, sized, width, height, rise};
         const ssize_t written = write(report[1], values, sizeof values);
@@ -259,7 +261,8 @@ std::vector<std::uint8_t> TransparentGif() {
 Rgba TransparentGifOverBlack(int x, int) { return x < 2 ? kBlack : x == 2 ? kWhite : kRed; }
 
 // Colour x alpha / 255, rounded to nearest: (1, 1, 1) at alpha 128 stays 1.
-const Rgba kTranslucent[] = {{200, 100, 1, 128}, {255, 255, 255, 0}, {9, 8, 7, 255}, {255, 60, 0, 1}};
+const Rgba kTranslucent[] = {
+    {200, 100, 1, 128}, {255, 255, 255, 0}, {9, 8, 7, 255}, {255, 60, 0, 1}};
 const Rgba kTranslucentOverBlack[] = {{100, 50, 1}, {0, 0, 0}, {9, 8, 7}, {1, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,10 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
         Format{"bmp", [] { return test_support::MakeBmp(5, 3, Gradient); }, 5, 3, Gradient, 0},
         Format{"tiff", [] { return MakeSaved("tiff", 5, 3, Gradient); }, 5, 3, Gradient, 0},
         Format{"gif", TransparentGif, 4, 3, TransparentGifOverBlack, 0},
-        Format{"png", [] { return MakeSaved("png", 4, 1, [](int x, int) { return kTranslucent[x]; }); },
-               4, 1, [](int x, int) { return kTranslucentOverBlack[x]; }, 0},
+        Format{"png",
+               [] { return MakeSaved("png", 4, 1, [](int x, int) { return kTranslucent[x]; }); }, 4,
+               1, [](int x, int) { return kTranslucentOverBlack[x]; }, 0},
         Format{"jpeg",
-               [] { return MakeSaved("jpeg", 16, 16, [](int x, int y) { return WhiteOverBlack(x, y, 16); }); },
+               [] {
+                   return MakeSaved("jpeg", 16, 16,
+                                    [](int x, int y) { return WhiteOverBlack(x, y, 16); });
+               },
                16, 16, [](int x, int y) { return WhiteOverBlack(x, y, 16); }, 12}),
     [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
@@ -313,9 +320,9 @@ TEST(ReleasePicture, FreesPixelsAndMapOnceAndIgnoresAnEmptyRecord) {
     const auto path = directory.Write("p.bmp", test_support::MakeBmp(8, 8, Gradient));
     PictureImage image;
     ASSERT_EQ(LoadPicture(image, path.c_str()), 1);
-    ASSERT_EQ(ComputeBrightnessMap(image.pixels, image.pixelWidth, image.pixelHeight,
-                                   image.brightness),
-              1);
+    ASSERT_EQ(
+        ComputeBrightnessMap(image.pixels, image.pixelWidth, image.pixelHeight, image.brightness),
+        1);
     ReleasePicture(image);
     EXPECT_TRUE(IsEmpty(image));
     ReleasePicture(image);

@@ -27,8 +27,8 @@ std::size_t RowBytes(int width, int bitsPerPixel) {
 
 // File header and BITMAPINFOHEADER, no palette, uncompressed, 72 dpi.
 // imageBytes 0 leaves the pixel data's size unsaid, as BI_RGB allows.
-std::vector<std::uint8_t> Headers(int width, int height, int bitsPerPixel,
-                                  std::uint32_t pixelBytes, std::uint32_t imageBytes) {
+std::vector<std::uint8_t> Headers(int width, int height, int bitsPerPixel, std::uint32_t pixelBytes,
+                                  std::uint32_t imageBytes) {
     std::vector<std::uint8_t> out{'B', 'M'};
     Put32(out, kHeadersSize + pixelBytes);
     Put32(out, 0);
@@ -109,7 +109,8 @@ void WriteBmp(const std::filesystem::path& path, int width, int height,
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write " + path.string());

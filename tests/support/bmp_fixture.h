@@ -31,8 +31,8 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, const std::vector<Rgba>
 std::vector<std::uint8_t> MakeBmpHeaderOnly(int width, int height, std::size_t pixelBytes = 64);
 
 // MakeBmp written to path; throws std::runtime_error when it cannot be.
-void WriteBmp(const std::filesystem::path& path, int width, int height,
-              const PixelFunction& pixel, int bitsPerPixel = 24);
+void WriteBmp(const std::filesystem::path& path, int width, int height, const PixelFunction& pixel,
+              int bitsPerPixel = 24);
 void WriteBmp(const std::filesystem::path& path, int width, int height,
               const std::vector<Rgba>& pixels, int bitsPerPixel = 24);
 
