@@ -51,6 +51,14 @@ std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x
     return std::nullopt;
 }
 
+std::optional<std::string> ParseExaggeration(std::string_view text, double& factor) {
+    std::errc error = ParseWhole(text, factor);
+    if (error != std::errc() || !(factor > 0.0) || !HeightAccepted(factor)) {
+        return "Exagération invalide : " + Quoted(text) + " ; il faut un nombre positif";
+    }
+    return std::nullopt;
+}
+
 std::optional<ExportFormat> FormatNamed(std::string_view name) {
     if (name == "an8") return ExportFormat::Anim8or;
     if (name == "videoscape") return ExportFormat::Videoscape;
@@ -79,6 +87,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     ConvertSettings& settings = line.settings;
     std::vector<std::string_view> paths;
     std::optional<ExportFormat> format;
+    bool heightGiven = false;
+    bool exaggerationGiven = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -106,13 +116,17 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        bool takesValue = name == "--format" || name == "--height" || name == "--divisions";
-        if (!takesValue && name != "--quads") {
+        bool takesValue = name == "--format" || name == "--height" || name == "--divisions" ||
+                          name == "--exaggeration";
+        bool isFlag = name == "--quads" || name == "--keep-aspect" || name == "--true-scale";
+        if (!takesValue && !isFlag) {
             return Refused("Option inconnue : " + Quoted(name));
         }
         if (!takesValue) {
             if (value) return Refused("L'option " + Quoted(name) + " ne prend pas de valeur");
-            settings.quadMode = 1;
+            if (name == "--quads") settings.quadMode = 1;
+            if (name == "--keep-aspect") settings.keepAspect = 1;
+            if (name == "--true-scale") settings.trueScale = true;
             continue;
         }
         if (!value) {
@@ -130,10 +144,25 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
             }
         } else if (name == "--height") {
             if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
+            heightGiven = true;
+        } else if (name == "--exaggeration") {
+            if (auto error = ParseExaggeration(*value, settings.exaggeration)) {
+                return Refused(*error);
+            }
+            exaggerationGiven = true;
         } else if (auto error = ParseDivisions(*value, settings.divisionsX, settings.divisionsZ)) {
             return Refused(*error);
         }
     }
+
+    if (settings.trueScale && heightGiven) {
+        return Refused("--true-scale et --height s'excluent : la hauteur vient du relief réel");
+    }
+    if (exaggerationGiven && !settings.trueScale) {
+        return Refused("--exaggeration ne va qu'avec --true-scale");
+    }
+    // The real relief has the ground's proportions.
+    if (settings.trueScale) settings.keepAspect = 1;
 
     if (paths.size() < 2) {
         return Refused(paths.empty() ? "Il manque l'image et le fichier à écrire"
@@ -157,9 +186,10 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
 const char* ConvertUsageText() {
     return "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
            "\n"
-           "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) en terrain 3D et\n"
-           "l'écrit dans SORTIE, octet pour octet comme l'exportation de Kelvarion avec\n"
-           "les mêmes réglages.\n"
+           "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) ou un modèle de\n"
+           "terrain (GeoTIFF, SRTM .hgt, ESRI .asc...) en terrain 3D et l'écrit dans\n"
+           "SORTIE, octet pour octet comme l'exportation de Kelvarion avec les mêmes\n"
+           "réglages.\n"
            "\n"
            "Options :\n"
            "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj) ou\n"
@@ -171,6 +201,12 @@ const char* ConvertUsageText() {
            "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
            "                     (par défaut 10x10) ; « 40 » vaut 40x40\n"
            "  --quads            des rectangles au lieu des triangles\n"
+           "  --keep-aspect      garde les proportions de l'image (ou du terrain d'un\n"
+           "                     modèle géoréférencé) : le grand côté va de -50 à 50\n"
+           "  --true-scale       hauteur maximale selon le relief réel d'un modèle\n"
+           "                     géoréférencé (altitudes en mètres) ; implique\n"
+           "                     --keep-aspect et exclut --height\n"
+           "  --exaggeration F   multiplie par F la hauteur de --true-scale\n"
            "  -h, --help         affiche cette aide\n"
            "  --version          affiche la version\n"
            "\n"

@@ -16,6 +16,10 @@ struct ConvertSettings {
     std::int32_t divisionsX = 10;
     std::int32_t divisionsZ = 10;
     std::int32_t quadMode = 0;
+    std::int32_t keepAspect = 0;
+    // The height from a georeferenced model's real relief, times exaggeration.
+    bool trueScale = false;
+    double exaggeration = 1.0;
 };
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, UsageError };

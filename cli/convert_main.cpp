@@ -14,6 +14,7 @@
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
+#include "terrain/terrain_proportions.h"
 
 namespace {
 
@@ -45,17 +46,36 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     document.divisionsX = settings.divisionsX;
     document.divisionsZ = settings.divisionsZ;
     document.quadMode = settings.quadMode;
+    document.keepAspect = settings.keepAspect;
 
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
     // The loader has told what went wrong; its message stands under the progress line.
     if (!LoadPicture(document.picture, settings.picturePath.c_str())) return kExitFailure;
 
-    ShowProgress("Génération du terrain…");
     PictureImage& picture = document.picture;
-    if (!ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                              picture.brightness) ||
+    if (settings.trueScale) {
+        if (!picture.georeferenced) {
+            return Fail(
+                "« " + settings.picturePath +
+                " » n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
+        }
+        document.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                             picture.groundHeight, settings.exaggeration);
+        if (!HeightAccepted(document.maxHeight)) {
+            return Fail("Hauteur hors limites pour --true-scale : " +
+                        std::to_string(document.maxHeight));
+        }
+    }
+
+    ShowProgress("Génération du terrain…");
+    // A 16-bit picture or a model comes with its levels.
+    const bool mapMade = picture.brightness.values != nullptr ||
+                         ComputeBrightnessMap(picture.pixels, picture.pixelWidth,
+                                              picture.pixelHeight, picture.brightness);
+    if (!mapMade ||
         !BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
-                          document.maxHeight, document.mesh)) {
+                          document.maxHeight, PictureExtent(picture, document.keepAspect != 0),
+                          document.mesh)) {
         return Fail("Mémoire insuffisante pour le terrain de " +
                     std::to_string(document.divisionsX) + " x " +
                     std::to_string(document.divisionsZ) + " divisions");

@@ -1,21 +1,35 @@
 #include "picture/picture_loading.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "picture/raster_loading.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
+#include "platform/raster_file.h"
 #include "platform/screen.h"
 #include "terrain/brightness_map.h"
 
 namespace {
 
-// Room for the longest refusal with its numbers.
-using Message = char[160];
+constexpr const char* kNoPicture = "Impossible d'obtenir l'interface IPICTURE";
+
+// Extensions that only elevation models use.
+bool HasModelOnlyExtension(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr || std::strchr(dot, '/') != nullptr) return false;
+    for (const char* extension : {".hgt", ".asc", ".dem", ".bil", ".flt", ".grd", ".ter", ".xyz"}) {
+        if (strcasecmp(dot, extension) == 0) return true;
+    }
+    return false;
+}
 
 // Opens for reading. A directory is not a file that can be opened, as on
 // the platform the program was first written for. Without O_NONBLOCK a named
@@ -31,62 +45,55 @@ int OpenExisting(const char* path) {
     return file;
 }
 
-// The whole file in a malloc'd block, or null with the refusal in message.
-std::uint8_t* ReadWholeFile(const char* path, std::size_t& size, Message& message) {
-    const int file = OpenExisting(path);
-    if (file < 0) {
-        std::snprintf(message, sizeof message, "Fichier manquant");
+// The whole of the open file in a malloc'd block, or null with the refusal
+// in message.
+std::uint8_t* ReadWholeFile(int file, const struct stat& status, std::size_t& size,
+                            std::string& message) {
+    if (status.st_size <= 0) {
+        message = "Fichier corrompu";
         return nullptr;
     }
-    struct stat status;
-    std::uint8_t* bytes = nullptr;
-    if (fstat(file, &status) != 0 || status.st_size <= 0) {
-        std::snprintf(message, sizeof message, "Fichier corrompu");
-    } else {
-        size = static_cast<std::size_t>(status.st_size);
-        bytes = static_cast<std::uint8_t*>(std::malloc(size));
-        if (bytes == nullptr) {
-            std::snprintf(message, sizeof message, "Out of memory");
-        } else {
-            // One request for the whole file; only the count read decides.
-            const ssize_t got = read(file, bytes, size);
-            if (got < 0 || static_cast<std::size_t>(got) != size) {
-                std::snprintf(message, sizeof message, "Impossible de lire le fichier");
-                std::free(bytes);
-                bytes = nullptr;
-            }
-        }
+    size = static_cast<std::size_t>(status.st_size);
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
+    if (bytes == nullptr) {
+        message = "Out of memory";
+        return nullptr;
     }
-    close(file);
+    // One request for the whole file; only the count read decides.
+    const ssize_t got = read(file, bytes, size);
+    if (got < 0 || static_cast<std::size_t>(got) != size) {
+        message = "Impossible de lire le fichier";
+        std::free(bytes);
+        return nullptr;
+    }
     return bytes;
 }
 
 // Refuses, before decoding, a size that the 16-bit fields or memory cannot take.
-bool AcceptPixelSize(int width, int height, Message& message) {
+bool AcceptPixelSize(int width, int height, std::string& message) {
+    char text[160];
     if (width <= 0 || height <= 0) {
-        std::snprintf(message, sizeof message, "Image vide : %d x %d pixels", width, height);
-        return false;
-    }
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        std::snprintf(message, sizeof message,
+        std::snprintf(text, sizeof text, "Image vide : %d x %d pixels", width, height);
+    } else if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        std::snprintf(text, sizeof text,
                       "Image trop grande : %d x %d pixels, au plus %d pixels de côté", width,
                       height, static_cast<int>(kMaxPictureSide));
-        return false;
-    }
-    if (std::int64_t{width} * height > kMaxPicturePixels) {
-        std::snprintf(message, sizeof message,
+    } else if (std::int64_t{width} * height > kMaxPicturePixels) {
+        std::snprintf(text, sizeof text,
                       "Image trop grande : %d x %d pixels, au plus %lld pixels en tout", width,
                       height, static_cast<long long>(kMaxPicturePixels));
-        return false;
+    } else {
+        return true;
     }
-    return true;
+    message = text;
+    return false;
 }
 
 // The pixels of the file's bytes, or null with the refusal in message.
 std::uint8_t* DecodeChecked(const std::uint8_t* bytes, std::size_t size, int& width, int& height,
-                            Message& message) {
+                            std::string& message) {
     if (!platform::ReadPictureSize(bytes, size, platform::ScreenDotsPerInch(), width, height)) {
-        std::snprintf(message, sizeof message, "Impossible d'obtenir l'interface IPICTURE");
+        message = kNoPicture;
         return nullptr;
     }
     if (!AcceptPixelSize(width, height, message)) {
@@ -94,37 +101,76 @@ std::uint8_t* DecodeChecked(const std::uint8_t* bytes, std::size_t size, int& wi
     }
     std::uint8_t* pixels = platform::DecodePicturePixels(bytes, size, width, height);
     if (pixels == nullptr) {
-        std::snprintf(message, sizeof message, "Impossible d'obtenir l'interface IPICTURE");
+        message = kNoPicture;
     }
     return pixels;
 }
 
-}  // namespace
-
-int LoadPicture(PictureImage& image, const char* path) {
-    Message message;
+// The picture decoder's road: 8 bits a sample, the map made later from the pixels.
+int LoadDecodedPicture(PictureImage& image, int file, const struct stat& status,
+                       std::string& message) {
     std::size_t size = 0;
-    std::uint8_t* pixels = nullptr;
+    std::uint8_t* bytes = ReadWholeFile(file, status, size, message);
+    if (bytes == nullptr) return 0;
     int width = 0;
     int height = 0;
-    if (std::uint8_t* bytes = ReadWholeFile(path, size, message)) {
-        pixels = DecodeChecked(bytes, size, width, height, message);
-        std::free(bytes);
-    }
-    if (pixels == nullptr) {
-        platform::ShowMessage(message, nullptr, platform::BoxIcon::None);
-        return 0;
-    }
+    std::uint8_t* pixels = DecodeChecked(bytes, size, width, height, message);
+    std::free(bytes);
+    if (pixels == nullptr) return 0;
     image.pixels = pixels;
     image.pixelWidth = static_cast<std::int16_t>(width);
     image.pixelHeight = static_cast<std::int16_t>(height);
     return 1;
 }
 
+}  // namespace
+
+int LoadPicture(PictureImage& image, const char* path) {
+    std::string message;
+    const int file = OpenExisting(path);
+    struct stat status;
+    int loaded = 0;
+    if (file < 0) {
+        message = "Fichier manquant";
+    } else if (fstat(file, &status) != 0) {
+        message = "Fichier corrompu";
+    } else {
+        // Only a regular file goes to the raster reader, which would wait
+        // on a pipe or read a device for ever.
+        std::string reason;
+        platform::RasterDescription description;
+        platform::RasterFile* raster = nullptr;
+        if (S_ISREG(status.st_mode) && status.st_size > 0) {
+            raster = platform::OpenRaster(path, description, reason);
+        }
+        if (raster != nullptr && description.kind != platform::RasterKind::Picture8) {
+            loaded = AcceptPixelSize(description.width, description.height, message) &&
+                     LoadRaster(image, path, *raster, description, message);
+        } else {
+            loaded = LoadDecodedPicture(image, file, status, message);
+            // A file the raster reader knew but could not open says why; so
+            // does a model no reader knows, which no picture decoder would take.
+            if (!loaded && raster == nullptr && message == kNoPicture) {
+                if (reason.empty() && HasModelOnlyExtension(path)) {
+                    reason = "aucun lecteur de modèles de terrain ne le reconnaît";
+                }
+                if (!reason.empty()) {
+                    message = "Impossible de lire « " + std::string(path) + " » : " + reason;
+                }
+            }
+        }
+        platform::CloseRaster(raster);
+    }
+    if (file >= 0) close(file);
+    if (!loaded) {
+        ReleasePicture(image);
+        platform::ShowMessage(message.c_str(), nullptr, platform::BoxIcon::None);
+    }
+    return loaded;
+}
+
 void ReleasePicture(PictureImage& image) {
     std::free(image.pixels);
-    image.pixels = nullptr;
-    image.pixelWidth = 0;
-    image.pixelHeight = 0;
     FreeBrightnessMap(image.brightness);
+    image = PictureImage{};
 }

@@ -8,8 +8,15 @@ FileDialogState exportDialog;
 
 namespace {
 
+// Every extension that loads first, so that the dialog shows them all at
+// once; the dialogs match patterns whatever the case of the names.
 constexpr FileFilter kImageFilters[] = {
+    {"Images et modèles de terrain",
+     "*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.wmf;*.png;*.tif;*.tiff;*.pgm;*.ppm;*.pnm;*.tga;*.ico;"
+     "*.xbm;*.xpm;*.hgt;*.asc;*.dem;*.bil;*.flt;*.grd;*.nc;*.img;*.ter;*.xyz;*.vrt"},
     {"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)", "*.bmp;*.jpg;*.gif;*.wmf"},
+    {"Modèles de terrain (*.tif,*.hgt,*.asc,*.dem...)",
+     "*.tif;*.tiff;*.hgt;*.asc;*.dem;*.bil;*.flt;*.grd;*.nc;*.img;*.ter;*.xyz;*.vrt"},
 };
 constexpr FileFilter kExportFilters[] = {
     {"Tous les fichiers (*.*)", "*.*"},

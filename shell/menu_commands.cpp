@@ -16,7 +16,9 @@
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
 #include "shell/preview_panel.h"
+#include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
+#include "terrain/terrain_proportions.h"
 #include "view/gl_view.h"
 
 int commandInProgress = 0;
@@ -45,6 +47,11 @@ void NewDocument() {
 // nothing could be loaded, the document then empty and every failure shown.
 int LoadTerrainFromImage() {
     if (!LoadPicture(document.picture, imageDialog.path.c_str())) return 0;
+    const PictureImage& picture = document.picture;
+    if (picture.georeferenced) {
+        ShowTrueScale(TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                      picture.groundHeight, 1.0));
+    }
     DrawPreviewNow();
     return BuildTerrain();
 }

@@ -1,6 +1,8 @@
 #include "shell/settings_panel.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/message_box.h"
@@ -22,6 +24,7 @@ Window* updateButton = nullptr;
 Window* quadsCheckBox = nullptr;
 Window* rotationButton = nullptr;
 Window* gridCheckBox = nullptr;
+Window* proportionsCheckBox = nullptr;
 
 namespace {
 
@@ -34,6 +37,7 @@ void CreateControls(Window& panel) {
     quadsCheckBox = CreateCheckBox(panel, {55, 140, 85, 24}, "Rectangles", false);
     rotationButton = CreateButton(panel, {55, 170, 85, 24}, "Rotation");
     gridCheckBox = CreateCheckBox(panel, {55, 200, 85, 24}, "Grille", true);
+    proportionsCheckBox = CreateCheckBox(panel, {55, 230, 85, 24}, "Proportions", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
@@ -104,6 +108,7 @@ void ApplySettings() {
     document.maxHeight = height;
     document.divisionsX = divisionsX;
     document.divisionsZ = divisionsZ;
+    document.keepAspect = proportionsCheckBox && platform::IsChecked(*proportionsCheckBox) ? 1 : 0;
     if (document.terrainLoaded == 1) {
         document.terrainLoaded = 0;
         ShowBusyText();
@@ -128,6 +133,9 @@ void RunButton(Window& control) {
         ToggleQuads(control);
     } else if (&control == updateButton) {
         ApplySettings();
+    } else if (&control == proportionsCheckBox) {
+        // Waits for "Mise à jour", like the fields.
+        FlipMark(control);
     }
 }
 
@@ -148,6 +156,21 @@ Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
     Window* panel = platform::CreatePane(parent, rect, platform::Fill::Panel, SettingsPanelHandler);
     if (panel) CreateControls(*panel);
     return panel;
+}
+
+void ShowTrueScale(double height) {
+    // The field reads 9 bytes: the most digits that fit them.
+    char text[32] = "0";
+    for (int digits = 7; digits > 0; --digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, height);
+        if (std::strlen(text) <= 9) break;
+    }
+    const double shown = LocaleFreeAtof(text);
+    if (!HeightAccepted(shown)) return;
+    document.maxHeight = shown;
+    document.keepAspect = 1;
+    if (heightEdit) platform::SetFieldText(*heightEdit, text);
+    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, true);
 }
 
 std::string FieldPrefix(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
+#include "terrain/terrain_proportions.h"
 
 void EmptyDocument() {
     document.terrainLoaded = 0;
@@ -31,7 +32,8 @@ void AbandonTerrainForMemory() {
 
 int BuildTerrain() {
     PictureImage& picture = document.picture;
-    // Made once a picture: every rebuild samples the same map.
+    // Made once a picture: every rebuild samples the same map. A 16-bit
+    // picture or a model comes with its levels.
     if (picture.brightness.values == nullptr &&
         !ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
                               picture.brightness)) {
@@ -39,7 +41,8 @@ int BuildTerrain() {
         return 0;
     }
     if (!BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
-                          document.maxHeight, document.mesh)) {
+                          document.maxHeight, PictureExtent(picture, document.keepAspect != 0),
+                          document.mesh)) {
         AbandonTerrainForMemory();
         return 0;
     }

@@ -14,7 +14,9 @@ struct BrightnessMap {
 };
 
 // A loaded picture: its pixels decoded once, laid over black, and the
-// brightness map made from them.
+// brightness map made from them. A 16-bit picture or an elevation model
+// comes with its map of levels already made, and a model's pixels are its
+// levels in grey.
 struct PictureImage {
     // pixelWidth x pixelHeight pixels of 4 bytes (red, green, blue, 255), rows
     // from the top; malloc'd; null when nothing is loaded.
@@ -22,6 +24,14 @@ struct PictureImage {
     std::int16_t pixelWidth = 0;
     std::int16_t pixelHeight = 0;
     BrightnessMap brightness;
+    // An elevation model's: the range of its valid heights, and the ground it
+    // covers in metres when it is georeferenced.
+    bool elevation = false;
+    bool georeferenced = false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    double groundWidth = 0.0;
+    double groundHeight = 0.0;
 };
 
 struct TerrainPoint {
@@ -56,6 +66,9 @@ struct TerrainDocument {
     std::int32_t quadMode = 0;
     std::int32_t shadedMode = 0;
     float rotationDegrees = 0.0f;
+    // 1: the terrain keeps the picture's or the ground's proportions instead
+    // of covering the whole square.
+    std::int32_t keepAspect = 0;
     PictureImage picture;
     TerrainMesh mesh;
 };

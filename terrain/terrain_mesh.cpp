@@ -28,11 +28,12 @@ void ReleaseArrays(TerrainMesh& mesh) {
 // The pixel indices and positions along one axis. The sums are accumulated
 // one step at a time, in float and in double as the results depend on it;
 // every column of points walks the same rows, so one walk serves them all.
-void WalkAxis(std::int32_t divisions, std::int32_t pixels, std::int32_t* sample, float* position) {
-    const double positionStep = divisions > 0 ? 100.0 / divisions : 0.0;
+void WalkAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int32_t* sample,
+              float* position) {
+    const double positionStep = divisions > 0 ? 2.0 * half / divisions : 0.0;
     const float sampleStep =
         divisions > 0 ? static_cast<float>(static_cast<double>(pixels - 1) / divisions) : 0.0f;
-    double positionSum = -50.0;
+    double positionSum = -half;
     float sampleSum = 0.0f;
     std::int32_t index = 0;
     for (std::int32_t i = 0; i <= divisions; ++i) {
@@ -46,10 +47,11 @@ void WalkAxis(std::int32_t divisions, std::int32_t pixels, std::int32_t* sample,
 }
 
 void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
-                std::int32_t divisionsZ, double maxHeight, std::int32_t* columns, float* xs,
+                std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
+                std::int32_t* columns, float* xs,
                 std::int32_t* rows, float* zs, const double** rowValues) {
-    WalkAxis(divisionsX, map.width, columns, xs);
-    WalkAxis(divisionsZ, map.height, rows, zs);
+    WalkAxis(divisionsX, map.width, extent.halfX, columns, xs);
+    WalkAxis(divisionsZ, map.height, extent.halfZ, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
         rowValues[iz] =
             map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
@@ -86,7 +88,7 @@ void FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t division
 }  // namespace
 
 int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
-                     double maxHeight, TerrainMesh& mesh) {
+                     double maxHeight, TerrainExtent extent, TerrainMesh& mesh) {
     mesh.pointCount = (divisionsX + 1) * (divisionsZ + 1);
     mesh.faceCount = 2 * divisionsX * divisionsZ;
     if (map.values == nullptr || map.width <= 0 || map.height <= 0) {
@@ -111,7 +113,8 @@ int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int
     auto* rows = columns + nx;
     auto* xs = reinterpret_cast<float*>(rows + nz);
     auto* zs = xs + nx;
-    FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, columns, xs, rows, zs, rowValues);
+    FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, extent, columns, xs, rows, zs,
+               rowValues);
     FillFaces(mesh, divisionsX, divisionsZ);
     std::free(scratch);
     return 1;
