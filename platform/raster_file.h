@@ -10,7 +10,7 @@ namespace platform {
 struct RasterFile;  // an open raster; defined by the backend
 
 enum class RasterKind {
-    Picture8,   // 8 bits a sample, no georeferencing, no nodata: the picture decoder's
+    Picture8,   // 8 bits a sample, no georeferencing: the picture decoder's
     Picture16,  // 16 bits a sample, no georeferencing, no nodata
     Elevation,  // anything else: its first band holds heights
 };

@@ -120,7 +120,8 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
                       !IsDefaultGeoTransform(transform);
     if (d.georeferenced) DescribeGround(dataset, transform, d);
     const GDALDataType type = GDALGetRasterDataType(first);
-    if (!d.georeferenced && !hasNodata && type == GDT_Byte) {
+    // A byte raster's nodata is a picture's transparent colour (GIF, PNG).
+    if (!d.georeferenced && type == GDT_Byte) {
         d.kind = RasterKind::Picture8;
     } else if (!d.georeferenced && !hasNodata && DescribeBands16(dataset, d)) {
         d.kind = RasterKind::Picture16;

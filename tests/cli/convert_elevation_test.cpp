@@ -1,0 +1,194 @@
+// kelvarion-convert on elevation models and 16-bit pictures made through GDAL:
+// the heights written are GDAL's own samples at the grid's sample cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/elevation_fixture.h"
+
+namespace fs = std::filesystem;
+using test_support::ModelSpec;
+
+namespace {
+
+struct Point {
+    double x, y, z;
+};
+
+struct Scratch {
+    Scratch() : path(fs::temp_directory_path() / ("kelvarion-elevation-" + std::to_string(getpid()))) {
+        fs::create_directories(path);
+    }
+    ~Scratch() { fs::remove_all(path); }
+    fs::path path;
+};
+
+// Runs the converter; its exit status, standard error in err.
+int Convert(const std::vector<std::string>& arguments, std::string& err, const fs::path& scratch) {
+    std::string command = KELVARION_CONVERT;
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >/dev/null 2>'" + (scratch / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(scratch / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<Point> WavefrontPoints(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<Point> points;
+    std::string tag;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Point p;
+        if (fields >> tag && tag == "v" && fields >> p.x >> p.y >> p.z) points.push_back(p);
+    }
+    return points;
+}
+
+// A relief in metres, with a dip below zero.
+std::vector<double> Relief(int width, int height) {
+    std::vector<double> samples;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            samples.push_back(std::round(300 * std::sin(x * 0.37) * std::cos(y * 0.23) + 5 * x));
+        }
+    }
+    return samples;
+}
+
+TEST(ConvertElevation, HeightsAreTheModelsSamplesAtTheSampleCells) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* file;
+        int side;       // the model is side x side
+        int divisions;  // dividing side - 1, so that sample i is pixel i x (side - 1) / divisions
+    };
+    for (const Case& c : {Case{"GeoTIFF", "GTiff", "model.tif", 41, 40},
+                          Case{"ESRI ASCII grid", "AAIGrid", "model.asc", 21, 10},
+                          Case{"SRTM tile", "SRTMHGT", "N45E006.hgt", 1201, 100}}) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        ModelSpec spec;
+        spec.driver = c.driver;
+        spec.type = "Int16";
+        spec.width = spec.height = c.side;
+        spec.samples = Relief(c.side, c.side);
+        const double step = 1.0 / (c.side - 1);
+        spec.transform = std::vector<double>{6 - step / 2, step, 0, 46 + step / 2, 0, -step};
+        spec.epsg = 4326;
+        const fs::path model = scratch.path / c.file;
+        test_support::WriteModel(model, spec);
+        const std::vector<double> samples = test_support::ReadModelSamples(model);
+        const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+
+        std::string err;
+        const double height = 10;
+        ASSERT_EQ(Convert({model.string(), (scratch.path / "t.obj").string(), "--divisions",
+                           std::to_string(c.divisions), "--height", "10"},
+                          err, scratch.path),
+                  0)
+            << err;
+        const std::vector<Point> points = WavefrontPoints(scratch.path / "t.obj");
+        ASSERT_EQ(points.size(), static_cast<std::size_t>((c.divisions + 1) * (c.divisions + 1)));
+        const int stride = (c.side - 1) / c.divisions;
+        for (int ix = 0; ix <= c.divisions; ++ix) {
+            for (int iz = 0; iz <= c.divisions; ++iz) {
+                const double sample = samples[static_cast<std::size_t>(iz * stride) * c.side + ix * stride];
+                const double expected = (sample - *low) / (*high - *low) * height;
+                ASSERT_NEAR(points[ix * (c.divisions + 1) + iz].y, expected, 2e-5 * height)
+                    << "point " << ix << ", " << iz;
+            }
+        }
+    }
+}
+
+TEST(ConvertElevation, SixteenBitGradientKeepsEveryLevel) {
+    Scratch scratch;
+    ModelSpec spec;
+    spec.driver = "PNG";
+    spec.type = "UInt16";
+    spec.width = 2;
+    spec.height = 1024;
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) spec.samples.push_back(y * 64.0);
+    }
+    test_support::WriteModel(scratch.path / "gradient.png", spec);
+    std::string err;
+    ASSERT_EQ(Convert({(scratch.path / "gradient.png").string(), (scratch.path / "g.obj").string(),
+                       "--divisions", "1x1023"},
+                      err, scratch.path),
+              0)
+        << err;
+    std::set<double> heights;
+    for (const Point& p : WavefrontPoints(scratch.path / "g.obj")) heights.insert(p.y);
+    EXPECT_EQ(heights.size(), 1024u);
+}
+
+TEST(ConvertElevation, TrueScaleAndProportionsFollowTheGround) {
+    // 300 m of relief over a 3 x 1.5 km projected model: 100 units for
+    // 3 km, so 10 units for the relief, and Z spans half of X.
+    Scratch scratch;
+    ModelSpec spec;
+    spec.type = "Float32";
+    spec.width = 10;
+    spec.height = 6;
+    for (int i = 0; i < spec.width * spec.height; ++i) spec.samples.push_back(i == 7 ? 400 : 100);
+    spec.transform = std::vector<double>{500000, 300, 0, 5000000, 0, -250};
+    spec.epsg = 32632;
+    const fs::path model = scratch.path / "model.tif";
+    test_support::WriteModel(model, spec);
+    struct Case {
+        std::vector<std::string> options;
+        double maxHeight, halfX, halfZ;
+    };
+    for (const Case& c : {Case{{"--true-scale"}, 10, 50, 25},
+                          Case{{"--true-scale", "--exaggeration", "2.5"}, 25, 50, 25},
+                          Case{{"--keep-aspect", "--height", "3"}, 3, 50, 25},
+                          Case{{"--height", "3"}, 3, 50, 50}}) {
+        std::vector<std::string> arguments{model.string(), (scratch.path / "t.obj").string(),
+                                           "--divisions", "10x5"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(arguments.back());
+        std::string err;
+        ASSERT_EQ(Convert(arguments, err, scratch.path), 0) << err;
+        const std::vector<Point> points = WavefrontPoints(scratch.path / "t.obj");
+        ASSERT_EQ(points.size(), 66u);  // 11 x 6
+        double top = 0;
+        for (const Point& p : points) top = std::max(top, p.y);
+        EXPECT_NEAR(top, c.maxHeight, 1e-5);
+        EXPECT_FLOAT_EQ(points.front().x, -c.halfX);
+        EXPECT_FLOAT_EQ(points.front().z, -c.halfZ);
+        EXPECT_FLOAT_EQ(points.back().x, c.halfX);
+        EXPECT_FLOAT_EQ(points.back().z, c.halfZ);
+    }
+}
+
+TEST(ConvertElevation, RefusesTrueScaleWithoutGeoreferencing) {
+    Scratch scratch;
+    ModelSpec spec;
+    spec.type = "Float32";
+    spec.width = spec.height = 2;
+    spec.samples = {1, 2, 3, 4};
+    test_support::WriteModel(scratch.path / "plain.tif", spec);
+    std::string err;
+    EXPECT_EQ(Convert({(scratch.path / "plain.tif").string(), (scratch.path / "t.obj").string(),
+                       "--true-scale"},
+                      err, scratch.path),
+              1);
+    EXPECT_NE(err.find("n'est pas un modèle géoréférencé"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(scratch.path / "t.obj"));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Elevation models and 16-bit pictures written by the tests through GDAL.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct ModelSpec {
+    std::string driver = "GTiff";  // GTiff, AAIGrid, SRTMHGT, PNG, PNM...
+    std::string type = "Float32";  // a GDAL data type name: Int16, UInt16, Float32...
+    int width = 0;
+    int height = 0;
+    int bands = 1;
+    // width x height x bands samples, rows from the top, band by band.
+    std::vector<double> samples;
+    std::optional<double> nodata;
+    // Georeferencing: the geotransform and an EPSG code (0: none).
+    std::optional<std::vector<double>> transform;
+    int epsg = 0;
+};
+
+// Writes spec to path; throws std::runtime_error with GDAL's reason when it cannot.
+void WriteModel(const std::filesystem::path& path, const ModelSpec& spec);
+
+// Band 1 of the raster at path, rows from the top.
+std::vector<double> ReadModelSamples(const std::filesystem::path& path);
+
+}  // namespace test_support
