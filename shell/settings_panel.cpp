@@ -37,7 +37,7 @@ void CreateControls(Window& panel) {
     quadsCheckBox = CreateCheckBox(panel, {55, 140, 85, 24}, "Rectangles", false);
     rotationButton = CreateButton(panel, {55, 170, 85, 24}, "Rotation");
     gridCheckBox = CreateCheckBox(panel, {55, 200, 85, 24}, "Grille", true);
-    proportionsCheckBox = CreateCheckBox(panel, {55, 230, 85, 24}, "Proportions", false);
+    proportionsCheckBox = CreateCheckBox(panel, {55, 230, 110, 24}, "Proportions", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
