@@ -24,8 +24,7 @@ constexpr int kSide = 8193;
 void MakeModel(const std::string& path) {
     GDALAllRegister();
     GDALDriverH driver = GDALGetDriverByName("GTiff");
-    GDALDatasetH dataset =
-        GDALCreate(driver, path.c_str(), kSide, kSide, 1, GDT_Float32, nullptr);
+    GDALDatasetH dataset = GDALCreate(driver, path.c_str(), kSide, kSide, 1, GDT_Float32, nullptr);
     if (dataset == nullptr) {
         std::fprintf(stderr, "cannot make %s\n", path.c_str());
         std::exit(1);

@@ -61,7 +61,8 @@ int LoadPicture16(PictureImage& image, const char* path, platform::RasterFile& f
             const std::size_t row = static_cast<std::size_t>(first + r);
             Picture16RowLevels(samples.data() + width * bands * r, description.width, bands,
                                description.colourBands, description.alphaBand,
-                               image.brightness.values + width * row, image.pixels + 4 * width * row);
+                               image.brightness.values + width * row,
+                               image.pixels + 4 * width * row);
         }
     }
     return 1;

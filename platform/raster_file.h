@@ -19,8 +19,8 @@ struct RasterDescription {
     RasterKind kind = RasterKind::Picture8;
     int width = 0;
     int height = 0;
-    int colourBands = 0;    // Picture16: 1 (grey) or 3 (red, green, blue)
-    int alphaBand = -1;     // Picture16: the 0-based band of opacity, or -1
+    int colourBands = 0;     // Picture16: 1 (grey) or 3 (red, green, blue)
+    int alphaBand = -1;      // Picture16: the 0-based band of opacity, or -1
     bool hasNodata = false;  // Elevation
     double nodata = 0.0;
     // Elevation: the ground the raster covers, in metres, when it is

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct ElevationRange {
-    double lowest = 0.0;   // of the valid samples
+    double lowest = 0.0;  // of the valid samples
     double highest = 0.0;
     std::size_t validCount = 0;
 };

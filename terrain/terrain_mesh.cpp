@@ -48,8 +48,8 @@ void WalkAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int
 
 void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
                 std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
-                std::int32_t* columns, float* xs,
-                std::int32_t* rows, float* zs, const double** rowValues) {
+                std::int32_t* columns, float* xs, std::int32_t* rows, float* zs,
+                const double** rowValues) {
     WalkAxis(divisionsX, map.width, extent.halfX, columns, xs);
     WalkAxis(divisionsZ, map.height, extent.halfZ, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {

@@ -11,7 +11,8 @@ TerrainExtent ProportionalExtent(double width, double height) {
     return {50.0 * width / longer, 50.0 * height / longer};
 }
 
-double TrueScaleHeight(double relief, double groundWidth, double groundHeight, double exaggeration) {
+double TrueScaleHeight(double relief, double groundWidth, double groundHeight,
+                       double exaggeration) {
     const double longer = std::max(groundWidth, groundHeight);
     if (!(longer > 0.0)) return 0.0;
     return relief * 100.0 / longer * exaggeration;

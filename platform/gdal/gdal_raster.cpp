@@ -92,8 +92,8 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     StartGdal();
     error.clear();
     MessageCollector collector(error);
-    GDALDatasetH dataset = GDALOpenEx(path, GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
-                                      nullptr, nullptr, nullptr);
+    GDALDatasetH dataset = GDALOpenEx(
+        path, GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr);
     if (dataset == nullptr) {
         // A file no driver claims is simply not a raster: no reason to give.
         GDALDriverH driver = GDALIdentifyDriverEx(path, GDAL_OF_RASTER, nullptr, nullptr);
@@ -116,8 +116,8 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     int hasNodata = 0;
     const double nodata = GDALGetRasterNoDataValue(first, &hasNodata);
     double transform[6];
-    d.georeferenced = GDALGetGeoTransform(dataset, transform) == CE_None &&
-                      !IsDefaultGeoTransform(transform);
+    d.georeferenced =
+        GDALGetGeoTransform(dataset, transform) == CE_None && !IsDefaultGeoTransform(transform);
     if (d.georeferenced) DescribeGround(dataset, transform, d);
     const GDALDataType type = GDALGetRasterDataType(first);
     // A byte raster's nodata is a picture's transparent colour (GIF, PNG).
@@ -142,8 +142,8 @@ int ReadElevationSamples(RasterFile& file, double* samples, std::string& error) 
     GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
     const int width = GDALGetRasterXSize(file.dataset);
     const int height = GDALGetRasterYSize(file.dataset);
-    const CPLErr result = GDALRasterIO(band, GF_Read, 0, 0, width, height, samples, width, height,
-                                       GDT_Float64, 0, 0);
+    const CPLErr result =
+        GDALRasterIO(band, GF_Read, 0, 0, width, height, samples, width, height, GDT_Float64, 0, 0);
     if (result != CE_None && error.empty()) error = "lecture interrompue";
     return result == CE_None ? 1 : 0;
 }

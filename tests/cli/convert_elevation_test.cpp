@@ -24,7 +24,8 @@ struct Point {
 };
 
 struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("kelvarion-elevation-" + std::to_string(getpid()))) {
+    Scratch()
+        : path(fs::temp_directory_path() / ("kelvarion-elevation-" + std::to_string(getpid()))) {
         fs::create_directories(path);
     }
     ~Scratch() { fs::remove_all(path); }
@@ -34,7 +35,8 @@ struct Scratch {
 // Runs the converter; its exit status, standard error in err.
 int Convert(const std::vector<std::string>& arguments, std::string& err, const fs::path& scratch) {
     std::string command = KELVARION_CONVERT;
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
     command += " >/dev/null 2>'" + (scratch / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(scratch / "err.txt");
@@ -105,7 +107,8 @@ TEST(ConvertElevation, HeightsAreTheModelsSamplesAtTheSampleCells) {
         const int stride = (c.side - 1) / c.divisions;
         for (int ix = 0; ix <= c.divisions; ++ix) {
             for (int iz = 0; iz <= c.divisions; ++iz) {
-                const double sample = samples[static_cast<std::size_t>(iz * stride) * c.side + ix * stride];
+                const double sample =
+                    samples[static_cast<std::size_t>(iz * stride) * c.side + ix * stride];
                 const double expected = (sample - *low) / (*high - *low) * height;
                 ASSERT_NEAR(points[ix * (c.divisions + 1) + iz].y, expected, 2e-5 * height)
                     << "point " << ix << ", " << iz;
@@ -122,7 +125,8 @@ TEST(ConvertElevation, SixteenBitGradientKeepsEveryLevel) {
     spec.width = 2;
     spec.height = 1024;
     for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) spec.samples.push_back(y * 64.0);
+        for (int x = 0; x < spec.width; ++x)
+            spec.samples.push_back(y * 64.0);
     }
     test_support::WriteModel(scratch.path / "gradient.png", spec);
     std::string err;
@@ -132,7 +136,8 @@ TEST(ConvertElevation, SixteenBitGradientKeepsEveryLevel) {
               0)
         << err;
     std::set<double> heights;
-    for (const Point& p : WavefrontPoints(scratch.path / "g.obj")) heights.insert(p.y);
+    for (const Point& p : WavefrontPoints(scratch.path / "g.obj"))
+        heights.insert(p.y);
     EXPECT_EQ(heights.size(), 1024u);
 }
 
@@ -144,7 +149,8 @@ TEST(ConvertElevation, TrueScaleAndProportionsFollowTheGround) {
     spec.type = "Float32";
     spec.width = 10;
     spec.height = 6;
-    for (int i = 0; i < spec.width * spec.height; ++i) spec.samples.push_back(i == 7 ? 400 : 100);
+    for (int i = 0; i < spec.width * spec.height; ++i)
+        spec.samples.push_back(i == 7 ? 400 : 100);
     spec.transform = std::vector<double>{500000, 300, 0, 5000000, 0, -250};
     spec.epsg = 32632;
     const fs::path model = scratch.path / "model.tif";
@@ -166,7 +172,8 @@ TEST(ConvertElevation, TrueScaleAndProportionsFollowTheGround) {
         const std::vector<Point> points = WavefrontPoints(scratch.path / "t.obj");
         ASSERT_EQ(points.size(), 66u);  // 11 x 6
         double top = 0;
-        for (const Point& p : points) top = std::max(top, p.y);
+        for (const Point& p : points)
+            top = std::max(top, p.y);
         EXPECT_NEAR(top, c.maxHeight, 1e-5);
         EXPECT_FLOAT_EQ(points.front().x, -c.halfX);
         EXPECT_FLOAT_EQ(points.front().z, -c.halfZ);

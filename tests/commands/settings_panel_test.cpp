@@ -18,7 +18,7 @@ namespace {
 
 class SettingsPanel : public ProgramTest {};
 
-TEST_F(SettingsPanel, HoldsItsSevenControlsAndMarksGrille) {
+TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
     Run([&] {
         struct Expected {
             Window* control;
@@ -35,6 +35,7 @@ TEST_F(SettingsPanel, HoldsItsSevenControlsAndMarksGrille) {
             {quadsCheckBox, WindowKind::CheckBox, "Rectangles", false, {55, 140, 85, 24}},
             {rotationButton, WindowKind::Button, "Rotation", false, {55, 170, 85, 24}},
             {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 200, 85, 24}},
+            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {55, 230, 110, 24}},
         };
         ASSERT_EQ(settingsPanel->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -53,6 +54,7 @@ TEST_F(SettingsPanel, HoldsItsSevenControlsAndMarksGrille) {
         }
         EXPECT_TRUE(gridCheckBox->checked);
         EXPECT_FALSE(quadsCheckBox->checked);
+        EXPECT_FALSE(proportionsCheckBox->checked);
         EXPECT_EQ(settingsPanel->fill, platform::Fill::Panel);
     });
 }

@@ -2,7 +2,7 @@
 # headless doubles (OSMesa) and the real picture decoder.
 if(TARGET PkgConfig::OSMESA AND TARGET platform_pixbuf)
   kelvarion_suite(commands LIBS ${KELVARION_CORE_LIBRARIES} kelvarion_test_doubles
-    kelvarion_test_support platform_pixbuf)
+    kelvarion_test_support kelvarion_test_elevation platform_pixbuf platform_gdal)
 endif()
 # The French locale that the export suite's build makes where none is
 # installed; that suite is read after this one, hence the deferral.

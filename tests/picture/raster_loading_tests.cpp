@@ -53,9 +53,9 @@ TEST(ElevationModel, LevelsSpanTheValidHeightsWithNodataAndNonFiniteAtZero) {
     int16.nodata = kNoData;
     const ModelSpec float32 = Model("Float32", 2, 2, {-10.5, kNan, 9.5, 29.5});
     const ModelSpec flat = Model("Float64", 2, 1, {42, 42});
-    for (const Case& c : {Case{"int16 with nodata", int16, {0, 0.125, 0, 0.25, 0.5, 1}},
-                          Case{"float32 with nan", float32, {0, 0, 0.5, 1}},
-                          Case{"flat", flat, {0, 0}}}) {
+    for (const Case& c :
+         {Case{"int16 with nodata", int16, {0, 0.125, 0, 0.25, 0.5, 1}},
+          Case{"float32 with nan", float32, {0, 0, 0.5, 1}}, Case{"flat", flat, {0, 0}}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const auto path = directory.path / "model.tif";
@@ -85,10 +85,12 @@ TEST(ElevationModel, GroundSizeOfGeographicAndProjectedModels) {
     };
     // 4 x 2 cells: 0.01 degree at latitude 60 (centre) is half as wide as high.
     const double lat = 60.0;
-    for (const Case& c :
-         {Case{"geographic", 4326, {7.0, 0.01, 0, lat + 0.01, 0, -0.01}, 4 * 0.01 * 111320 * 0.5,
-               2 * 0.01 * 111320},
-          Case{"projected", 32632, {500000, 30, 0, 5000000, 0, -30}, 120, 60}}) {
+    for (const Case& c : {Case{"geographic",
+                               4326,
+                               {7.0, 0.01, 0, lat + 0.01, 0, -0.01},
+                               4 * 0.01 * 111320 * 0.5,
+                               2 * 0.01 * 111320},
+                          Case{"projected", 32632, {500000, 30, 0, 5000000, 0, -30}, 120, 60}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const auto path = directory.path / "model.tif";
@@ -162,7 +164,8 @@ TEST(ElevationModel, RefusalsNameTheFile) {
     };
     const auto truncated = [](const TestDirectory& d) {
         std::vector<double> samples(256 * 256);
-        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(i * 0.01) * 1000;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::sin(i * 0.01) * 1000;
         WriteModel(d.path / "whole.tif", Model("Float32", 256, 256, samples));
         std::filesystem::copy_file(d.path / "whole.tif", d.path / "cut.tif");
         std::filesystem::resize_file(d.path / "cut.tif", 256 * 256 * 2);
@@ -177,11 +180,10 @@ TEST(ElevationModel, RefusalsNameTheFile) {
             << "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n";
         return d.path / "huge.asc";
     };
-    for (const Case& c :
-         {Case{"all nodata", allNodata, "Aucune altitude valide dans « "},
-          Case{"truncated", truncated, "Impossible de lire les altitudes de « "},
-          Case{"garbage", garbage, "Impossible de lire « "},
-          Case{"too large", huge, "Image trop grande : 40000 x 40000 pixels"}}) {
+    for (const Case& c : {Case{"all nodata", allNodata, "Aucune altitude valide dans « "},
+                          Case{"truncated", truncated, "Impossible de lire les altitudes de « "},
+                          Case{"garbage", garbage, "Impossible de lire « "},
+                          Case{"too large", huge, "Image trop grande : 40000 x 40000 pixels"}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const std::filesystem::path path = c.make(directory);

@@ -1,5 +1,6 @@
 // The Open and Save dialogs: their file types, and what each opening starts
 // from after the one before.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -15,8 +16,6 @@ using Filters = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-const Filters kImageFilters{
-    {"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)", "*.bmp;*.jpg;*.gif;*.wmf"}};
 const Filters kExportFilters{
     {"Tous les fichiers (*.*)", "*.*"},
     {"Fichiers Anim8or (*.an8)", "*.an8"},
@@ -31,7 +30,6 @@ TEST_F(ShellTest, EachDialogOffersItsFileTypesAndStartsEmpty) {
         FileDialogKind kind;
         const Filters& filters;
     } cases[] = {
-        {ChooseImageFile, FileDialogKind::Open, kImageFilters},
         {ChooseExportFile, FileDialogKind::Save, kExportFilters},
     };
     for (const DialogCase& c : cases) {
@@ -43,6 +41,40 @@ TEST_F(ShellTest, EachDialogOffersItsFileTypesAndStartsEmpty) {
         EXPECT_EQ(call.filters, c.filters);
         EXPECT_EQ(call.state.path, "");
         EXPECT_EQ(call.state.filterIndex, 0) << "the first type preselected";
+    }
+}
+
+std::vector<std::string> Patterns(const std::string& list) {
+    std::vector<std::string> patterns;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        patterns.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return patterns;
+}
+
+// Everything that loads first, then the pictures of old, then the models.
+TEST_F(ShellTest, OpenDialogOffersEveryLoadableTypeFirst) {
+    EXPECT_FALSE(ChooseImageFile());
+    ASSERT_EQ(doubles::dialogs.size(), 1u);
+    const doubles::DialogCall& call = doubles::dialogs[0];
+    EXPECT_EQ(call.kind, FileDialogKind::Open);
+    EXPECT_EQ(call.state.filterIndex, 0);
+    ASSERT_EQ(call.filters.size(), 3u);
+    EXPECT_EQ(call.filters[0].first, "Images et modèles de terrain");
+    EXPECT_EQ(call.filters[1],
+              (std::pair<std::string, std::string>{"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)",
+                                                   "*.bmp;*.jpg;*.gif;*.wmf"}));
+    EXPECT_EQ(call.filters[2].first.rfind("Modèles de terrain", 0), 0u);
+    const std::vector<std::string> all = Patterns(call.filters[0].second);
+    for (const char* wanted : {"*.png", "*.tif", "*.tiff", "*.jpeg", "*.hgt", "*.asc"}) {
+        EXPECT_NE(std::find(all.begin(), all.end(), wanted), all.end()) << wanted;
+    }
+    for (int later : {1, 2}) {
+        for (const std::string& pattern : Patterns(call.filters[later].second)) {
+            EXPECT_NE(std::find(all.begin(), all.end(), pattern), all.end()) << pattern;
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 # dialogs and message boxes scripted; and the program itself on it.
 if(TARGET platform_wx AND TARGET platform_pixbuf)
   kelvarion_suite(window WINDOW LIBS ${KELVARION_CORE_LIBRARIES} kelvarion_test_answers
-    platform_wx platform_pixbuf)
+    platform_wx platform_pixbuf platform_gdal)
 endif()
 if(TARGET window_tests)
   # The tests read what the screen shows straight from the X server.
