@@ -11,16 +11,15 @@
 
 namespace {
 
-// The normal as written: the unit vector of (Q - P) x (R - P), worked out
-// through the same float and double steps as the lit view's normal but with
-// the second edge reversed, so that the signs of zero components come out
-// as the level example has them.
+// The normal as written: the unit vector of (Q - R) x (P - Q), the opposite
+// of the face's right-hand normal in its stored order, so that it agrees with
+// the corners as the face lines turn them and readers light the side they see.
 FaceNormal WrittenNormal(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
     const FaceNormal u{p.x - q.x, p.y - q.y, p.z - q.z};
     const FaceNormal v{q.x - r.x, q.y - r.y, q.z - r.z};
-    // A face without area has no direction: write the downward normal of
-    // level ground, "-0.000000 -1.000000 -0.000000", rather than nan.
-    return NegatedUnitCross(u, v, {-0.0f, -1.0f, -0.0f});
+    // A face without area has no direction: write the up vector of level
+    // ground rather than nan.
+    return UnitCross(u, v, {0.0f, 1.0f, 0.0f});
 }
 
 // "p/1/n" for the corners named, one space apart, each with the number of

@@ -12,13 +12,12 @@ int ComputeFaceNormals(TerrainMesh& mesh);
 // Releases mesh.normals.
 void FreeFaceNormals(TerrainMesh& mesh);
 
-// The unit vector of -(s x u) for two edges u and s of a face, as both the
-// lit view and the Wavefront file need it: the cross product's components in
-// double precision, each rounded once to a float, the length likewise, the
-// quotients in float. A face without area gives noArea.
+// The unit vector of s x u for two edges u and s of a face: the cross
+// product's components in double precision, each rounded once to a float,
+// the length likewise, the quotients in float, so that a zero component
+// keeps the sign of its product. A face without area gives noArea.
 // Inline: the Wavefront writer calls it once per face on its hot path.
-inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s,
-                                   const FaceNormal& noArea) {
+inline FaceNormal UnitCross(const FaceNormal& u, const FaceNormal& s, const FaceNormal& noArea) {
     const double wideX = double{s.y} * u.z - double{u.y} * s.z;
     const double wideY = double{u.x} * s.z - double{s.x} * u.z;
     const double wideZ = double{s.x} * u.y - double{u.x} * s.y;
@@ -34,8 +33,16 @@ inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s,
         // Heights near the float limit: the products pass it as floats, not
         // as doubles, and inf / inf would give nan.
         const double wide = std::sqrt(wideX * wideX + wideY * wideY + wideZ * wideZ);
-        return {static_cast<float>(-(wideX / wide)), static_cast<float>(-(wideY / wide)),
-                static_cast<float>(-(wideZ / wide))};
+        return {static_cast<float>(wideX / wide), static_cast<float>(wideY / wide),
+                static_cast<float>(wideZ / wide)};
     }
-    return {-(nx / length), -(ny / length), -(nz / length)};
+    return {nx / length, ny / length, nz / length};
+}
+
+// -(s x u) as UnitCross makes it, for the lit view; negating is exact, so
+// the two differ only in sign. A face without area gives noArea.
+inline FaceNormal NegatedUnitCross(const FaceNormal& u, const FaceNormal& s,
+                                   const FaceNormal& noArea) {
+    const FaceNormal n = UnitCross(u, s, {-noArea.x, -noArea.y, -noArea.z});
+    return {-n.x, -n.y, -n.z};
 }

@@ -82,8 +82,8 @@ std::string WavefrontLevel(const char* normals, const char* faces) {
 }
 
 const char kLevelNormals[] =
-    "vn -0.000000 -1.000000 -0.000000\n"
-    "vn -0.000000 -1.000000 -0.000000\n";
+    "vn 0.000000 1.000000 0.000000\n"
+    "vn 0.000000 1.000000 0.000000\n";
 
 class WritersTest : public ::testing::Test {
 protected:
@@ -153,8 +153,8 @@ TEST_F(WritersTest, RaisedPointTiltsTheWavefrontNormals) {
     const std::string text = Export(ExportWavefront, "raised.obj");
     EXPECT_NE(text.find("\r\nv -50.000000 10.000000 50.000000\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
-                        "vn -0.000000 -0.995037 0.099504\r\n"
-                        "vn -0.099504 -0.995037 -0.000000\r\n\r\n"),
+                        "vn 0.000000 0.995037 -0.099504\r\n"
+                        "vn 0.099504 0.995037 0.000000\r\n\r\n"),
               std::string::npos);
 }
 
@@ -164,8 +164,8 @@ TEST_F(WritersTest, HugeHeightStillWritesUnitNormals) {
     const std::string text = Export(ExportWavefront, "steep.obj");
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_NE(text.find("\r\n# No. normals 2:\r\n"
-                        "vn -0.000000 -0.000000 1.000000\r\n"
-                        "vn -1.000000 -0.000000 -0.000000\r\n\r\n"),
+                        "vn 0.000000 0.000000 -1.000000\r\n"
+                        "vn 1.000000 0.000000 0.000000\r\n\r\n"),
               std::string::npos)
         << text.substr(text.find("# No. normals"), 100);
 }
@@ -253,7 +253,7 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
     }
 }
 
-TEST_F(WritersTest, FaceWithoutAreaGetsTheDownwardNormal) {
+TEST_F(WritersTest, FaceWithoutAreaGetsTheUpwardNormal) {
     TerrainPoint points[] = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 2, 3}}};
     TerrainMesh flat;
@@ -263,8 +263,8 @@ TEST_F(WritersTest, FaceWithoutAreaGetsTheDownwardNormal) {
     flat.faceCount = 2;
     EXPECT_NE(ExportMesh(ExportWavefront, flat, "flat.obj", false)
                   .find("\r\n# No. normals 2:\r\n"
-                        "vn -0.000000 -1.000000 -0.000000\r\n"
-                        "vn -0.000000 -1.000000 -0.000000\r\n"),
+                        "vn 0.000000 1.000000 0.000000\r\n"
+                        "vn 0.000000 1.000000 0.000000\r\n"),
               std::string::npos);
 }
 
