@@ -20,7 +20,46 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
     return (directory / name).string();
 }
 
+// "x": never reuse a file that exists; a new one is made 0666 less the umask.
+std::FILE* OpenBeside(const std::string& target, std::string& temporary) {
+    std::FILE* file = nullptr;
+    for (unsigned attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+        temporary = TemporaryName(target, attempt);
+        errno = 0;
+        file = std::fopen(temporary.c_str(), "wbx");
+        if (file == nullptr && errno != EEXIST) {
+            break;
+        }
+    }
+    return file;
+}
+
 }  // namespace
+
+int CreateFileBeside(const std::string& target, std::string& temporary) {
+    std::FILE* file = OpenBeside(target, temporary);
+    if (file == nullptr) {
+        return 0;
+    }
+    if (std::fclose(file) != 0) {
+        std::remove(temporary.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int ReplaceWithFile(const std::string& temporary, const std::string& target, int written) {
+    int ok = written;
+    if (ok) {
+        std::error_code error;
+        std::filesystem::rename(temporary, target, error);
+        ok = !error;
+    }
+    if (!ok) {
+        std::remove(temporary.c_str());
+    }
+    return ok;
+}
 
 TextWriter::~TextWriter() {
     if (file_ != nullptr) {
@@ -46,15 +85,7 @@ int TextWriter::Open(const std::string& target) {
     cursor_ = buffer_;
     limit_ = buffer_ + kTextBufferSize;
     target_ = target;
-    // "x": never reuse a file that exists; a new one is made 0666 less the umask.
-    for (unsigned attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-        temporary_ = TemporaryName(target, attempt);
-        errno = 0;
-        file_ = std::fopen(temporary_.c_str(), "wbx");
-        if (file_ == nullptr && errno != EEXIST) {
-            break;
-        }
-    }
+    file_ = OpenBeside(target, temporary_);
     if (file_ == nullptr) {
         Release();
         return 0;
@@ -95,14 +126,7 @@ int TextWriter::Finish() {
         ok = 0;
     }
     file_ = nullptr;
-    if (ok) {
-        std::error_code error;
-        std::filesystem::rename(temporary_, target_, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::remove(temporary_.c_str());
-    }
+    ok = ReplaceWithFile(temporary_, target_, ok);
     Release();
     return ok;
 }

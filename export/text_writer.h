@@ -7,7 +7,8 @@
 // pieces whose room adds up, in its type, to the most the line can take, so
 // the writer reserves that much before the first byte and takes the cursor
 // back from the finished line; longer fixed texts are copied in as many
-// steps as the buffer needs.
+// steps as the buffer needs. Binary files go through the same writer, a
+// record at a time.
 #pragma once
 
 #include <cstddef>
@@ -136,6 +137,17 @@ public:
     // Text of any length, in as many pieces as the buffer takes.
     void Text(std::string_view text);
 
+    // Writes the bytes that fill(char* out) -> char* puts at out, at most
+    // Room of them, reserved first: a binary record built in place.
+    template <std::size_t Room, typename Fill>
+    void Bytes(Fill&& fill) {
+        static_assert(Room <= kMaxLineRoom, "the record may not fit the room the writer reserves");
+        if (static_cast<std::size_t>(limit_ - cursor_) < Room) {
+            Flush();
+        }
+        cursor_ = fill(cursor_);
+    }
+
     // 1 once a write has failed; the rest is not written, so a long run of
     // lines may stop early.
     bool Failed() const { return failed_ != 0; }
@@ -158,3 +170,13 @@ private:
     std::string target_;
     std::string temporary_;
 };
+
+// For a library that writes a file by name: makes a new empty file beside
+// target (same directory) and sets temporary to its name. Returns 1, or 0
+// when none can be made.
+int CreateFileBeside(const std::string& target, std::string& temporary);
+
+// Renames temporary over target when written is 1. Returns 1 once target is
+// replaced, or 0 (written 0, or the rename failed) after removing temporary,
+// target then as it was.
+int ReplaceWithFile(const std::string& temporary, const std::string& target, int written);
