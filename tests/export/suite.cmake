@@ -11,3 +11,7 @@ if(TARGET export_tests)
   add_custom_target(export_tests_locale DEPENDS ${locale_dir}/made)
   add_dependencies(export_tests export_tests_locale)
 endif()
+if(TARGET export_tests)
+  # The solid tests read 3MF packages back through lib3mf.
+  target_link_libraries(export_tests PRIVATE PkgConfig::LIB3MF)
+endif()

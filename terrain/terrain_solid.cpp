@@ -1,0 +1,52 @@
+#include "terrain/terrain_solid.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid) {
+    solid = TerrainSolid{};
+    if (mesh.points == nullptr || mesh.faces == nullptr || mesh.faceCount <= 0 ||
+        mesh.pointCount <= 0 || !(base >= 0.0)) {
+        return 0;
+    }
+    // The first face is (0, divisionsZ + 1, 1): it gives the column length.
+    const std::int32_t w = mesh.faces[0][1];
+    if (w < 2 || mesh.pointCount % w != 0) {
+        return 0;
+    }
+    const std::int32_t dz = w - 1;
+    const std::int32_t dx = mesh.pointCount / w - 1;
+    if (dx < 1 || std::int64_t{mesh.faceCount} != 2 * std::int64_t{dx} * dz) {
+        return 0;
+    }
+    float lowest = mesh.points[0].y;
+    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
+        lowest = std::min(lowest, mesh.points[i].y);
+    }
+    // In float the difference may round back onto the lowest point, or pass
+    // the range: the bottom is then the next float below, if there is one.
+    const double wanted =
+        std::max(double{lowest} - std::max(base, kMinimumSolidBase), -static_cast<double>(FLT_MAX));
+    float bottom = static_cast<float>(wanted);
+    if (!(bottom < lowest)) {
+        bottom = std::nextafter(lowest, -INFINITY);
+    }
+    if (!std::isfinite(bottom)) {
+        return 0;
+    }
+    const TerrainPoint first = mesh.points[0];
+    const TerrainPoint last = mesh.points[mesh.pointCount - 1];
+    solid.points = mesh.points;
+    solid.divisionsX = dx;
+    solid.divisionsZ = dz;
+    solid.quads = quads;
+    solid.bottom = bottom;
+    solid.centreX = static_cast<float>((double{first.x} + last.x) / 2.0);
+    solid.centreZ = static_cast<float>((double{first.z} + last.z) / 2.0);
+    solid.pointCount = mesh.pointCount;
+    solid.boundaryCount = 2 * (dx + dz);
+    solid.vertexCount = mesh.pointCount + solid.boundaryCount + 1;
+    solid.triangleCount = mesh.faceCount + 3 * solid.boundaryCount;
+    return 1;
+}

@@ -1,0 +1,108 @@
+// The closed solid a terrain prints as: the terrain on top, four walls down
+// to a flat bottom, and the bottom, every triangle turned outward by the
+// right-hand rule and every edge shared by two triangles in opposite
+// directions. Nothing is stored beyond this record: the writers walk the
+// triangles straight from the mesh.
+#pragma once
+
+#include <cstdint>
+
+#include "terrain/terrain_document.h"
+
+// The thinnest base a solid takes, in model units: with none, the bottom
+// would touch the terrain's lowest points and a flat terrain would have no
+// volume.
+constexpr double kMinimumSolidBase = 0.01;
+
+// Vertices are numbered as the mesh's points, then the bottom's points under
+// the boundary (the picture's top edge left to right, the right edge
+// downwards, the bottom edge right to left, the left edge upwards), then the
+// bottom's centre.
+struct TerrainSolid {
+    const TerrainPoint* points = nullptr;  // the mesh's
+    std::int32_t divisionsX = 0;
+    std::int32_t divisionsZ = 0;
+    bool quads = false;
+    float bottom = 0.0f;  // y of the flat bottom, below every point
+    float centreX = 0.0f;
+    float centreZ = 0.0f;
+    std::int32_t pointCount = 0;     // the mesh's
+    std::int32_t boundaryCount = 0;  // 2 * (divisionsX + divisionsZ)
+    std::int32_t vertexCount = 0;
+    std::int32_t triangleCount = 0;
+};
+
+struct SolidTriangle {
+    std::int32_t index[3];   // vertex numbers, outward by the right-hand rule
+    TerrainPoint corner[3];  // their positions, in the terrain's axes
+};
+
+// Describes the solid of mesh (as BuildTerrainMesh makes it, triangles or
+// quads as the view draws them) with its bottom base below the lowest point,
+// base at least kMinimumSolidBase. Returns 1, or 0 when there is no solid:
+// no faces (0 divisions on an axis), or a bottom beyond the range of a float.
+int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
+
+// The mesh point of boundary position k (0 to boundaryCount - 1).
+inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k) {
+    const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
+    if (k < dx) return k * w;
+    k -= dx;
+    if (k < dz) return dx * w + k;
+    k -= dz;
+    if (k < dx) return (dx - k) * w + dz;
+    return dz - (k - dx);
+}
+
+// The position of vertex i.
+inline TerrainPoint SolidVertex(const TerrainSolid& solid, std::int32_t i) {
+    if (i < solid.pointCount) return solid.points[i];
+    if (i == solid.vertexCount - 1) return {solid.centreX, solid.bottom, solid.centreZ};
+    const TerrainPoint above = solid.points[SolidBoundaryPoint(solid, i - solid.pointCount)];
+    return {above.x, solid.bottom, above.z};
+}
+
+namespace terrain_solid_detail {
+
+[[gnu::always_inline]] inline SolidTriangle Triangle(const TerrainSolid& solid, std::int32_t a,
+                                                     std::int32_t b, std::int32_t c) {
+    return {{a, b, c}, {SolidVertex(solid, a), SolidVertex(solid, b), SolidVertex(solid, c)}};
+}
+
+}  // namespace terrain_solid_detail
+
+// Calls visit(const SolidTriangle&) for every triangle: the top cell by cell
+// in face order, then the walls and the bottom along the boundary. Inline:
+// the writers spend their time in it.
+template <typename Visit>
+inline void WalkSolidTriangles(const TerrainSolid& solid, Visit&& visit) {
+    using terrain_solid_detail::Triangle;
+    const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
+    const TerrainPoint* const points = solid.points;
+    // The mesh's faces turn downward; the top's are theirs reversed.
+    for (std::int32_t ix = 0; ix < dx; ++ix) {
+        for (std::int32_t s = ix * w, end = s + dz; s < end; ++s) {
+            const std::int32_t c0 = s, c1 = s + w, c2 = s + w + 1, c3 = s + 1;
+            if (solid.quads) {
+                visit(SolidTriangle{{c0, c2, c1}, {points[c0], points[c2], points[c1]}});
+                visit(SolidTriangle{{c0, c3, c2}, {points[c0], points[c3], points[c2]}});
+            } else {
+                visit(SolidTriangle{{c0, c3, c1}, {points[c0], points[c3], points[c1]}});
+                visit(SolidTriangle{{c3, c2, c1}, {points[c3], points[c2], points[c1]}});
+            }
+        }
+    }
+    // The boundary runs clockwise seen from above; each wall takes its top
+    // edge forward and its bottom edge backward, the bottom the other way.
+    const std::int32_t n = solid.boundaryCount;
+    const std::int32_t centre = solid.vertexCount - 1;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t next = k + 1 == n ? 0 : k + 1;
+        const std::int32_t top = SolidBoundaryPoint(solid, k);
+        const std::int32_t topNext = SolidBoundaryPoint(solid, next);
+        const std::int32_t low = solid.pointCount + k, lowNext = solid.pointCount + next;
+        visit(Triangle(solid, top, topNext, lowNext));
+        visit(Triangle(solid, top, lowNext, low));
+        visit(Triangle(solid, centre, low, lowNext));
+    }
+}
