@@ -1,0 +1,283 @@
+#include "export/gltf_export.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "export/export_naming.h"
+#include "export/text_writer.h"
+#include "terrain/face_walk.h"
+#include "terrain/vertex_normals.h"
+
+// The binary chunk is the memory of the arrays as they are.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// Columns of normals and texture coordinates made at a time: the cells on
+// a block's edges are worked out twice, once for each block they touch.
+constexpr std::int32_t kBlockColumns = 32;
+
+constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF"
+constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
+constexpr std::uint32_t kBinChunk = 0x004E4942;
+
+std::uint64_t PaddedTo4(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
+
+struct Layout {
+    std::uint64_t points;                                         // count
+    std::uint64_t positions, normals, texcoords, indices, image;  // offsets
+    std::uint64_t indexBytes;
+    std::uint64_t bufferLength;  // without the chunk's padding
+    int indexSize;               // 2 or 4; 0 without faces
+};
+
+Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture) {
+    Layout layout{};
+    layout.points = static_cast<std::uint64_t>(mesh.pointCount);
+    // 65535 is the primitive restart value of 16-bit indices.
+    layout.indexSize = mesh.faceCount == 0 ? 0 : mesh.pointCount <= 65535 ? 2 : 4;
+    layout.positions = 0;
+    layout.normals = 12 * layout.points;
+    layout.texcoords = 24 * layout.points;
+    layout.indices = 32 * layout.points;
+    layout.indexBytes = std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount) *
+                        static_cast<std::uint64_t>(layout.indexSize);
+    layout.image = PaddedTo4(layout.indices + layout.indexBytes);
+    layout.bufferLength = texture.size > 0 ? layout.image + texture.size : layout.image;
+    return layout;
+}
+
+// Numbers in JSON as a double reads them back exactly, whatever the locale.
+void AppendNumber(std::string& json, double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    json.append(text, end);
+}
+
+void AppendInteger(std::string& json, std::uint64_t value) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    json.append(text, end);
+}
+
+void AppendBounds(std::string& json, const TerrainMesh& mesh) {
+    float low[3] = {0.0f, 0.0f, 0.0f};
+    float high[3] = {0.0f, 0.0f, 0.0f};
+    for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
+        const TerrainPoint p = mesh.points[i];
+        const float c[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            low[k] = i == 0 ? c[k] : std::min(low[k], c[k]);
+            high[k] = i == 0 ? c[k] : std::max(high[k], c[k]);
+        }
+    }
+    for (const float* bound : {low, high}) {
+        json += bound == low ? ",\"min\":[" : ",\"max\":[";
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0) json += ',';
+            AppendNumber(json, bound[k]);
+        }
+        json += ']';
+    }
+}
+
+void AppendView(std::string& json, std::uint64_t offset, std::uint64_t length, int target) {
+    json += "{\"buffer\":0,\"byteOffset\":";
+    AppendInteger(json, offset);
+    json += ",\"byteLength\":";
+    AppendInteger(json, length);
+    if (target != 0) {
+        json += ",\"target\":";
+        AppendInteger(json, static_cast<std::uint64_t>(target));
+    }
+    json += '}';
+}
+
+void AppendAccessor(std::string& json, int view, int componentType, std::uint64_t count,
+                    const char* type) {
+    json += "{\"bufferView\":";
+    AppendInteger(json, static_cast<std::uint64_t>(view));
+    json += ",\"componentType\":";
+    AppendInteger(json, static_cast<std::uint64_t>(componentType));
+    json += ",\"count\":";
+    AppendInteger(json, count);
+    json += ",\"type\":\"";
+    json += type;
+    json += '"';
+}
+
+std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTexture& texture) {
+    const bool faces = layout.indexSize != 0;
+    const bool textured = texture.size > 0;
+    std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"Kelvarion\"},";
+    json +=
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"terrain\",\"mesh\":0}],";
+    json += "\"meshes\":[{\"name\":\"terrain\",\"primitives\":[{\"attributes\":";
+    json += "{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2}";
+    json += faces ? ",\"indices\":3,\"mode\":4" : ",\"mode\":0";
+    if (textured) json += ",\"material\":0";
+    json += "}]}],";
+    if (textured) {
+        // Not metal, or it renders dark without an environment to reflect.
+        json +=
+            "\"materials\":[{\"name\":\"picture\",\"pbrMetallicRoughness\":{\"baseColorTexture\":"
+            "{\"index\":0},\"metallicFactor\":0,\"roughnessFactor\":1}}],";
+        json +=
+            "\"samplers\":[{\"magFilter\":9729,\"minFilter\":9987,\"wrapS\":33071,"
+            "\"wrapT\":33071}],";
+        json += "\"textures\":[{\"sampler\":0,\"source\":0}],";
+        json += "\"images\":[{\"bufferView\":";
+        json += faces ? "4" : "3";
+        json += ",\"mimeType\":\"";
+        json += texture.mimeType;
+        json += "\"}],";
+    }
+    json += "\"buffers\":[{\"byteLength\":";
+    AppendInteger(json, layout.bufferLength);
+    json += "}],\"bufferViews\":[";
+    AppendView(json, layout.positions, 12 * layout.points, 34962);
+    json += ',';
+    AppendView(json, layout.normals, 12 * layout.points, 34962);
+    json += ',';
+    AppendView(json, layout.texcoords, 8 * layout.points, 34962);
+    if (faces) {
+        json += ',';
+        AppendView(json, layout.indices, layout.indexBytes, 34963);
+    }
+    if (textured) {
+        json += ',';
+        AppendView(json, layout.image, texture.size, 0);
+    }
+    json += "],\"accessors\":[";
+    AppendAccessor(json, 0, 5126, layout.points, "VEC3");
+    AppendBounds(json, mesh);
+    json += "},";
+    AppendAccessor(json, 1, 5126, layout.points, "VEC3");
+    json += "},";
+    AppendAccessor(json, 2, 5126, layout.points, "VEC2");
+    json += '}';
+    if (faces) {
+        json += ',';
+        AppendAccessor(json, 3, layout.indexSize == 2 ? 5123 : 5125,
+                       std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount), "SCALAR");
+        json += '}';
+    }
+    json += "]}";
+    json.append(PaddedTo4(json.size()) - json.size(), ' ');
+    return json;
+}
+
+void Word(TextWriter& writer, std::uint32_t value) {
+    writer.Bytes<4>([value](char* out) {
+        std::memcpy(out, &value, 4);
+        return out + 4;
+    });
+}
+
+void Zeros(TextWriter& writer, std::uint64_t count) {
+    writer.Text(std::string_view("\0\0\0", static_cast<std::size_t>(count)));
+}
+
+// Normals and texture coordinates, a block of columns at a time, through
+// scratch (room for kBlockColumns columns of normals).
+void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32_t divisionsX,
+                         std::int32_t divisionsZ, bool quads, FaceNormal* scratch) {
+    const std::int32_t columns = divisionsX + 1;
+    const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
+    for (std::int32_t first = 0; first < columns && !writer.Failed(); first += kBlockColumns) {
+        const std::int32_t count = std::min(kBlockColumns, columns - first);
+        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads, first, count, scratch);
+        writer.Text(std::string_view(reinterpret_cast<const char*>(scratch),
+                                     count * columnLength * sizeof(FaceNormal)));
+    }
+    // The scratch holds one column of v beside its u, 8 bytes a point.
+    auto* uv = reinterpret_cast<float*>(scratch);
+    for (std::size_t iz = 0; iz < columnLength; ++iz) {
+        uv[2 * iz + 1] =
+            divisionsZ > 0 ? static_cast<float>(static_cast<double>(iz) / divisionsZ) : 0.0f;
+    }
+    for (std::int32_t ix = 0; ix < columns && !writer.Failed(); ++ix) {
+        const float u =
+            divisionsX > 0 ? static_cast<float>(static_cast<double>(ix) / divisionsX) : 0.0f;
+        for (std::size_t iz = 0; iz < columnLength; ++iz) {
+            uv[2 * iz] = u;
+        }
+        writer.Text(std::string_view(reinterpret_cast<const char*>(uv), columnLength * 8));
+    }
+}
+
+// The corners reversed, as the triangles turn counter-clockwise seen from
+// above; a quad as the view's two, (c0, c1, c2) and (c0, c2, c3).
+template <typename Index>
+void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
+    WalkPolygons(mesh.faces, mesh.faceCount, quads, [&writer](const MeshPolygon& polygon) {
+        const std::int32_t* c = polygon.corner;
+        if (polygon.count == 3) {
+            writer.Bytes<3 * sizeof(Index)>([c](char* out) {
+                const Index triangle[3] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
+                                           static_cast<Index>(c[1])};
+                std::memcpy(out, triangle, sizeof triangle);
+                return out + sizeof triangle;
+            });
+        } else {
+            writer.Bytes<6 * sizeof(Index)>([c](char* out) {
+                const Index pair[6] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
+                                       static_cast<Index>(c[1]), static_cast<Index>(c[0]),
+                                       static_cast<Index>(c[3]), static_cast<Index>(c[2])};
+                std::memcpy(out, pair, sizeof pair);
+                return out + sizeof pair;
+            });
+        }
+        return !writer.Failed();
+    });
+}
+
+}  // namespace
+
+int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+               bool quads, const GltfTexture& texture, std::string& path) {
+    ApplyExportName(path, ".glb");
+    const Layout layout = LayoutOf(mesh, texture);
+    const std::string json = GltfJson(mesh, layout, texture);
+    const std::uint64_t binLength = PaddedTo4(layout.bufferLength);
+    const std::uint64_t total = 12 + 8 + json.size() + 8 + binLength;
+    if (total > 0xFFFFFFFFu) {
+        return 0;  // beyond what a .glb's 32-bit length can say
+    }
+    const std::size_t blockPoints =
+        static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
+    auto* scratch = static_cast<FaceNormal*>(std::malloc(blockPoints * sizeof(FaceNormal)));
+    TextWriter writer;
+    if (scratch == nullptr || writer.Open(path) == 0) {
+        std::free(scratch);
+        return 0;
+    }
+    Word(writer, kGlbMagic);
+    Word(writer, 2);
+    Word(writer, static_cast<std::uint32_t>(total));
+    Word(writer, static_cast<std::uint32_t>(json.size()));
+    Word(writer, kJsonChunk);
+    writer.Text(json);
+    Word(writer, static_cast<std::uint32_t>(binLength));
+    Word(writer, kBinChunk);
+    // The points are laid out as glTF's positions already: three floats each.
+    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
+                                 layout.points * sizeof(TerrainPoint)));
+    NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch);
+    std::free(scratch);
+    if (layout.indexSize == 2) {
+        Indices<std::uint16_t>(writer, mesh, quads);
+    } else if (layout.indexSize == 4) {
+        Indices<std::uint32_t>(writer, mesh, quads);
+    }
+    Zeros(writer, layout.image - (layout.indices + layout.indexBytes));
+    if (texture.size > 0) {
+        writer.Text(std::string_view(reinterpret_cast<const char*>(texture.bytes), texture.size));
+    }
+    Zeros(writer, binLength - layout.bufferLength);
+    return writer.Finish();
+}

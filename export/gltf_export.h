@@ -1,0 +1,28 @@
+// glTF 2.0 binary (.glb): the terrain with the picture laid over it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "terrain/terrain_document.h"
+
+// The picture a glTF file carries as its base colour: a JPEG or PNG file's
+// bytes, not copied. An empty texture (size 0) gives a file with no material.
+struct GltfTexture {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+    const char* mimeType = "image/png";  // "image/jpeg" or "image/png"
+};
+
+// Writes mesh, built at divisionsX x divisionsZ, as a .glb file, completing
+// path with ".glb" by the naming rule: Y up, one position, normal (see
+// ColumnVertexNormals) and texture coordinate per point (u from 0 at the
+// left edge to 1 at the right, v from 0 at the picture's top to 1 at its
+// bottom), the triangles turning counter-clockwise seen from above (a quad
+// as the view's two), 16-bit indices when they fit, else 32-bit, and a
+// material whose base colour is texture. A mesh without faces is written as
+// points. Returns 1, or 0 when the file could not be written (an existing
+// file of that name is then left as it was).
+int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+               bool quads, const GltfTexture& texture, std::string& path);

@@ -1,0 +1,72 @@
+#include "export/ply_export.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "export/export_naming.h"
+#include "export/text_writer.h"
+#include "terrain/face_walk.h"
+
+// The points go out as their memory is.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// A face record: its corner count and the corners, reversed from the walk's
+// as the Wavefront file turns them (a triangle from its first corner, a quad
+// from its last).
+template <int Count>
+char* FaceRecord(char* out, const MeshPolygon& polygon) {
+    std::int32_t corners[Count];
+    if constexpr (Count == 3) {
+        corners[0] = polygon.corner[0];
+        corners[1] = polygon.corner[2];
+        corners[2] = polygon.corner[1];
+    } else {
+        corners[0] = polygon.corner[3];
+        corners[1] = polygon.corner[2];
+        corners[2] = polygon.corner[1];
+        corners[3] = polygon.corner[0];
+    }
+    *out = static_cast<char>(Count);
+    std::memcpy(out + 1, corners, sizeof corners);
+    return out + 1 + sizeof corners;
+}
+
+}  // namespace
+
+int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path) {
+    ApplyExportName(path, ".ply");
+    TextWriter writer;
+    if (writer.Open(path) == 0) {
+        return 0;
+    }
+    const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
+    // PLY's header lines end in a bare line feed, as its readers expect.
+    writer.Text("ply\nformat binary_little_endian 1.0\ncomment Kelvarion terrain\n");
+    writer.Line([&](auto line) {
+        return line.Text("element vertex ")
+            .Integer(mesh.pointCount)
+            .Text("\nproperty float x\nproperty float y\nproperty float z\n");
+    });
+    writer.Line([&](auto line) {
+        return line.Text("element face ")
+            .Integer(polygons)
+            .Text("\nproperty list uchar int vertex_indices\nend_header\n");
+    });
+    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
+                                 static_cast<std::size_t>(mesh.pointCount) * sizeof(TerrainPoint)));
+    WalkPolygons(
+        mesh.faces, mesh.faceCount,
+        quads, [&writer](const MeshPolygon& polygon) __attribute__((always_inline)) {
+            if (polygon.count == 3) {
+                writer.Bytes<13>([&polygon](char* out) { return FaceRecord<3>(out, polygon); });
+            } else {
+                writer.Bytes<17>([&polygon](char* out) { return FaceRecord<4>(out, polygon); });
+            }
+            return !writer.Failed();
+        });
+    return writer.Finish();
+}
