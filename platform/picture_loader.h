@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -23,5 +24,12 @@ int ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch
 // when the bytes cannot be decoded or memory runs out. Costs one decode.
 std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, int width,
                                   int height);
+
+// Encodes width x height pixels of 4 bytes (red, green, blue, 255), rows
+// from the top, as a PNG file into png (replacing what it held), for files
+// that carry a picture decoded from another format. The fourth byte is not
+// read: the PNG has no alpha. Returns 1, or 0 when it cannot be encoded
+// (png then empty).
+int EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
 
 }  // namespace platform
