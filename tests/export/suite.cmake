@@ -15,3 +15,8 @@ if(TARGET export_tests)
   # The solid tests read 3MF packages back through lib3mf.
   target_link_libraries(export_tests PRIVATE PkgConfig::LIB3MF)
 endif()
+if(TARGET export_tests)
+  # The glTF tests read their files back through tinygltf.
+  find_package(TinyGLTF REQUIRED)
+  target_link_libraries(export_tests PRIVATE TinyGLTF::TinyGLTF)
+endif()
