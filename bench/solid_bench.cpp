@@ -1,0 +1,217 @@
+// The printable solids on a synthetic 4097 x 4097 picture at 2048 x 2048
+// divisions: the STL writer beside its floor, the same bytes written from
+// memory with large write calls, and the 3MF writer (lib3mf), measured and
+// reported beside the floor of its own bytes; then the memory each writer
+// adds. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/stl_export.h"
+#include "export/threemf_export.h"
+#include "terrain/brightness_map.h"
+#include "terrain/terrain_mesh.h"
+
+namespace {
+
+constexpr int kPictureSize = 4097;
+constexpr int kDivisions = 2048;
+constexpr double kMaxHeight = 10.0;
+constexpr double kBase = 2.0;
+constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
+const std::filesystem::path kFolder = "/tmp/kelvarion-solid-bench";
+
+// Rolling hills with some grain, so that the heights take many values; rows
+// from the top, the formula counting them from the bottom so that the files
+// stay those of earlier runs and can be compared.
+const std::vector<std::uint8_t>& SyntheticPixels() {
+    static const std::vector<std::uint8_t> pixels = [] {
+        std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
+        for (int top = 0; top < kPictureSize; ++top) {
+            const int row = kPictureSize - 1 - top;
+            for (int column = 0; column < kPictureSize; ++column) {
+                const double hill =
+                    0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
+                const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
+                                            (static_cast<std::uint32_t>(column) * 40503u);
+                std::uint8_t* pixel =
+                    buffer.data() +
+                    4 * (std::size_t{static_cast<std::size_t>(top)} * kPictureSize + column);
+                const int base = static_cast<int>(hill * 230.0);
+                pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
+                pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
+                pixel[2] = static_cast<std::uint8_t>(base + (grain >> 8 & 15));
+                pixel[3] = 0;
+            }
+        }
+        return buffer;
+    }();
+    return pixels;
+}
+
+BrightnessMap pictureMap;
+TerrainMesh mesh;
+
+void EnsureMesh() {
+    if (mesh.points == nullptr) {
+        ComputeBrightnessMap(SyntheticPixels().data(), kPictureSize, kPictureSize, pictureMap);
+        BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh);
+    }
+}
+
+std::string FileIn(const char* name) {
+    std::filesystem::create_directories(kFolder);
+    return (kFolder / name).string();
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<char> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!error && in) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    return bytes;
+}
+
+// The floor: bytes already in memory written to a new file with large write
+// calls.
+bool WriteAll(const std::vector<char>& bytes, const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n =
+            write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    return close(fd) == 0 && ok;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+using SolidWriter = int (*)(const TerrainMesh&, bool, double, std::string&);
+
+// Each round's writer and floor times, by writer.
+std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> rounds;
+
+// The writer and the floor of its bytes in turn, each round, so that the
+// machine's moods fall on both alike; the ratio is taken of the medians.
+// Every file is written under a name that does not exist yet, as in
+// bench/model_bench.cpp: freeing an old big file is the file system's cost.
+void WriterBench(benchmark::State& state, SolidWriter writer, const char* name, bool quads) {
+    EnsureMesh();
+    const std::string target = FileIn(name);
+    const std::string floorPath = FileIn("floor.out");
+    std::string warmUp = target;
+    if (writer(mesh, quads, kBase, warmUp) == 0) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    const std::vector<char> bytes = ReadFile(target);
+    WriteAll(bytes, floorPath);
+    auto& [writerTimes, floorTimes] = rounds[name];
+    for (auto _ : state) {
+        std::filesystem::remove(target);
+        std::filesystem::remove(floorPath);
+        const auto start = std::chrono::steady_clock::now();
+        std::string path = target;
+        if (writer(mesh, quads, kBase, path) == 0) {
+            state.SkipWithError("export failed");
+        }
+        writerTimes.push_back(Seconds(start));
+        const auto floorStart = std::chrono::steady_clock::now();
+        WriteAll(bytes, floorPath);
+        floorTimes.push_back(Seconds(floorStart));
+        state.SetIterationTime(writerTimes.back());
+    }
+    std::filesystem::remove(floorPath);
+    state.counters["floor_ms"] = Median(floorTimes) * 1e3;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// The most resident memory a writer's run adds to what the process holds
+// (Linux: clearing the peak, then reading it back).
+long PeakGrowth(SolidWriter writer, const char* name, bool quads) {
+    const auto field = [](const char* key) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key)) * 1024L;
+        }
+        return -1L;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = field("VmRSS:");
+    std::string path = FileIn(name);
+    writer(mesh, quads, kBase, path);
+    std::filesystem::remove(path);
+    return field("VmHWM:") - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const struct {
+        const char* name;
+        SolidWriter writer;
+        const char* file;
+        bool quads;
+        int iterations;
+    } writers[] = {{"Stl", ExportStl, "terrain.stl", false, 7},
+                   {"Stl/quads", ExportStl, "quads.stl", true, 7},
+                   {"3mf", Export3mf, "terrain.3mf", false, 2}};
+    for (const auto& w : writers) {
+        benchmark::RegisterBenchmark((std::string("Writer/") + w.name).c_str(), WriterBench,
+                                     w.writer, w.file, w.quads)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(w.iterations)
+            ->UseManualTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\nRatios (median time over median time, rounds taken in turn):\n");
+    for (const auto& w : writers) {
+        const auto found = rounds.find(w.file);
+        if (found == rounds.end() || found->second.first.empty()) continue;
+        const double writer = Median(found->second.first), floor = Median(found->second.second);
+        std::printf("  %-10s writer / floor of its bytes %7.2f   (%.0f ms / %.0f ms; %s)\n", w.name,
+                    writer / floor, writer * 1e3, floor * 1e3,
+                    w.writer == ExportStl ? "target <= 1.5" : "measured");
+    }
+    EnsureMesh();
+    const double meshBytes = (static_cast<double>(mesh.pointCount) + mesh.faceCount) * 12;
+    std::printf("\nMemory beside the mesh's points and faces (%.0f MB):\n", meshBytes / 1e6);
+    for (const auto& w : writers) {
+        const long grown = PeakGrowth(w.writer, w.file, w.quads);
+        std::printf("  %-10s the writer's run adds at most %8.1f MB\n", w.name, grown / 1e6);
+    }
+    FreeTerrainMesh(mesh);
+    FreeBrightnessMap(pictureMap);
+    std::error_code ignored;
+    std::filesystem::remove_all(kFolder, ignored);
+    benchmark::Shutdown();
+    return 0;
+}
