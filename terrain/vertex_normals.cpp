@@ -2,17 +2,118 @@
 
 #include <algorithm>
 #include <cmath>
+#include <experimental/simd>
 
 #include "terrain/face_normals.h"
 
 namespace {
 
-FaceNormal TriangleNormal(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
+// Cells of a column whose normals are worked out together, apart from their
+// sums: the square roots and divisions of one then overlap those of the next.
+constexpr std::int32_t kBatchCells = 256;
+
+// (q - p) x (r - p) in float, and its squared length; careful is set when
+// the face has no area or its products pass the float range, and the
+// normal is then to be made by CarefulNormal.
+inline FaceNormal QuickCross(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r,
+                             float& lengthSquared, bool& careful) {
     const FaceNormal u{q.x - p.x, q.y - p.y, q.z - p.z};
     const FaceNormal v{r.x - p.x, r.y - p.y, r.z - p.z};
-    // UnitCross gives v x u; (q - p) x (r - p) is the counter-clockwise side.
-    const FaceNormal n = UnitCross(v, u, {0.0f, 1.0f, 0.0f});
+    const FaceNormal n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    lengthSquared = n.x * n.x + n.y * n.y + n.z * n.z;
+    careful |= !(lengthSquared > 0.0f && lengthSquared <= 3.0e38f);
     return n;
+}
+
+// scale[i] = 1 / sqrt(scale[i]) for count values, several at a time: the
+// square roots and divisions are most of the normals' cost.
+void InverseRoots(float* scale, std::int32_t count) {
+    namespace simd = std::experimental;
+    using Lanes = simd::native_simd<float>;
+    constexpr auto width = static_cast<std::int32_t>(Lanes::size());
+    std::int32_t i = 0;
+    for (; i + width <= count; i += width) {
+        Lanes lanes(scale + i, simd::element_aligned);
+        lanes = Lanes(1.0f) / simd::sqrt(lanes);
+        lanes.copy_to(scale + i, simd::element_aligned);
+    }
+    for (; i < count; ++i) {
+        scale[i] = 1.0f / std::sqrt(scale[i]);
+    }
+}
+
+void Scale(FaceNormal& n, float by) {
+    n.x *= by;
+    n.y *= by;
+    n.z *= by;
+}
+
+// The same through double, for heights near the float limit; a face without
+// area is level ground.
+FaceNormal CarefulNormal(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
+    const FaceNormal u{q.x - p.x, q.y - p.y, q.z - p.z};
+    const FaceNormal v{r.x - p.x, r.y - p.y, r.z - p.z};
+    return UnitCross(v, u, {0.0f, 1.0f, 0.0f});  // UnitCross(v, u) is u x v
+}
+
+void Add(FaceNormal& sum, const FaceNormal& n) {
+    sum.x += n.x;
+    sum.y += n.y;
+    sum.z += n.z;
+}
+
+// The triangles of cells first to first + count - 1 of the cell column
+// between point columns a and b, counter-clockwise seen from above: in
+// triangle mode those of the faces (a0, b0, a1) and (a1, b0, b1) as the mesh
+// has them, in quad mode the fan of the quad (a0, b0, b1, a1); each one's
+// three corners, as offsets down the columns.
+struct CellTriangle {
+    bool inB[3];
+    int down[3];
+};
+constexpr CellTriangle kTriangleCells[2] = {{{false, false, true}, {0, 1, 0}},
+                                            {{false, true, true}, {1, 1, 0}}};
+constexpr CellTriangle kQuadCells[2] = {{{false, true, true}, {0, 1, 0}},
+                                        {{false, false, true}, {0, 1, 1}}};
+
+// Adds the unit normals of one cell column's triangles to the sums of the
+// points of columns a and b that are in the range (sumsA or sumsB null when
+// not).
+void AddCellColumn(const TerrainPoint* a, const TerrainPoint* b, std::int32_t cells, bool quads,
+                   FaceNormal* sumsA, FaceNormal* sumsB) {
+    const CellTriangle* shape = quads ? kQuadCells : kTriangleCells;
+    FaceNormal batch[2][kBatchCells];
+    float scale[kBatchCells];
+    for (std::int32_t first = 0; first < cells; first += kBatchCells) {
+        const std::int32_t count = std::min(kBatchCells, cells - first);
+        for (int t = 0; t < 2; ++t) {
+            const CellTriangle s = shape[t];
+            const TerrainPoint* p = (s.inB[0] ? b : a) + first + s.down[0];
+            const TerrainPoint* q = (s.inB[1] ? b : a) + first + s.down[1];
+            const TerrainPoint* r = (s.inB[2] ? b : a) + first + s.down[2];
+            bool careful = false;
+            for (std::int32_t i = 0; i < count; ++i) {
+                batch[t][i] = QuickCross(p[i], q[i], r[i], scale[i], careful);
+            }
+            InverseRoots(scale, count);
+            for (std::int32_t i = 0; i < count; ++i) {
+                Scale(batch[t][i], scale[i]);
+            }
+            if (careful) [[unlikely]] {
+                for (std::int32_t i = 0; i < count; ++i) {
+                    batch[t][i] = CarefulNormal(p[i], q[i], r[i]);
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                FaceNormal* sums = s.inB[k] ? sumsB : sumsA;
+                if (sums == nullptr) continue;
+                sums += first + s.down[k];
+                for (std::int32_t i = 0; i < count; ++i) {
+                    Add(sums[i], batch[t][i]);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -20,37 +121,38 @@ FaceNormal TriangleNormal(const TerrainPoint& p, const TerrainPoint& q, const Te
 void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                          bool quads, std::int32_t firstColumn, std::int32_t columnCount,
                          FaceNormal* normals) {
-    const std::int32_t columnLength = divisionsZ + 1;
-    const std::int32_t firstPoint = firstColumn * columnLength;
-    const std::int32_t pointCount = columnCount * columnLength;
+    const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
+    const std::size_t pointCount = static_cast<std::size_t>(columnCount) * columnLength;
     std::fill(normals, normals + pointCount, FaceNormal{0.0f, 0.0f, 0.0f});
-    // The cells of a column touch its points and those of the next one.
-    const std::int32_t firstCell = std::max(firstColumn - 1, 0);
-    const std::int32_t endCell = std::min(firstColumn + columnCount, divisionsX);
-    const TerrainPoint* const points = mesh.points;
-    for (std::int32_t f = 2 * firstCell * divisionsZ, end = 2 * endCell * divisionsZ; f < end;
-         f += 2) {
-        std::int32_t corners[6];
-        CellTriangles(mesh.faces, f, quads, corners);
-        for (int t = 0; t < 6; t += 3) {
-            const FaceNormal n =
-                TriangleNormal(points[corners[t]], points[corners[t + 1]], points[corners[t + 2]]);
-            for (int c = t; c < t + 3; ++c) {
-                const std::int32_t i = corners[c] - firstPoint;
-                if (i >= 0 && i < pointCount) {
-                    normals[i].x += n.x;
-                    normals[i].y += n.y;
-                    normals[i].z += n.z;
-                }
+    const std::int32_t endColumn = firstColumn + columnCount;
+    // The cell column left of the first point column adds to it as well.
+    for (std::int32_t c = std::max(firstColumn - 1, 0); c < std::min(endColumn, divisionsX); ++c) {
+        const TerrainPoint* a = mesh.points + static_cast<std::size_t>(c) * columnLength;
+        FaceNormal* sumsA = c >= firstColumn
+                                ? normals + static_cast<std::size_t>(c - firstColumn) * columnLength
+                                : nullptr;
+        FaceNormal* sumsB =
+            c + 1 < endColumn
+                ? normals + static_cast<std::size_t>(c + 1 - firstColumn) * columnLength
+                : nullptr;
+        AddCellColumn(a, a + columnLength, divisionsZ, quads, sumsA, sumsB);
+    }
+    // At most six unit normals summed: their squares stay far from overflow.
+    float scale[kBatchCells];
+    for (std::size_t first = 0; first < pointCount; first += kBatchCells) {
+        const auto count =
+            static_cast<std::int32_t>(std::min<std::size_t>(kBatchCells, pointCount - first));
+        FaceNormal* sums = normals + first;
+        for (std::int32_t i = 0; i < count; ++i) {
+            scale[i] = sums[i].x * sums[i].x + sums[i].y * sums[i].y + sums[i].z * sums[i].z;
+        }
+        InverseRoots(scale, count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (scale[i] <= 3.0e38f) {
+                Scale(sums[i], scale[i]);
+            } else {
+                sums[i] = {0.0f, 1.0f, 0.0f};  // no triangle: 1 / sqrt(0)
             }
         }
-    }
-    for (std::int32_t i = 0; i < pointCount; ++i) {
-        const FaceNormal s = normals[i];
-        const double length = std::sqrt(double{s.x} * s.x + double{s.y} * s.y + double{s.z} * s.z);
-        normals[i] = length > 0.0 ? FaceNormal{static_cast<float>(s.x / length),
-                                               static_cast<float>(s.y / length),
-                                               static_cast<float>(s.z / length)}
-                                  : FaceNormal{0.0f, 1.0f, 0.0f};
     }
 }

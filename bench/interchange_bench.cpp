@@ -1,0 +1,269 @@
+// The interchange formats on a synthetic 4097 x 4097 picture at 2048 x 2048
+// divisions: the PLY and glTF writers, in triangles and in quads, each beside
+// its floor, the same bytes written from memory with large write calls. The
+// glTF file carries a picture of 4 MiB, about what a JPEG of that size takes.
+// The ratios are printed at the end, with the memory the glTF writer adds.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/gltf_export.h"
+#include "export/ply_export.h"
+#include "terrain/brightness_map.h"
+#include "terrain/terrain_mesh.h"
+
+namespace {
+
+constexpr int kPictureSize = 4097;
+constexpr int kDivisions = 2048;
+constexpr double kMaxHeight = 10.0;
+constexpr std::size_t kTextureSize = std::size_t{4} << 20;
+constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
+const std::filesystem::path kFolder = "/tmp/kelvarion-interchange-bench";
+
+// Rolling hills with some grain, as in the model benchmark.
+const std::vector<std::uint8_t>& SyntheticPixels() {
+    static const std::vector<std::uint8_t> pixels = [] {
+        std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
+        for (int top = 0; top < kPictureSize; ++top) {
+            const int row = kPictureSize - 1 - top;
+            for (int column = 0; column < kPictureSize; ++column) {
+                const double hill =
+                    0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
+                const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
+                                            (static_cast<std::uint32_t>(column) * 40503u);
+                std::uint8_t* pixel =
+                    buffer.data() + 4 * (static_cast<std::size_t>(top) * kPictureSize + column);
+                const int base = static_cast<int>(hill * 230.0);
+                pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
+                pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
+                pixel[2] = static_cast<std::uint8_t>(base + (grain >> 8 & 15));
+                pixel[3] = 255;
+            }
+        }
+        return buffer;
+    }();
+    return pixels;
+}
+
+TerrainMesh mesh;
+
+void EnsureMesh() {
+    if (mesh.points == nullptr) {
+        BrightnessMap map;
+        ComputeBrightnessMap(SyntheticPixels().data(), kPictureSize, kPictureSize, map);
+        BuildTerrainMesh(map, kDivisions, kDivisions, kMaxHeight, mesh);
+        FreeBrightnessMap(map);
+    }
+}
+
+// The picture's bytes as a file would hold them: their content is no
+// concern of the writer, which copies them.
+const std::vector<std::uint8_t>& TextureBytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> b(kTextureSize);
+        std::uint32_t state = 12345;
+        for (std::uint8_t& byte : b) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(state >> 24);
+        }
+        b[0] = 0xFF, b[1] = 0xD8, b[2] = 0xFF;
+        return b;
+    }();
+    return bytes;
+}
+
+std::string FileIn(const std::string& name) {
+    std::filesystem::create_directories(kFolder);
+    return (kFolder / name).string();
+}
+
+// Every file is written under a name that does not exist yet, as in the
+// model benchmark: freeing an old file's blocks is no writer's doing.
+void RemoveUntimed(benchmark::State& state, const std::string& path) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+}
+
+int WritePly(bool quads, std::string& path) { return ExportPly(mesh, quads, path); }
+
+int WriteGltf(bool quads, std::string& path) {
+    const GltfTexture texture{TextureBytes().data(), TextureBytes().size(), "image/jpeg"};
+    return ExportGltf(mesh, kDivisions, kDivisions, quads, texture, path);
+}
+
+using Writer = int (*)(bool quads, std::string& path);
+
+void WriterBench(benchmark::State& state, Writer writer, bool quads, std::string name) {
+    EnsureMesh();
+    TextureBytes();
+    const std::string target = FileIn(name);
+    std::string warmUp = target;
+    writer(quads, warmUp);  // the first run pays for memory the kernel never gave it before
+    for (auto _ : state) {
+        RemoveUntimed(state, target);
+        std::string path = target;
+        if (writer(quads, path) == 0) {
+            state.SkipWithError("export failed");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(target)));
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<char> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!error && in) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    return bytes;
+}
+
+// The floor: the bytes of a writer's file, already in memory, written to a
+// new file with large write calls.
+void FloorBench(benchmark::State& state, std::string source) {
+    const std::vector<char> bytes = ReadFile(FileIn(source));
+    if (bytes.empty()) {
+        state.SkipWithError("run the writer first");
+        return;
+    }
+    const std::string path = FileIn("floor.out");
+    const auto writeAll = [&] {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        bool ok = fd >= 0;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n =
+                write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+            ok = n > 0;
+            done += ok ? static_cast<std::size_t>(n) : 0;
+        }
+        return close(fd) == 0 && ok;
+    };
+    writeAll();
+    for (auto _ : state) {
+        RemoveUntimed(state, path);
+        if (!writeAll()) {
+            state.SkipWithError("write failed");
+        }
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && !run.error_occurred) {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const RecordingReporter& reporter, const std::string& what, const std::string& a,
+                const std::string& b, const char* target) {
+    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
+    if (x == reporter.seconds.end() || y == reporter.seconds.end()) {
+        std::printf("  %-44s (not run)\n", what.c_str());
+        return;
+    }
+    std::printf("  %-44s %7.2f   (%s)\n", what.c_str(), x->second / y->second, target);
+}
+
+// A line of /proc/self/status in KiB, or -1.
+long StatusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    }
+    return -1;
+}
+
+// The resident memory one glTF write adds at its peak, beyond what the
+// process held before: the writer's own, which a conversion adds to the
+// terrain's. Linux resets the peak (VmHWM) on "5" in clear_refs.
+long GltfPeakKib() {
+    EnsureMesh();
+    TextureBytes();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKib("VmRSS:");
+    std::string path = FileIn("memory.glb");
+    WriteGltf(false, path);
+    const long peak = StatusKib("VmHWM:");
+    std::filesystem::remove(path);
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const struct {
+        const char* name;
+        Writer writer;
+        bool quads;
+        const char* file;
+    } writers[] = {{"PLY", WritePly, false, "terrain.ply"},
+                   {"PLY/quads", WritePly, true, "quads.ply"},
+                   {"glTF", WriteGltf, false, "terrain.glb"},
+                   {"glTF/quads", WriteGltf, true, "quads.glb"}};
+    for (const auto& w : writers) {
+        benchmark::RegisterBenchmark((std::string("Writer/") + w.name).c_str(), WriterBench,
+                                     w.writer, w.quads, std::string(w.file))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Floor/") + w.name).c_str(), FloorBench,
+                                     std::string(w.file))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nRatios (time over time):\n");
+    for (const auto& w : writers) {
+        const bool ply = std::string(w.name).rfind("PLY", 0) == 0;
+        PrintRatio(reporter, std::string(w.name) + " writer / floor of its bytes",
+                   std::string("Writer/") + w.name, std::string("Floor/") + w.name,
+                   ply ? "target <= 1.5" : "target <= 2");
+    }
+    for (const auto& w : writers) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(FileIn(w.file), error);
+        if (!error) std::printf("  %-44s %10.1f MiB\n", w.file, size / 1048576.0);
+    }
+    const std::size_t points = std::size_t{kDivisions + 1} * (kDivisions + 1);
+    const std::size_t faces = std::size_t{2} * kDivisions * kDivisions;
+    std::printf(
+        "\nglTF writer's peak resident memory beyond the process's: %.1f MiB\n"
+        "  (the points and faces it writes from: %.1f MiB)\n",
+        GltfPeakKib() / 1024.0, (points + faces) * 12 / 1048576.0);
+    FreeTerrainMesh(mesh);
+    std::error_code ignored;
+    std::filesystem::remove_all(kFolder, ignored);
+    benchmark::Shutdown();
+    return 0;
+}
