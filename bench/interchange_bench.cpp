@@ -2,7 +2,7 @@
 // divisions: the PLY and glTF writers, in triangles and in quads, each beside
 // its floor, the same bytes written from memory with large write calls. The
 // glTF file carries a picture of 4 MiB, about what a JPEG of that size takes.
-// The ratios are printed at the end, with the memory the glTF writer adds.
+// The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -190,31 +189,6 @@ void PrintRatio(const RecordingReporter& reporter, const std::string& what, cons
     std::printf("  %-44s %7.2f   (%s)\n", what.c_str(), x->second / y->second, target);
 }
 
-// A line of /proc/self/status in KiB, or -1.
-long StatusKib(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    }
-    return -1;
-}
-
-// The resident memory one glTF write adds at its peak, beyond what the
-// process held before: the writer's own, which a conversion adds to the
-// terrain's. Linux resets the peak (VmHWM) on "5" in clear_refs.
-long GltfPeakKib() {
-    EnsureMesh();
-    TextureBytes();
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKib("VmRSS:");
-    std::string path = FileIn("memory.glb");
-    WriteGltf(false, path);
-    const long peak = StatusKib("VmHWM:");
-    std::filesystem::remove(path);
-    return before < 0 || peak < 0 ? -1 : peak - before;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,12 +229,6 @@ int main(int argc, char** argv) {
         const auto size = std::filesystem::file_size(FileIn(w.file), error);
         if (!error) std::printf("  %-44s %10.1f MiB\n", w.file, size / 1048576.0);
     }
-    const std::size_t points = std::size_t{kDivisions + 1} * (kDivisions + 1);
-    const std::size_t faces = std::size_t{2} * kDivisions * kDivisions;
-    std::printf(
-        "\nglTF writer's peak resident memory beyond the process's: %.1f MiB\n"
-        "  (the points and faces it writes from: %.1f MiB)\n",
-        GltfPeakKib() / 1024.0, (points + faces) * 12 / 1048576.0);
     FreeTerrainMesh(mesh);
     std::error_code ignored;
     std::filesystem::remove_all(kFolder, ignored);
