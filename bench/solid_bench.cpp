@@ -189,6 +189,13 @@ int main(int argc, char** argv) {
             ->Iterations(w.iterations)
             ->UseManualTime();
     }
+    // Before the timed runs: memory they freed would be handed out again
+    // without showing in the resident set.
+    EnsureMesh();
+    std::map<std::string, long> grown;
+    for (const auto& w : writers) {
+        grown[w.file] = PeakGrowth(w.writer, w.file, w.quads);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
@@ -201,12 +208,11 @@ int main(int argc, char** argv) {
                     writer / floor, writer * 1e3, floor * 1e3,
                     w.writer == ExportStl ? "target <= 1.5" : "measured");
     }
-    EnsureMesh();
     const double meshBytes = (static_cast<double>(mesh.pointCount) + mesh.faceCount) * 12;
     std::printf("\nMemory beside the mesh's points and faces (%.0f MB):\n", meshBytes / 1e6);
     for (const auto& w : writers) {
-        const long grown = PeakGrowth(w.writer, w.file, w.quads);
-        std::printf("  %-10s the writer's run adds at most %8.1f MB\n", w.name, grown / 1e6);
+        std::printf("  %-10s the writer's run adds at most %8.1f MB\n", w.name,
+                    grown[w.file] / 1e6);
     }
     FreeTerrainMesh(mesh);
     FreeBrightnessMap(pictureMap);
