@@ -2,6 +2,7 @@
 // file type chosen in it last time.
 #pragma once
 
+#include "export/export_formats.h"
 #include "platform/file_dialogs.h"
 
 // The picture last chosen, and the path of the last export as its writer
@@ -11,4 +12,6 @@ extern platform::FileDialogState exportDialog;
 
 // True when the user confirmed a file; its path is then in the dialog's state.
 bool ChooseImageFile();
-bool ChooseExportFile();
+// The Save dialog for format: its own file type chosen, and the last name
+// proposed with this format's extension instead of the last export's.
+bool ChooseExportFile(ExportFormat format);

@@ -55,7 +55,13 @@ bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCou
     const DialogAnswer answer = dialogAnswers.front();
     dialogAnswers.pop_front();
     if (!answer.confirm) return false;
-    state.path = answer.path;
+    std::string extension;
+    const std::size_t slash = state.path.rfind('/');
+    const std::size_t dot = state.path.rfind('.');
+    if (answer.overStem && dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        extension = state.path.substr(dot);
+    }
+    state.path = answer.path + extension;
     if (answer.filterIndex >= 0) state.filterIndex = answer.filterIndex;
     return true;
 }

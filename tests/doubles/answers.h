@@ -38,6 +38,9 @@ struct DialogAnswer {
     std::string path;
     int filterIndex = -1;  // -1 keeps the state's
     bool confirm = true;
+    // Typed over the stem of the proposed name, as GTK's Save dialog selects
+    // it: path gets the proposed name's extension.
+    bool overStem = false;
 };
 inline DialogAnswer Cancel() { return {"", -1, false}; }
 extern std::vector<DialogCall> dialogs;

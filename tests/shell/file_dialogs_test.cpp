@@ -20,27 +20,32 @@ const Filters kExportFilters{
     {"Tous les fichiers (*.*)", "*.*"},
     {"Fichiers Anim8or (*.an8)", "*.an8"},
     {"Fichiers Videoscape/Wavefront (*.obj)", "*.obj"},
+    {"Fichiers STL (*.stl)", "*.stl"},
+    {"Fichiers 3MF (*.3mf)", "*.3mf"},
+    {"Fichiers glTF (*.glb)", "*.glb"},
+    {"Fichiers PLY (*.ply)", "*.ply"},
 };
 
 }  // namespace
 
-TEST_F(ShellTest, EachDialogOffersItsFileTypesAndStartsEmpty) {
-    struct DialogCase {
-        bool (*choose)();
-        FileDialogKind kind;
-        const Filters& filters;
-    } cases[] = {
-        {ChooseExportFile, FileDialogKind::Save, kExportFilters},
-    };
-    for (const DialogCase& c : cases) {
+// Each format's Save dialog starts on its own file type.
+TEST_F(ShellTest, SaveDialogOffersEveryTypeWithTheFormatsOwnChosen) {
+    const struct {
+        ExportFormat format;
+        int filter;
+    } cases[] = {{ExportFormat::Anim8or, 1}, {ExportFormat::Videoscape, 2},
+                 {ExportFormat::Wavefront, 2}, {ExportFormat::Stl, 3},
+                 {ExportFormat::ThreeMf, 4}, {ExportFormat::Gltf, 5},
+                 {ExportFormat::Ply, 6}};
+    for (const auto& c : cases) {
         doubles::dialogs.clear();
-        EXPECT_FALSE(c.choose()) << "cancelled";
+        EXPECT_FALSE(ChooseExportFile(c.format)) << "cancelled";
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         const doubles::DialogCall& call = doubles::dialogs[0];
-        EXPECT_EQ(call.kind, c.kind);
-        EXPECT_EQ(call.filters, c.filters);
+        EXPECT_EQ(call.kind, FileDialogKind::Save);
+        EXPECT_EQ(call.filters, kExportFilters);
         EXPECT_EQ(call.state.path, "");
-        EXPECT_EQ(call.state.filterIndex, 0) << "the first type preselected";
+        EXPECT_EQ(call.state.filterIndex, c.filter);
     }
 }
 
@@ -95,25 +100,34 @@ TEST_F(ShellTest, OpenDialogStartsWithWhatWasChosenLastTime) {
 }
 
 // A path longer than the 255 characters of a fixed buffer goes through.
-TEST_F(ShellTest, SaveDialogRemembersTheTypeAndTheCompletedPath) {
-    const std::string path = folder.string() + "/" + std::string(300, 'x');
-    doubles::dialogAnswers.push_back({path, 2});
-    doubles::dialogAnswers.push_back({path + ".an8", 1});
-    doubles::dialogAnswers.push_back(doubles::Cancel());
-
-    EXPECT_TRUE(ChooseExportFile());
-    EXPECT_EQ(exportDialog.path, path);
-    EXPECT_EQ(exportDialog.filterIndex, 2);
-
-    exportDialog.path += ".an8";  // as the Anim8or writer completes it
-    EXPECT_TRUE(ChooseExportFile());
-    EXPECT_EQ(doubles::dialogs.at(1).state.path, path + ".an8");
-    EXPECT_EQ(doubles::dialogs.at(1).state.filterIndex, 2);
-
-    EXPECT_FALSE(ChooseExportFile());
-    EXPECT_EQ(doubles::dialogs.at(2).state.filterIndex, 1);
-    EXPECT_EQ(exportDialog.path, path + ".an8");
-    EXPECT_EQ(exportDialog.filterIndex, 1);
+// The remembered name is proposed with the extension of the format asked
+// for, so that typing over its stem cannot give "hills-vs.an8.obj".
+TEST_F(ShellTest, SaveDialogProposesTheLastNameWithThisFormatsExtension) {
+    const std::string stem = folder.string() + "/" + std::string(300, 'x');
+    const struct {
+        std::string remembered;
+        ExportFormat format;
+        std::string proposed;
+    } cases[] = {
+        {stem + ".an8", ExportFormat::Videoscape, stem + ".obj"},
+        {stem + ".obj", ExportFormat::Stl, stem + ".stl"},
+        {stem + ".stl", ExportFormat::Anim8or, stem + ".an8"},
+        {stem, ExportFormat::Ply, stem},
+        {stem + ".tar.gz", ExportFormat::Gltf, stem + ".tar.gz"},
+        {folder.string() + "/v1.2/terrain", ExportFormat::Stl, folder.string() + "/v1.2/terrain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        doubles::dialogs.clear();
+        exportDialog.path = c.remembered;
+        EXPECT_FALSE(ChooseExportFile(c.format));
+        ASSERT_EQ(doubles::dialogs.size(), 1u);
+        EXPECT_EQ(doubles::dialogs[0].state.path, c.proposed);
+    }
+    doubles::dialogAnswers.push_back({stem + ".an8", 0});
+    EXPECT_TRUE(ChooseExportFile(ExportFormat::Anim8or));
+    EXPECT_EQ(exportDialog.path, stem + ".an8");
+    EXPECT_EQ(exportDialog.filterIndex, 0) << "the type chosen is kept";
 }
 
 // Through the menus: the export named without an extension is written under
@@ -138,4 +152,24 @@ TEST_F(ShellTest, NextSaveDialogStartsFromTheNameTheWriterCompleted) {
     EXPECT_EQ(doubles::dialogs[3].kind, FileDialogKind::Save);
     EXPECT_EQ(doubles::dialogs[3].state.path, named + ".an8");
     EXPECT_EQ(doubles::dialogs[3].state.filterIndex, 1);
+}
+
+// The fault as a user met it: Anim8or as "hills", then "hills-vs" typed over
+// the proposed name's stem for Videoscape.
+TEST_F(ShellTest, AVideoscapeExportAfterAnAnim8orOneGetsOnlyItsOwnExtension) {
+    const auto picture =
+        WriteBmp("grey.bmp", 3, 3, [](int x, int y) { return test_support::Grey(40 * (x + y)); });
+    const std::string hills = (folder / "hills").string();
+    doubles::dialogAnswers.push_back({picture.string()});
+    doubles::dialogAnswers.push_back({hills, 1});
+    Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
+         [] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_ANIM8OR); },
+         [&] {
+             doubles::dialogAnswers.push_back({hills + "-vs", 2, true, true});
+             doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_VIDEOSCAPE);
+         }});
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+    EXPECT_TRUE(std::filesystem::exists(hills + ".an8"));
+    EXPECT_TRUE(std::filesystem::exists(hills + "-vs.obj"));
+    EXPECT_FALSE(std::filesystem::exists(hills + "-vs.an8.obj"));
 }
