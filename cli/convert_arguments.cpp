@@ -51,25 +51,20 @@ std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x
     return std::nullopt;
 }
 
+std::optional<std::string> ParseBase(std::string_view text, double& base) {
+    std::errc error = ParseWhole(text, base);
+    if (error != std::errc() || !BaseAccepted(base)) {
+        return "Socle refusé : " + Quoted(text) + " ; il faut un nombre de 0 à " +
+               std::to_string(static_cast<int>(kMaxBase));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ParseExaggeration(std::string_view text, double& factor) {
     std::errc error = ParseWhole(text, factor);
     if (error != std::errc() || !(factor > 0.0) || !HeightAccepted(factor)) {
         return "Exagération invalide : " + Quoted(text) + " ; il faut un nombre positif";
     }
-    return std::nullopt;
-}
-
-std::optional<ExportFormat> FormatNamed(std::string_view name) {
-    if (name == "an8") return ExportFormat::Anim8or;
-    if (name == "videoscape") return ExportFormat::Videoscape;
-    if (name == "wavefront") return ExportFormat::Wavefront;
-    return std::nullopt;
-}
-
-// Byte for byte, like the writers' naming rule: "hill.OBJ" names no format.
-std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
-    if (path.ends_with(".an8")) return ExportFormat::Anim8or;
-    if (path.ends_with(".obj")) return ExportFormat::Wavefront;
     return std::nullopt;
 }
 
@@ -117,7 +112,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
             value = argument.substr(equals + 1);
         }
         bool takesValue = name == "--format" || name == "--height" || name == "--divisions" ||
-                          name == "--exaggeration";
+                          name == "--exaggeration" || name == "--base";
         bool isFlag = name == "--quads" || name == "--keep-aspect" || name == "--true-scale";
         if (!takesValue && !isFlag) {
             return Refused("Option inconnue : " + Quoted(name));
@@ -140,11 +135,14 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
             format = FormatNamed(*value);
             if (!format) {
                 return Refused("Format inconnu : " + Quoted(*value) +
-                               " ; les formats sont an8, videoscape et wavefront");
+                               " ; les formats sont an8, videoscape, wavefront, stl, 3mf, glb "
+                               "et ply");
             }
         } else if (name == "--height") {
             if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
             heightGiven = true;
+        } else if (name == "--base") {
+            if (auto error = ParseBase(*value, settings.base)) return Refused(*error);
         } else if (name == "--exaggeration") {
             if (auto error = ParseExaggeration(*value, settings.exaggeration)) {
                 return Refused(*error);
@@ -175,8 +173,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (!format) format = FormatOfExtension(settings.outputPath);
     if (!format) {
         return Refused("Format inconnu pour " + Quoted(settings.outputPath) +
-                       " ; donnez --format (an8, videoscape ou wavefront) ou un nom en .an8 "
-                       "ou .obj");
+                       " ; donnez --format (an8, videoscape, wavefront, stl, 3mf, glb ou ply) "
+                       "ou un nom en .an8, .obj, .stl, .3mf, .glb ou .ply");
     }
     settings.format = *format;
     line.action = CommandAction::Convert;
@@ -192,15 +190,19 @@ const char* ConvertUsageText() {
            "réglages.\n"
            "\n"
            "Options :\n"
-           "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj) ou\n"
-           "                     wavefront (Wavefront .obj) ; sans cette option, le\n"
-           "                     format vient de l'extension de SORTIE : .an8 pour\n"
-           "                     Anim8or, .obj pour Wavefront\n"
+           "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj),\n"
+           "                     wavefront (Wavefront .obj), stl ou 3mf (solides pour\n"
+           "                     l'impression 3D, en millimètres), glb (glTF avec\n"
+           "                     l'image) ou ply ; sans cette option, le format vient\n"
+           "                     de l'extension de SORTIE : .an8, .obj (Wavefront),\n"
+           "                     .stl, .3mf, .glb ou .ply\n"
            "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
            "                     tout nombre fini de -3.4e38 à 3.4e38, négatif compris\n"
            "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
            "                     (par défaut 10x10) ; « 40 » vaut 40x40\n"
            "  --quads            des rectangles au lieu des triangles\n"
+           "  --base T           épaisseur du socle des solides sous le point le plus\n"
+           "                     bas, de 0 à 1000 (par défaut 2)\n"
            "  --keep-aspect      garde les proportions de l'image (ou du terrain d'un\n"
            "                     modèle géoréférencé) : le grand côté va de -50 à 50\n"
            "  --true-scale       hauteur maximale selon le relief réel d'un modèle\n"
@@ -210,7 +212,7 @@ const char* ConvertUsageText() {
            "  -h, --help         affiche cette aide\n"
            "  --version          affiche la version\n"
            "\n"
-           "Comme dans Kelvarion, SORTIE reçoit l'extension du format (.an8 ou .obj)\n"
+           "Comme dans Kelvarion, SORTIE reçoit l'extension du format (.an8, .obj...)\n"
            "si ses caractères ne la contiennent pas déjà dans l'ordre ; le nom du\n"
            "fichier écrit est affiché à la fin. Un fichier existant n'est remplacé\n"
            "qu'une fois le nouveau écrit en entier.\n"

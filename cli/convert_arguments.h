@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-enum class ExportFormat { Anim8or, Videoscape, Wavefront };
+#include "export/export_formats.h"
+
 
 struct ConvertSettings {
     std::string picturePath;
@@ -17,6 +18,7 @@ struct ConvertSettings {
     std::int32_t divisionsZ = 10;
     std::int32_t quadMode = 0;
     std::int32_t keepAspect = 0;
+    double base = 2.0;  // the solids' base
     // The height from a georeferenced model's real relief, times exaggeration.
     bool trueScale = false;
     double exaggeration = 1.0;

@@ -7,10 +7,9 @@
 
 #include "cli/convert_arguments.h"
 #include "cli/convert_progress.h"
-#include "export/anim8or_export.h"
-#include "export/videoscape_export.h"
-#include "export/wavefront_export.h"
+#include "export/export_formats.h"
 #include "picture/picture_loading.h"
+#include "picture/picture_texture.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
@@ -32,16 +31,13 @@ int Fail(const std::string& message) {
     return kExitFailure;
 }
 
-int Export(ExportFormat format, const TerrainMesh& mesh, bool quads, std::string& path) {
-    switch (format) {
-        case ExportFormat::Anim8or: return ExportAnim8or(mesh, quads, path);
-        case ExportFormat::Videoscape: return ExportVideoscape(mesh, quads, path);
-        case ExportFormat::Wavefront: return ExportWavefront(mesh, quads, path);
-    }
-    return 0;
-}
 
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
+    const ExportFormatInfo& format = FormatInfo(settings.format);
+    if (format.solid && (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
+        return Fail(std::string("Pas de solide sans cases : le format ") + format.name +
+                    " demande au moins une division en X et en Z");
+    }
     document.maxHeight = settings.maxHeight;
     document.divisionsX = settings.divisionsX;
     document.divisionsZ = settings.divisionsZ;
@@ -81,9 +77,21 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                     std::to_string(document.divisionsZ) + " divisions");
     }
 
+    TerrainExport terrain;
+    terrain.mesh = &document.mesh;
+    terrain.quads = document.quadMode != 0;
+    terrain.divisionsX = document.divisionsX;
+    terrain.divisionsZ = document.divisionsZ;
+    terrain.base = settings.base;
+    PictureTexture texture;
+    if (settings.format == ExportFormat::Gltf) {
+        if (!MakePictureTexture(picture, texture)) return Fail("Mémoire insuffisante pour la texture");
+        terrain.texture = &texture.gltf;
+    }
+
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");
-    if (!Export(settings.format, document.mesh, document.quadMode != 0, path)) {
+    if (!WriteTerrain(settings.format, terrain, path)) {
         return Fail("Impossible d'écrire le fichier « " + path + " »");
     }
 

@@ -106,6 +106,15 @@ std::uint8_t* DecodeChecked(const std::uint8_t* bytes, std::size_t size, int& wi
     return pixels;
 }
 
+// The type of a JPEG or PNG file, which other files can carry as it is; else null.
+const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
+    static const std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0) return "image/jpeg";
+    if (size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0) return "image/png";
+    return nullptr;
+}
+
 // The picture decoder's road: 8 bits a sample, the map made later from the pixels.
 int LoadDecodedPicture(PictureImage& image, int file, const struct stat& status,
                        std::string& message) {
@@ -115,7 +124,14 @@ int LoadDecodedPicture(PictureImage& image, int file, const struct stat& status,
     int width = 0;
     int height = 0;
     std::uint8_t* pixels = DecodeChecked(bytes, size, width, height, message);
-    std::free(bytes);
+    const char* mime = pixels != nullptr ? CarriedMime(bytes, size) : nullptr;
+    if (mime != nullptr) {
+        image.sourceBytes = bytes;
+        image.sourceSize = size;
+        image.sourceMime = mime;
+    } else {
+        std::free(bytes);
+    }
     if (pixels == nullptr) return 0;
     image.pixels = pixels;
     image.pixelWidth = static_cast<std::int16_t>(width);
@@ -171,6 +187,7 @@ int LoadPicture(PictureImage& image, const char* path) {
 
 void ReleasePicture(PictureImage& image) {
     std::free(image.pixels);
+    std::free(image.sourceBytes);
     FreeBrightnessMap(image.brightness);
     image = PictureImage{};
 }

@@ -6,9 +6,14 @@ const MenuItemResource fileItems[] = {
     {ID_FILE_NEW, "&Nouveau"},
     {ID_FILE_OPEN_IMAGE, "&Ouvrir image"},
     {0, nullptr},
-    {ID_FILE_EXPORT_ANIM8OR, "E&xporter vers Anim8or (.an8)"},
-    {ID_FILE_EXPORT_VIDEOSCAPE, "&Exporter vers Blender (videoscape)(.obj)"},
-    {ID_FILE_EXPORT_WAVEFRONT, "&Exporter vers Wavefront (.obj)"},
+    // Each export by the letter of its format.
+    {ID_FILE_EXPORT_ANIM8OR, "Exporter vers &Anim8or (.an8)"},
+    {ID_FILE_EXPORT_VIDEOSCAPE, "Exporter vers &Blender (videoscape)(.obj)"},
+    {ID_FILE_EXPORT_WAVEFRONT, "Exporter vers &Wavefront (.obj)"},
+    {ID_FILE_EXPORT_STL, "Exporter vers &STL (impression 3D)(.stl)"},
+    {ID_FILE_EXPORT_3MF, "Exporter vers &3MF (impression 3D)(.3mf)"},
+    {ID_FILE_EXPORT_GLTF, "Exporter vers &glTF (.glb)"},
+    {ID_FILE_EXPORT_PLY, "Exporter vers &PLY (.ply)"},
     {0, nullptr},
     {ID_FILE_QUIT, "&Quitter"},
 };

@@ -31,6 +31,10 @@ enum : int {
     ID_VIEW_STANDARD = 4009,
     ID_VIEW_LANDSCAPE_ONLY = 4010,
     ID_FILE_EXPORT_WAVEFRONT = 4011,
+    ID_FILE_EXPORT_STL = 4012,
+    ID_FILE_EXPORT_3MF = 4013,
+    ID_FILE_EXPORT_GLTF = 4014,
+    ID_FILE_EXPORT_PLY = 4015,
 };
 
 // Resource 102, or null for any other id.

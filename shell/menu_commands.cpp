@@ -4,11 +4,10 @@
 #include <string>
 #include <system_error>
 
-#include "export/anim8or_export.h"
+#include "export/export_formats.h"
 #include "export/export_naming.h"
-#include "export/videoscape_export.h"
-#include "export/wavefront_export.h"
 #include "picture/picture_loading.h"
+#include "picture/picture_texture.h"
 #include "platform/message_box.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
@@ -85,17 +84,42 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
     return platform::AskYesNo(question.c_str(), "Confirmer l'enregistrement");
 }
 
-using Writer = int (*)(const TerrainMesh& mesh, bool quads, std::string& path);
+// The solids need cells on both axes; said before the dialog opens.
+bool SolidPossible(ExportFormat format) {
+    if (!FormatInfo(format).solid || (document.divisionsX > 0 && document.divisionsZ > 0)) {
+        return true;
+    }
+    ShowInformation(
+        "Pas de solide sans cases : il faut au moins une division en X et en Z pour l'impression.",
+        "Info");
+    return false;
+}
 
-void ExportTerrain(Writer writer, const char* extension) {
+// Writes the document's terrain; 0 when the file could not be written.
+int WriteDocument(ExportFormat format, std::string& path) {
+    TerrainExport terrain;
+    terrain.mesh = &document.mesh;
+    terrain.quads = document.quadMode != 0;
+    terrain.divisionsX = document.divisionsX;
+    terrain.divisionsZ = document.divisionsZ;
+    terrain.base = document.baseThickness;
+    PictureTexture texture;
+    if (format == ExportFormat::Gltf) {
+        if (!MakePictureTexture(document.picture, texture)) return 0;
+        terrain.texture = &texture.gltf;
+    }
+    return WriteTerrain(format, terrain, path);
+}
+
+void ExportTerrain(ExportFormat format) {
+    const char* extension = FormatInfo(format).extension;
     if (document.terrainLoaded != 1) {
         ShowInformation("Il n'y a rien à exporter", "Info");
-    } else if (ChooseExportFile()) {
+    } else if (SolidPossible(format) && ChooseExportFile(format)) {
         // The writer completes the name, and the next Save dialog starts from it.
         std::string& path = exportDialog.path;
         document.terrainLoaded = 0;
-        if (ReplacementConfirmed(path, extension) &&
-            !writer(document.mesh, document.quadMode != 0, path)) {
+        if (ReplacementConfirmed(path, extension) && !WriteDocument(format, path)) {
             const std::string text = "Impossible d'écrire le fichier « " + path + " ».";
             platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
         }
@@ -114,9 +138,13 @@ void RunMenuCommand(int id) {
     switch (id) {
         case ID_FILE_NEW: NewDocument(); break;
         case ID_FILE_OPEN_IMAGE: OpenImage(); break;
-        case ID_FILE_EXPORT_ANIM8OR: ExportTerrain(ExportAnim8or, ".an8"); break;
-        case ID_FILE_EXPORT_VIDEOSCAPE: ExportTerrain(ExportVideoscape, ".obj"); break;
-        case ID_FILE_EXPORT_WAVEFRONT: ExportTerrain(ExportWavefront, ".obj"); break;
+        case ID_FILE_EXPORT_ANIM8OR: ExportTerrain(ExportFormat::Anim8or); break;
+        case ID_FILE_EXPORT_VIDEOSCAPE: ExportTerrain(ExportFormat::Videoscape); break;
+        case ID_FILE_EXPORT_WAVEFRONT: ExportTerrain(ExportFormat::Wavefront); break;
+        case ID_FILE_EXPORT_STL: ExportTerrain(ExportFormat::Stl); break;
+        case ID_FILE_EXPORT_3MF: ExportTerrain(ExportFormat::ThreeMf); break;
+        case ID_FILE_EXPORT_GLTF: ExportTerrain(ExportFormat::Gltf); break;
+        case ID_FILE_EXPORT_PLY: ExportTerrain(ExportFormat::Ply); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
         case ID_HELP_HELP: ShowInformation("Non Disponible!", "Aide"); break;
         case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;

@@ -25,6 +25,7 @@ Window* quadsCheckBox = nullptr;
 Window* rotationButton = nullptr;
 Window* gridCheckBox = nullptr;
 Window* proportionsCheckBox = nullptr;
+Window* baseEdit = nullptr;
 
 namespace {
 
@@ -37,7 +38,9 @@ void CreateControls(Window& panel) {
     quadsCheckBox = CreateCheckBox(panel, {55, 140, 85, 24}, "Rectangles", false);
     rotationButton = CreateButton(panel, {55, 170, 85, 24}, "Rotation");
     gridCheckBox = CreateCheckBox(panel, {55, 200, 85, 24}, "Grille", true);
-    proportionsCheckBox = CreateCheckBox(panel, {55, 230, 110, 24}, "Proportions", false);
+    // The base and the proportions share the last row the default window shows.
+    baseEdit = CreateEditField(panel, {50, 232, 40, 15}, "2", false);
+    proportionsCheckBox = CreateCheckBox(panel, {95, 228, 95, 24}, "Proportions", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
@@ -46,6 +49,7 @@ void PaintLabels(platform::Painter& painter) {
     platform::DrawText(painter, 25, 47, "Nombre de divisions", black);
     platform::DrawText(painter, 45, 67, "X:", black);
     platform::DrawText(painter, 45, 87, "Z:", black);
+    platform::DrawText(painter, 8, 232, "Socle", black);
 }
 
 void RepaintView() {
@@ -96,6 +100,7 @@ void ApplySettings() {
     const double height = LocaleFreeAtof(ReadField(heightEdit).c_str());
     const int divisionsX = LocaleFreeAtoi(ReadField(divisionsXEdit).c_str());
     const int divisionsZ = LocaleFreeAtoi(ReadField(divisionsZEdit).c_str());
+    const double base = LocaleFreeAtof(ReadField(baseEdit).c_str());
     if (!HeightAccepted(height)) {
         Refuse("La hauteur maximale doit être un nombre fini, entre -3.4e38 et 3.4e38.");
         return;
@@ -105,7 +110,13 @@ void ApplySettings() {
                std::to_string(kMaxDivisions) + ".");
         return;
     }
+    if (!BaseAccepted(base)) {
+        Refuse("Le socle doit être un nombre de 0 à " + std::to_string(static_cast<int>(kMaxBase)) +
+               ".");
+        return;
+    }
     document.maxHeight = height;
+    document.baseThickness = base;
     document.divisionsX = divisionsX;
     document.divisionsZ = divisionsZ;
     document.keepAspect = proportionsCheckBox && platform::IsChecked(*proportionsCheckBox) ? 1 : 0;

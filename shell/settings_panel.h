@@ -13,6 +13,7 @@ extern platform::Window* quadsCheckBox;
 extern platform::Window* rotationButton;
 extern platform::Window* gridCheckBox;
 extern platform::Window* proportionsCheckBox;
+extern platform::Window* baseEdit;
 
 platform::Window* CreateSettingsPanel(platform::Window& parent, platform::Rect rect);
 

@@ -10,3 +10,7 @@ int DivisionsAccepted(std::int32_t divisions) {
 int HeightAccepted(double maxHeight) {
     return std::isfinite(maxHeight) && std::fabs(maxHeight) <= FLT_MAX;
 }
+
+int BaseAccepted(double base) {
+    return base >= 0.0 && base <= kMaxBase;
+}

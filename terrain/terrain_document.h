@@ -3,6 +3,7 @@
 // takes the parts it needs as parameters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One brightness value per pixel, 0.0 to 1.0, rows from the top, each row
@@ -24,6 +25,11 @@ struct PictureImage {
     std::int16_t pixelWidth = 0;
     std::int16_t pixelHeight = 0;
     BrightnessMap brightness;
+    // A JPEG or PNG picture's file as read, which a glTF file can carry as it
+    // is; malloc'd; null for any other picture.
+    std::uint8_t* sourceBytes = nullptr;
+    std::size_t sourceSize = 0;
+    const char* sourceMime = nullptr;  // "image/jpeg" or "image/png"
     // An elevation model's: the range of its valid heights, and the ground it
     // covers in metres when it is georeferenced.
     bool elevation = false;
@@ -69,6 +75,8 @@ struct TerrainDocument {
     // 1: the terrain keeps the picture's or the ground's proportions instead
     // of covering the whole square.
     std::int32_t keepAspect = 0;
+    // The printable solids' thickness under the lowest point, model units.
+    double baseThickness = 2.0;
     PictureImage picture;
     TerrainMesh mesh;
 };
@@ -82,3 +90,7 @@ constexpr std::int32_t kMaxDivisions = 4096;
 int DivisionsAccepted(std::int32_t divisions);
 // 1 when a height is finite and lifts no point beyond the range of a float.
 int HeightAccepted(double maxHeight);
+
+// The solids' base thickness runs from 0 to kMaxBase.
+constexpr double kMaxBase = 1000.0;
+int BaseAccepted(double base);

@@ -58,7 +58,15 @@ TEST(ConvertArguments, FormatFromOptionOrExtension) {
         // Extensions are matched byte for byte, as the writers' naming rule does.
         {{"a.bmp", "out.OBJ"}, kRefused, kAn8, 10, 10, 10, 0, "« out.OBJ »"},
         {{"a.bmp", "out.txt"}, kRefused, kAn8, 10, 10, 10, 0, "--format"},
-        {{"a.bmp", "out.an8", "--format", "stl"}, kRefused, kAn8, 10, 10, 10, 0, "« stl »"},
+        {{"a.bmp", "out.stl"}, kConvert, ExportFormat::Stl},
+        {{"a.bmp", "out.3mf"}, kConvert, ExportFormat::ThreeMf},
+        {{"a.bmp", "out.glb"}, kConvert, ExportFormat::Gltf},
+        {{"a.bmp", "out.ply"}, kConvert, ExportFormat::Ply},
+        {{"a.bmp", "out", "--format", "stl"}, kConvert, ExportFormat::Stl},
+        {{"a.bmp", "out", "--format=3mf"}, kConvert, ExportFormat::ThreeMf},
+        {{"a.bmp", "out", "--format", "glb"}, kConvert, ExportFormat::Gltf},
+        {{"a.bmp", "out", "--format", "ply"}, kConvert, ExportFormat::Ply},
+        {{"a.bmp", "out.an8", "--format", "gltf"}, kRefused, kAn8, 10, 10, 10, 0, "« gltf »"},
         {{"a.bmp", "out.an8", "--format"}, kRefused, kAn8, 10, 10, 10, 0, "attend une valeur"},
     };
     for (const ParseCase& c : cases)
@@ -93,6 +101,32 @@ TEST(ConvertArguments, PathsAndOptions) {
     CommandLine line = ParseConvertArguments({"--", "-a.bmp", "--b.an8"});
     EXPECT_EQ(line.settings.picturePath, "-a.bmp");
     EXPECT_EQ(line.settings.outputPath, "--b.an8");
+}
+
+TEST(ConvertArguments, BaseOfTheSolids) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+        double base;
+    };
+    for (const Case& c : {Case{{"a.bmp", "b.stl"}, true, 2.0},
+                          Case{{"a.bmp", "b.stl", "--base", "0"}, true, 0.0},
+                          Case{{"a.bmp", "b.stl", "--base=12.5"}, true, 12.5},
+                          Case{{"a.bmp", "b.stl", "--base", "1000"}, true, 1000.0},
+                          Case{{"a.bmp", "b.stl", "--base", "1000.5"}, false, 0},
+                          Case{{"a.bmp", "b.stl", "--base", "-1"}, false, 0},
+                          Case{{"a.bmp", "b.stl", "--base", "nan"}, false, 0},
+                          Case{{"a.bmp", "b.stl", "--base", "2mm"}, false, 0}}) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const CommandLine line = ParseConvertArguments(c.arguments);
+        if (!c.accepted) {
+            EXPECT_EQ(line.action, kRefused);
+            EXPECT_NE(line.error.find("Socle refusé"), std::string::npos) << line.error;
+            continue;
+        }
+        ASSERT_EQ(line.action, kConvert) << line.error;
+        EXPECT_EQ(line.settings.base, c.base);
+    }
 }
 
 TEST(ConvertArguments, Divisions) {

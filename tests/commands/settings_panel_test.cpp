@@ -35,7 +35,8 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             {quadsCheckBox, WindowKind::CheckBox, "Rectangles", false, {55, 140, 85, 24}},
             {rotationButton, WindowKind::Button, "Rotation", false, {55, 170, 85, 24}},
             {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 200, 85, 24}},
-            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {55, 230, 110, 24}},
+            {baseEdit, WindowKind::EditField, "2", false, {50, 232, 40, 15}},
+            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {95, 228, 95, 24}},
         };
         ASSERT_EQ(settingsPanel->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -268,6 +269,26 @@ TEST_F(SettingsPanel, RefusesCountsOutOfRangeAndHeightsThatAreNotFinite) {
             EXPECT_EQ(document.mesh.points, points);
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
         }
+        // The base, from 0 to 1000, refused like the others.
+        for (const char* base : {"-1", "1000.5", "nan", "1e9"}) {
+            SCOPED_TRACE(base);
+            doubles::boxes.clear();
+            platform::SetFieldText(*baseEdit, base);
+            PressUpdate("9", "3", "2");
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text,
+                      "Le socle doit être un nombre de 0 à 1000.\nLes paramètres précédents sont "
+                      "conservés.");
+            EXPECT_EQ(document.maxHeight, 7.0) << "nothing applied";
+            EXPECT_EQ(document.baseThickness, 2.0);
+        }
+        doubles::boxes.clear();
+        platform::SetFieldText(*baseEdit, "12.5");
+        PressUpdate("7", "3", "2");
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_EQ(document.baseThickness, 12.5);
+        platform::SetFieldText(*baseEdit, "2");
+
         // The bound itself is accepted.
         doubles::boxes.clear();
         PressUpdate("7", "4096", "0");
