@@ -60,7 +60,7 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
     });
 }
 
-TEST_F(SettingsPanel, PaintsItsFourLabelsInBlack) {
+TEST_F(SettingsPanel, PaintsItsLabelsInBlack) {
     Run([&] {
         platform::Repaint(*settingsPanel);
         doubles::DispatchPaints();
@@ -71,7 +71,8 @@ TEST_F(SettingsPanel, PaintsItsFourLabelsInBlack) {
         const Label labels[] = {{"Hauteur Max", 50, 5},
                                 {"Nombre de divisions", 25, 47},
                                 {"X:", 45, 67},
-                                {"Z:", 45, 87}};
+                                {"Z:", 45, 87},
+                                {"Socle", 8, 232}};
         const auto& texts = settingsPanel->texts;
         ASSERT_EQ(texts.size(), std::size(labels));
         for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -155,8 +155,9 @@ TEST_F(ShellTest, NextSaveDialogStartsFromTheNameTheWriterCompleted) {
 }
 
 // The fault as a user met it: Anim8or as "hills", then "hills-vs" typed over
-// the proposed name's stem for Videoscape.
-TEST_F(ShellTest, AVideoscapeExportAfterAnAnim8orOneGetsOnlyItsOwnExtension) {
+// the proposed name's stem for Videoscape. (The test's folder is named after
+// it, and the naming rule reads the whole path: no "8" in the name.)
+TEST_F(ShellTest, VideoscapeAfterAnotherFormatGetsOnlyItsOwnExtension) {
     const auto picture =
         WriteBmp("grey.bmp", 3, 3, [](int x, int y) { return test_support::Grey(40 * (x + y)); });
     const std::string hills = (folder / "hills").string();

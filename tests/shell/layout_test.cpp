@@ -117,7 +117,7 @@ TEST_F(ShellTest, IgnoresCommandsItDoesNotKnow) {
     bool quit = true;
     Run({[&] {
         before = Panes();
-        for (int id : {0, 1, 4000, 4012, 0xFFFF, -1})
+        for (int id : {0, 1, 4000, 4016, 0xFFFF, -1})
             doubles::ChooseMenuItem(*mainWindow, id);
         after = Panes();
         quit = doubles::QuitCalled();
