@@ -54,7 +54,9 @@ TEST_F(FrenchLocale, FieldsAndExportsAreTheSameAsUnderTheCLocale) {
             const std::string typed = Temp("terrain-" + std::to_string(i)).string();
             Answer(typed);
             Choose(kExports[i].id);
-            EXPECT_EQ(ReadFile(typed + kExports[i].extension), expected[i]);
+            if (kExports[i].sameBytesEachTime) {
+                EXPECT_EQ(ReadFile(typed + kExports[i].extension), expected[i]);
+            }
         }
         EXPECT_TRUE(doubles::boxes.empty());
     });

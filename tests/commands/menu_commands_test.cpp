@@ -345,7 +345,11 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
                 EXPECT_EQ(document.terrainLoaded, 1);
                 EXPECT_TRUE(doubles::boxes.empty());
                 EXPECT_EQ(exportDialog.path, typed + c.extension);
-                EXPECT_EQ(ReadFile(typed + c.extension), expected[i]);
+                if (c.sameBytesEachTime) {
+                    EXPECT_EQ(ReadFile(typed + c.extension), expected[i]);
+                } else {
+                    EXPECT_FALSE(ReadFile(typed + c.extension).empty());
+                }
                 EXPECT_FALSE(std::filesystem::exists(typed));
                 ASSERT_FALSE(doubles::dialogs.empty());
                 EXPECT_EQ(doubles::dialogs.back().kind, platform::FileDialogKind::Save);
@@ -355,6 +359,32 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
         }
         // Only the opening's busy text.
         EXPECT_EQ(View().glTexts.size(), 1u);
+    });
+}
+
+TEST_F(MenuCommands, ASolidWithoutCellsIsRefusedBeforeTheDialog) {
+    Run([&] {
+        PressUpdate("10", "0", "5");
+        OpenPicture(HalfWhitePicture());
+        ASSERT_EQ(document.terrainLoaded, 1);
+        for (int id : {ID_FILE_EXPORT_STL, ID_FILE_EXPORT_3MF}) {
+            SCOPED_TRACE(id);
+            doubles::boxes.clear();
+            doubles::dialogs.clear();
+            Answer(Temp("solid"));
+            ChooseOnly(id);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text,
+                      "Pas de solide sans cases : il faut au moins une division en X et en Z pour "
+                      "l'impression.");
+            EXPECT_TRUE(doubles::dialogs.empty());
+            doubles::dialogAnswers.clear();
+            doubles::DispatchPaints();
+        }
+        // The other formats write a row of points.
+        Answer(Temp("row"));
+        ChooseOnly(ID_FILE_EXPORT_PLY);
+        EXPECT_TRUE(std::filesystem::exists(Temp("row.ply")));
     });
 }
 

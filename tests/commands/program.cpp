@@ -9,6 +9,7 @@
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
 #include "picture/picture_loading.h"
+#include "picture/picture_texture.h"
 #include "resources/menu_resource.h"
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
@@ -34,10 +35,14 @@ std::vector<std::uint8_t> ShownFrame() {
     return glView ? glView->shownFrame : std::vector<std::uint8_t>{};
 }
 
-const ExportCase kExports[3] = {
-    {ID_FILE_EXPORT_ANIM8OR, ExportAnim8or, ".an8"},
-    {ID_FILE_EXPORT_VIDEOSCAPE, ExportVideoscape, ".obj"},
-    {ID_FILE_EXPORT_WAVEFRONT, ExportWavefront, ".obj"},
+const ExportCase kExports[7] = {
+    {ID_FILE_EXPORT_ANIM8OR, ExportFormat::Anim8or, ".an8"},
+    {ID_FILE_EXPORT_VIDEOSCAPE, ExportFormat::Videoscape, ".obj"},
+    {ID_FILE_EXPORT_WAVEFRONT, ExportFormat::Wavefront, ".obj"},
+    {ID_FILE_EXPORT_STL, ExportFormat::Stl, ".stl"},
+    {ID_FILE_EXPORT_3MF, ExportFormat::ThreeMf, ".3mf", false},
+    {ID_FILE_EXPORT_GLTF, ExportFormat::Gltf, ".glb"},
+    {ID_FILE_EXPORT_PLY, ExportFormat::Ply, ".ply"},
 };
 
 ReferenceTerrain::ReferenceTerrain(const std::filesystem::path& path, std::int32_t divisionsX,
@@ -178,9 +183,16 @@ std::vector<std::string> ProgramTest::ReferenceExports(const std::filesystem::pa
     ReferenceTerrain reference(picture, 10, 10, 10.0);
     EXPECT_TRUE(reference.built);
     std::vector<std::string> files;
+    PictureTexture texture;
+    EXPECT_EQ(MakePictureTexture(reference.picture, texture), 1);
+    TerrainExport terrain;
+    terrain.mesh = &reference.mesh;
+    terrain.quads = quads;
+    terrain.divisionsX = terrain.divisionsZ = 10;
+    terrain.texture = &texture.gltf;
     for (const ExportCase& c : kExports) {
         std::string path = Temp("reference").string() + c.extension;
-        EXPECT_EQ(c.writer(reference.mesh, quads, path), 1);
+        EXPECT_EQ(WriteTerrain(c.format, terrain, path), 1);
         files.push_back(ReadFile(path));
         std::filesystem::remove(path);
     }

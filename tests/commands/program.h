@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/export_formats.h"
 #include "terrain/terrain_document.h"
 #include "tests/doubles/doubles.h"
 
@@ -33,12 +34,16 @@ struct ReferenceTerrain {
 };
 
 // The three export commands and their writers.
+// The export commands and their formats. A 3MF package differs from one
+// writing to the next (its zip entries and identifiers), so its bytes are
+// not compared.
 struct ExportCase {
     int id;
-    int (*writer)(const TerrainMesh& mesh, bool quads, std::string& path);
+    ExportFormat format;
     const char* extension;
+    bool sameBytesEachTime = true;
 };
-extern const ExportCase kExports[3];
+extern const ExportCase kExports[7];
 
 // Each test from a fresh program, document and folder of its own.
 class ProgramTest : public ::testing::Test {
