@@ -8,7 +8,6 @@
 
 #include "export/export_formats.h"
 
-
 struct ConvertSettings {
     std::string picturePath;
     std::string outputPath;

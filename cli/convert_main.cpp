@@ -31,7 +31,6 @@ int Fail(const std::string& message) {
     return kExitFailure;
 }
 
-
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const ExportFormatInfo& format = FormatInfo(settings.format);
     if (format.solid && (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
@@ -85,7 +84,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     terrain.base = settings.base;
     PictureTexture texture;
     if (settings.format == ExportFormat::Gltf) {
-        if (!MakePictureTexture(picture, texture)) return Fail("Mémoire insuffisante pour la texture");
+        if (!MakePictureTexture(picture, texture))
+            return Fail("Mémoire insuffisante pour la texture");
         terrain.texture = &texture.gltf;
     }
 

@@ -11,9 +11,12 @@
 namespace {
 
 constexpr ExportFormatInfo kFormats[] = {
-    {ExportFormat::Anim8or, "an8", ".an8", false},   {ExportFormat::Videoscape, "videoscape", ".obj", false},
-    {ExportFormat::Wavefront, "wavefront", ".obj", false}, {ExportFormat::Stl, "stl", ".stl", true},
-    {ExportFormat::ThreeMf, "3mf", ".3mf", true},    {ExportFormat::Gltf, "glb", ".glb", false},
+    {ExportFormat::Anim8or, "an8", ".an8", false},
+    {ExportFormat::Videoscape, "videoscape", ".obj", false},
+    {ExportFormat::Wavefront, "wavefront", ".obj", false},
+    {ExportFormat::Stl, "stl", ".stl", true},
+    {ExportFormat::ThreeMf, "3mf", ".3mf", true},
+    {ExportFormat::Gltf, "glb", ".glb", false},
     {ExportFormat::Ply, "ply", ".ply", false},
 };
 

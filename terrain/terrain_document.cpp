@@ -11,6 +11,4 @@ int HeightAccepted(double maxHeight) {
     return std::isfinite(maxHeight) && std::fabs(maxHeight) <= FLT_MAX;
 }
 
-int BaseAccepted(double base) {
-    return base >= 0.0 && base <= kMaxBase;
-}
+int BaseAccepted(double base) { return base >= 0.0 && base <= kMaxBase; }

@@ -109,14 +109,14 @@ TEST(ConvertArguments, BaseOfTheSolids) {
         bool accepted;
         double base;
     };
-    for (const Case& c : {Case{{"a.bmp", "b.stl"}, true, 2.0},
-                          Case{{"a.bmp", "b.stl", "--base", "0"}, true, 0.0},
-                          Case{{"a.bmp", "b.stl", "--base=12.5"}, true, 12.5},
-                          Case{{"a.bmp", "b.stl", "--base", "1000"}, true, 1000.0},
-                          Case{{"a.bmp", "b.stl", "--base", "1000.5"}, false, 0},
-                          Case{{"a.bmp", "b.stl", "--base", "-1"}, false, 0},
-                          Case{{"a.bmp", "b.stl", "--base", "nan"}, false, 0},
-                          Case{{"a.bmp", "b.stl", "--base", "2mm"}, false, 0}}) {
+    for (const Case& c :
+         {Case{{"a.bmp", "b.stl"}, true, 2.0}, Case{{"a.bmp", "b.stl", "--base", "0"}, true, 0.0},
+          Case{{"a.bmp", "b.stl", "--base=12.5"}, true, 12.5},
+          Case{{"a.bmp", "b.stl", "--base", "1000"}, true, 1000.0},
+          Case{{"a.bmp", "b.stl", "--base", "1000.5"}, false, 0},
+          Case{{"a.bmp", "b.stl", "--base", "-1"}, false, 0},
+          Case{{"a.bmp", "b.stl", "--base", "nan"}, false, 0},
+          Case{{"a.bmp", "b.stl", "--base", "2mm"}, false, 0}}) {
         SCOPED_TRACE(Joined(c.arguments));
         const CommandLine line = ParseConvertArguments(c.arguments);
         if (!c.accepted) {

@@ -58,7 +58,8 @@ bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCou
     std::string extension;
     const std::size_t slash = state.path.rfind('/');
     const std::size_t dot = state.path.rfind('.');
-    if (answer.overStem && dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    if (answer.overStem && dot != std::string::npos &&
+        (slash == std::string::npos || dot > slash)) {
         extension = state.path.substr(dot);
     }
     state.path = answer.path + extension;

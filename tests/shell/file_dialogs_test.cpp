@@ -33,9 +33,9 @@ TEST_F(ShellTest, SaveDialogOffersEveryTypeWithTheFormatsOwnChosen) {
     const struct {
         ExportFormat format;
         int filter;
-    } cases[] = {{ExportFormat::Anim8or, 1}, {ExportFormat::Videoscape, 2},
+    } cases[] = {{ExportFormat::Anim8or, 1},   {ExportFormat::Videoscape, 2},
                  {ExportFormat::Wavefront, 2}, {ExportFormat::Stl, 3},
-                 {ExportFormat::ThreeMf, 4}, {ExportFormat::Gltf, 5},
+                 {ExportFormat::ThreeMf, 4},   {ExportFormat::Gltf, 5},
                  {ExportFormat::Ply, 6}};
     for (const auto& c : cases) {
         doubles::dialogs.clear();

@@ -18,7 +18,8 @@ TEST(Menu, FileMenuExportsEachFormatWithItsOwnMnemonic) {
     const MenuPopupResource& file = menu->popups[0];
     EXPECT_STREQ(file.text, "&Fichier");
     std::vector<int> ids;
-    for (int i = 0; i < file.itemCount; ++i) ids.push_back(file.items[i].id);
+    for (int i = 0; i < file.itemCount; ++i)
+        ids.push_back(file.items[i].id);
     EXPECT_EQ(ids, (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN_IMAGE, 0, ID_FILE_EXPORT_ANIM8OR,
                                      ID_FILE_EXPORT_VIDEOSCAPE, ID_FILE_EXPORT_WAVEFRONT, 4012,
                                      4013, 4014, 4015, 0, ID_FILE_QUIT}));
@@ -36,7 +37,8 @@ TEST(Menu, FileMenuExportsEachFormatWithItsOwnMnemonic) {
             const std::string label = text;
             const std::size_t mark = label.find('&');
             ASSERT_NE(mark, std::string::npos) << label;
-            const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(label[mark + 1])));
+            const char key =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(label[mark + 1])));
             EXPECT_TRUE(mnemonics.insert(key).second) << popup.text << ": " << label;
         }
     }
