@@ -1,9 +1,17 @@
-// Kelvarion: starts the window system, then the program.
+// Kelvarion: the help or the version on the terminal; otherwise starts the
+// window system, then the program.
 #include <cstdio>
 
+#include "shell/build_settings.h"
 #include "shell/main_window.h"
+#include "shell/start_arguments.h"
 
 int main(int argc, char** argv) {
+    switch (ReadStartArguments(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0))) {
+        case StartAction::ShowHelp: std::fputs(ProgramUsageText(), stdout); return 0;
+        case StartAction::ShowVersion: std::puts("kelvarion " KELVARION_VERSION); return 0;
+        case StartAction::Window: break;
+    }
     if (!platform::StartWindowSystem(argc, argv)) {
         std::fputs(
             "kelvarion : aucun affichage graphique n'est disponible (la variable DISPLAY est-elle "
