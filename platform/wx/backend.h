@@ -6,6 +6,7 @@
 
 class wxDC;
 class wxGLCanvas;
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace platform {
@@ -40,6 +41,8 @@ Window* RecordOf(const wxWindow* wx);
 void Tell(Window& window, const Event& event);
 // Resized, when the client size is not the one last told.
 void TellClientSize(Window& window);
+// The icon compiled into the program, at all its sizes.
+void SetProgramIcon(wxTopLevelWindow& frame);
 // A paint of target (the window or its GL surface) to the window's handler.
 void PaintThrough(Window& window, wxWindow& target);
 

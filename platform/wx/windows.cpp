@@ -143,6 +143,7 @@ Window* CreateFrame(const char* title, int width, int height, const MenuResource
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title ? title : ""),
                               wxDefaultPosition, wxSize(std::max(0, width), std::max(0, height)));
     frame->SetMenuBar(BuildMenuBar(menu));
+    SetProgramIcon(*frame);
     frame->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     if (!FirstFrame()) FirstFrame() = frame;
     Window& window = Adopt(frame, WindowKind::Frame, handler);

@@ -1,7 +1,10 @@
-// The program's own window on the real toolkit: its title and three panes,
-// the two layouts, a resize, and the end when the user closes it.
+// The program's own window on the real toolkit: its title, icon and three
+// panes, the two layouts, a resize, and the end when the user closes it.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/wx/wx_window.h"
 #include "resources/menu_resource.h"
@@ -57,6 +60,24 @@ void ExpectStandardPicture(const Capture& shown) {
         << "the settings panel";
 }
 
+std::uint32_t Alpha(std::uint32_t argb) { return argb >> 24; }
+
+// The window manager is offered the icon at every size of the theme: the
+// rounded tile, clear in its corners and opaque at its centre.
+void ExpectProgramIcon() {
+    const std::vector<WindowIcon> icons = WindowManagerIcons(*mainWindow);
+    std::vector<int> sizes;
+    for (const WindowIcon& icon : icons) {
+        sizes.push_back(icon.width);
+        EXPECT_EQ(icon.height, icon.width);
+        const int side = icon.width;
+        EXPECT_EQ(Alpha(icon.argb.front()), 0u) << side << " px: its top-left corner";
+        EXPECT_EQ(Alpha(icon.argb.back()), 0u) << side << " px: its bottom-right corner";
+        EXPECT_EQ(Alpha(icon.argb[side / 2 * side + side / 2]), 255u) << side << " px: its centre";
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128, 256}));
+}
+
 void LayoutScript() {
     auto* frame = static_cast<wxFrame*>(WxWindowOf(*mainWindow));
     ASSERT_NE(frame, nullptr);
@@ -64,6 +85,7 @@ void LayoutScript() {
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && StandardLayout(); }));
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Kelvarion version 0.16"));
     EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
+    ExpectProgramIcon();
     ExpectStandardLayout("at start");
     Capture shown;
     EXPECT_TRUE(PumpUntil([&] {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
@@ -136,4 +137,35 @@ void CloseLikeTheUser(const platform::Window& frame) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+std::vector<WindowIcon> WindowManagerIcons(const platform::Window& frame) {
+    std::vector<WindowIcon> icons;
+    wxWindow* toolkit = platform::WxWindowOf(frame);
+    GdkWindow* gdkWindow =
+        toolkit ? gtk_widget_get_window(static_cast<GtkWidget*>(toolkit->GetHandle())) : nullptr;
+    if (!gdkWindow) return icons;
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    XSync(display, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow),
+                           XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 24, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success) {
+        return icons;
+    }
+    // Format 32 comes as longs, whatever their width.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; data && format == 32 && i + 2 <= count;) {
+        WindowIcon icon{static_cast<int>(values[i]), static_cast<int>(values[i + 1]), {}};
+        const unsigned long pixels = static_cast<unsigned long>(icon.width) * icon.height;
+        if (i + 2 + pixels > count) break;
+        icon.argb.assign(values + i + 2, values + i + 2 + pixels);
+        icons.push_back(std::move(icon));
+        i += 2 + pixels;
+    }
+    if (data) XFree(data);
+    return icons;
 }

@@ -50,5 +50,11 @@ bool ShownOnScreen(const platform::Window& window);
 // What a user's click on the close button sends: WM_DELETE_WINDOW to the
 // frame. Handled once the caller returns to the loop.
 void CloseLikeTheUser(const platform::Window& frame);
+// The icons a frame offers the window manager (_NET_WM_ICON), pixels ARGB.
+struct WindowIcon {
+    int width, height;
+    std::vector<std::uint32_t> argb;
+};
+std::vector<WindowIcon> WindowManagerIcons(const platform::Window& frame);
 // The window's rectangle as the toolkit has it, in its parent's client area.
 platform::Rect ToolkitRect(const platform::Window& window);
