@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR, as `cmake --install` does for
+# a user, and checks it as a Debian desktop would read it: every file where
+# the desktop looks for it and nothing else, the desktop entry and the
+# metadata through Debian's own validators, the manual pages through man,
+# and the installed programs run from elsewhere.
+#
+# Usage: check_install.sh BUILD_FOLDER SOURCE_FOLDER VERSION
+set -euo pipefail
+build=$1 source=$2 version=$3
+id=org.example.kelvarion.Kelvarion
+prefix=/usr/local
+sizes=(16 32 48 64 128 256)
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+DESTDIR="$root/dest" cmake --install "$build" --prefix "$prefix" >/dev/null
+installed=$root/dest$prefix
+
+expected=(
+  bin/kelvarion bin/kelvarion-convert
+  share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/man/man1/kelvarion.1 share/man/man1/kelvarion-convert.1
+  share/doc/kelvarion/README.md share/doc/kelvarion/LICENSE
+)
+for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
+  <(cd "$root/dest" && find . ! -type d | sed "s|^\./${prefix#/}/||" | sort); then
+  fail "the installed files are not the expected ones (- expected, + installed)"
+fi
+for program in kelvarion kelvarion-convert; do
+  [ -x "$installed/bin/$program" ] || fail "bin/$program is not executable"
+done
+
+# A PNG's width and height stand big-endian at bytes 16 to 23.
+for size in "${sizes[@]}"; do
+  png=$installed/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$png" ] || continue
+  read -r -a header < <(od -An -tu1 -j16 -N8 "$png")
+  width=$(( (header[0] << 24) | (header[1] << 16) | (header[2] << 8) | header[3] ))
+  height=$(( (header[4] << 24) | (header[5] << 16) | (header[6] << 8) | header[7] ))
+  [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+    fail "the ${size}x${size} icon is ${width}x${height}"
+done
+
+# The validators' notes count as faults: a warning today is an error in the next release.
+desktop=$installed/share/applications/$id.desktop
+metainfo=$installed/share/metainfo/$id.metainfo.xml
+if [ -f "$desktop" ]; then
+  if ! report=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$report" ]; then
+    fail "desktop-file-validate: $report"
+  fi
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ "$icon" = "$id" ] || fail "the desktop entry names the icon «$icon», not $id"
+  exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+  [ -x "$installed/bin/${exec_line%% *}" ] || fail "the desktop entry runs «$exec_line», not an installed program"
+fi
+if [ -f "$metainfo" ]; then
+  report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch $id.desktop"
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
+fi
+
+# Each page renders without a warning, and its synopsis is its program's own usage line.
+for program in kelvarion kelvarion-convert; do
+  page=$installed/share/man/man1/$program.1
+  [ -f "$page" ] || continue
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $program.1 failed"
+  [ -z "$warnings" ] || fail "man -l $program.1 warns: $warnings"
+  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/$program" --help | head -n 1)
+  usage=${usage#*: }
+  MANWIDTH=200 man -l "$page" 2>/dev/null | grep -qF -- "$usage" ||
+    fail "the synopsis of $program.1 is not «$usage»"
+done
+
+# The installed programs answer with no display and from any folder.
+mkdir "$root/elsewhere"
+cd "$root/elsewhere"
+for program in kelvarion kelvarion-convert; do
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/$program" --version) ||
+    fail "$program --version failed"
+  [ "$said" = "$program $version" ] || fail "$program --version says «$said»"
+done
+"$installed/bin/kelvarion-convert" "$source/samples/hill.jpg" hill.obj --divisions 8 >/dev/null ||
+  fail "the installed kelvarion-convert did not convert the sample"
+[ -s hill.obj ] || fail "the installed kelvarion-convert wrote no hill.obj"
+
+[ "$failed" -eq 0 ] && echo "install into a DESTDIR: as the desktop expects"
+exit "$failed"
