@@ -4,12 +4,13 @@ set(CPACK_PACKAGE_NAME kelvarion)
 set(CPACK_PACKAGE_VENDOR "The Kelvarion developers")
 set(CPACK_PACKAGE_CONTACT "${KELVARION_EMAIL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D landscapes from pictures and elevation models")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvarion lays a grid of points over a picture, lifts each point by the brightness of the\n"
-    "pixel under it and shows the terrain in an OpenGL view; it writes it as a model file.\n"
-    "Elevation models (GeoTIFF, SRTM, ESRI ASCII) come in through GDAL.\n"
-    "kelvarion-convert does the same from the command line. The program speaks French.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# CONCAT, not set(): several strings would make a list, which loses its semicolons.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Kelvarion lays a grid of points over a picture, lifts each point by the\n"
+    "brightness of the pixel under it, shows the terrain in an OpenGL view and\n"
+    "writes it as a model file. Elevation models (GeoTIFF, SRTM, ESRI ASCII)\n"
+    "come in through GDAL. kelvarion-convert does the same from the command\n"
+    "line. The program speaks French.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KELVARION_WEBSITE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
