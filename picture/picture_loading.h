@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "terrain/terrain_document.h"
 
@@ -11,6 +12,12 @@
 // brightness map (8), so 2^28 pixels (16384 x 16384) come to 3 GiB.
 constexpr std::int32_t kMaxPictureSide = 32767;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+
+// image must be empty. Reads the file, checks its format and size from its
+// header and decodes its pixels once, as LoadPicture does. Returns 1 when
+// loaded; 0 with the refusal, naming the file, in message, the record left
+// empty. Shows nothing.
+int ReadPictureFile(PictureImage& image, const char* path, std::string& message);
 
 // image must be empty. Reads the file, checks its size and decodes its pixels
 // once, for the preview and the brightness map alike (the map is left to the

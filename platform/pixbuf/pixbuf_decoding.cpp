@@ -1,10 +1,15 @@
 // Decoding a picture from memory with GdkPixbuf into pixels laid over black.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/picture_loader.h"
 #include "platform/pixbuf/placeable_metafile.h"
+#include "platform/pixbuf/quiet_output.h"
 
 namespace platform {
 
@@ -14,6 +19,7 @@ struct RasterDecode {
     int expectedWidth;
     int expectedHeight;
     bool sizeSeen = false;
+    std::vector<bool> rowsDrawn;
 };
 
 // The size was checked from the header before this decode; a header that
@@ -27,32 +33,83 @@ void OnRasterSizePrepared(GdkPixbufLoader* loader, int width, int height, gpoint
     }
 }
 
-// One reference owned by the caller; null when the bytes do not decode at
-// width x height.
-GdkPixbuf* Decode(const std::uint8_t* bytes, std::size_t size, int width, int height) {
+void OnAreaUpdated(GdkPixbufLoader*, int, int y, int, int height, gpointer data) {
+    auto& rows = static_cast<RasterDecode*>(data)->rowsDrawn;
+    for (int row = std::max(y, 0); row < y + height && row < static_cast<int>(rows.size()); ++row) {
+        rows[static_cast<std::size_t>(row)] = true;
+    }
+}
+
+// These loaders hand back a picture cut short as if it were whole, its
+// missing rows left blank; only the rows they drew tell.
+bool ReportsTruncationAsSuccess(GdkPixbufLoader* loader) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    const char* name = format != nullptr ? gdk_pixbuf_format_get_name(format) : nullptr;
+    bool silent = false;
+    for (const char* known : {"png", "bmp", "pnm"}) {
+        silent = silent || (name != nullptr && std::strcmp(name, known) == 0);
+    }
+    g_free(const_cast<char*>(name));
+    return silent;
+}
+
+bool AllRowsDrawn(const RasterDecode& raster) {
+    return std::find(raster.rowsDrawn.begin(), raster.rowsDrawn.end(), false) ==
+           raster.rowsDrawn.end();
+}
+
+// What the decode will hold at its peak: the loader's pixel buffer and the
+// copy made from it, and for a metafile the canvas libwmf draws on first.
+// Asked for at once, so that a shortage is told here rather than met inside
+// a library that does not survive it.
+bool MemoryForDecode(int width, int height, bool metafile) {
+    const std::size_t picture =
+        std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    void* room = std::malloc(picture * (metafile ? 3 : 2));
+    std::free(room);
+    return room != nullptr;
+}
+
+// One reference owned by the caller; null when the bytes do not decode whole
+// at width x height.
+GdkPixbuf* Decode(const std::uint8_t* bytes, std::size_t size, int width, int height,
+                  DecodeFailure& failure) {
+    failure = DecodeFailure::Corrupt;
     const bool metafile = pixbuf::IsPlaceableMetafile(bytes, size);
     if (!metafile && pixbuf::IsBareMetafile(bytes, size)) {
         return nullptr;
     }
+    if (!MemoryForDecode(width, height, metafile)) {
+        failure = DecodeFailure::OutOfMemory;
+        return nullptr;
+    }
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    RasterDecode raster{width, height};
+    RasterDecode raster{width, height, false, {}};
+    raster.rowsDrawn.assign(static_cast<std::size_t>(height), false);
     if (metafile) {
         // Set before any byte arrives: the metafile is rasterised at this size.
         gdk_pixbuf_loader_set_size(loader, width, height);
     } else {
         g_signal_connect(loader, "size-prepared", G_CALLBACK(OnRasterSizePrepared), &raster);
+        g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &raster);
     }
-    const bool written = gdk_pixbuf_loader_write(loader, bytes, size, nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    bool written = false;
+    bool closed = false;
+    {
+        std::optional<pixbuf::QuietOutput> quiet;
+        if (metafile) quiet.emplace();
+        written = gdk_pixbuf_loader_write(loader, bytes, size, nullptr);
+        closed = gdk_pixbuf_loader_close(loader, nullptr);
+    }
     GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    if (pixbuf != nullptr) {
+    const bool whole = metafile || (raster.sizeSeen &&
+                                    (!ReportsTruncationAsSuccess(loader) || AllRowsDrawn(raster)));
+    if (pixbuf != nullptr && whole) {
         g_object_ref(pixbuf);
+    } else {
+        pixbuf = nullptr;
     }
     g_object_unref(loader);
-    if (pixbuf != nullptr && !metafile && !raster.sizeSeen) {
-        g_object_unref(pixbuf);
-        return nullptr;
-    }
     return pixbuf;
 }
 
@@ -81,11 +138,12 @@ void LayOverBlack(const guchar* source, int channels, std::uint8_t* row, int wid
 }  // namespace
 
 std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, int width,
-                                  int height) {
+                                  int height, DecodeFailure& failure) {
+    failure = DecodeFailure::Corrupt;
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    GdkPixbuf* source = Decode(bytes, size, width, height);
+    GdkPixbuf* source = Decode(bytes, size, width, height, failure);
     if (source == nullptr) {
         return nullptr;
     }
@@ -95,6 +153,7 @@ std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, i
         GdkPixbuf* scaled = gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR);
         g_object_unref(source);
         if (scaled == nullptr) {
+            failure = DecodeFailure::OutOfMemory;
             return nullptr;
         }
         source = scaled;
@@ -112,6 +171,7 @@ std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, i
         }
     }
     g_object_unref(source);
+    failure = pixels != nullptr ? DecodeFailure::None : DecodeFailure::OutOfMemory;
     return pixels;
 }
 

@@ -61,9 +61,11 @@ TEST(DecodePicturePixels, RefusesARasterAtAnotherSizeAndABareMetafile) {
     for (const Case& c : {Case{bmp, 6, 5}, Case{bmp, 5, 4}, Case{bmp, 3, 2}, Case{bmp, 0, 4},
                           Case{bare, 192, 96}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        std::uint8_t* pixels =
-            platform::DecodePicturePixels(c.bytes.data(), c.bytes.size(), c.width, c.height);
+        platform::DecodeFailure failure = platform::DecodeFailure::None;
+        std::uint8_t* pixels = platform::DecodePicturePixels(c.bytes.data(), c.bytes.size(),
+                                                             c.width, c.height, failure);
         EXPECT_EQ(pixels, nullptr);
+        EXPECT_EQ(failure, platform::DecodeFailure::Corrupt);
         std::free(pixels);
     }
     int width = 0;

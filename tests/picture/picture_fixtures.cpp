@@ -17,6 +17,21 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
+void Put32Big(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
 int warnings = 0;
 
 GLogWriterOutput CountingWriter(GLogLevelFlags level, const GLogField* fields, gsize count,
@@ -121,7 +136,44 @@ std::vector<std::uint8_t> MakeGif(int width, int height, const Rgba palette[4],
     return out;
 }
 
-std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool placeable) {
+std::vector<std::uint8_t> MakePpm(int width, int height, const PixelFunction& pixel) {
+    const std::string head =
+        "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::vector<std::uint8_t> out(head.begin(), head.end());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = pixel(x, y);
+            out.insert(out.end(), {c.red, c.green, c.blue});
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> MakePngHeaderOnly(int width, int height) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> chunk{'I', 'H', 'D', 'R'};
+    Put32Big(chunk, static_cast<std::uint32_t>(width));
+    Put32Big(chunk, static_cast<std::uint32_t>(height));
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
+    Put32Big(out, 13);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    Put32Big(out, Crc32(chunk.data(), chunk.size()));
+    return out;
+}
+
+std::vector<std::uint8_t> MakeIcns(const std::vector<std::uint8_t>& icon) {
+    std::vector<std::uint8_t> out{'i', 'c', 'n', 's'};
+    Put32Big(out, static_cast<std::uint32_t>(16 + icon.size()));
+    out.insert(out.end(), {'i', 'c', '1', '0'});
+    Put32Big(out, static_cast<std::uint32_t>(8 + icon.size()));
+    out.insert(out.end(), icon.begin(), icon.end());
+    return out;
+}
+
+namespace {
+
+std::vector<std::uint8_t> Metafile(int right, int bottom, int unitsPerInch, bool placeable,
+                                   const std::vector<std::uint16_t>& extra) {
     std::vector<std::uint8_t> records;
     auto record = [&](unsigned function, std::initializer_list<int> parameters) {
         Put32(records, static_cast<std::uint32_t>(3 + parameters.size()));
@@ -135,7 +187,9 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
     record(0x02FC, {0, 0x00FF, 0x0000, 0});  // CreateBrushIndirect: solid, red
     record(0x012D, {0});                     // SelectObject
     record(0x041B, {bottom * 4 / 5, right * 3 / 4, bottom / 5, right / 4});  // Rectangle
-    record(0x0000, {});                                                      // end
+    for (std::uint16_t word : extra)
+        Put16(records, word);
+    record(0x0000, {});  // end
     std::vector<std::uint8_t> out;
     if (placeable) {
         std::vector<std::uint8_t> header;
@@ -163,6 +217,17 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
     Put16(out, 0);
     out.insert(out.end(), records.begin(), records.end());
     return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool placeable) {
+    return Metafile(right, bottom, unitsPerInch, placeable, {});
+}
+
+std::vector<std::uint8_t> MakeWmfWithRecords(int right, int bottom, int unitsPerInch,
+                                             const std::vector<std::uint16_t>& records) {
+    return Metafile(right, bottom, unitsPerInch, true, records);
 }
 
 TestDirectory::TestDirectory() {

@@ -25,6 +25,18 @@ std::vector<std::uint8_t> MakeGif(int width, int height, const Rgba palette[4],
 // placeable header.
 std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool placeable = true);
 
+// A binary PPM (P6) of the picture.
+std::vector<std::uint8_t> MakePpm(int width, int height, const PixelFunction& pixel);
+// A PNG signature and header claiming width x height, and no pixels.
+std::vector<std::uint8_t> MakePngHeaderOnly(int width, int height);
+// An Apple icon file holding one icon, given as its bytes (a PNG) of type
+// "ic10".
+std::vector<std::uint8_t> MakeIcns(const std::vector<std::uint8_t>& icon);
+// MakeWmf's metafile with records (raw words: size in words as two, the
+// function, parameters) before its end record.
+std::vector<std::uint8_t> MakeWmfWithRecords(int right, int bottom, int unitsPerInch,
+                                             const std::vector<std::uint16_t>& records);
+
 // A directory of its own for one test, removed with it.
 struct TestDirectory {
     TestDirectory();

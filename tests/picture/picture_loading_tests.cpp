@@ -37,11 +37,31 @@ std::string Describe(const Rgba& c) {
            std::to_string(c.blue) + ", " + std::to_string(c.alpha) + ")";
 }
 
+// Distinct in every pixel, so that a flipped row or swapped channel shows.
+Rgba Gradient(int x, int y) {
+    return {static_cast<std::uint8_t>(40 * x + 10), static_cast<std::uint8_t>(70 * y + 5),
+            static_cast<std::uint8_t>(200 - 30 * x)};
+}
+
+Rgba WhiteOverBlack(int, int y, int height) { return y < height / 2 ? kWhite : kBlack; }
+
+// Columns: transparent twice, white, red.
+std::vector<std::uint8_t> TransparentGif() {
+    const Rgba palette[4] = {kWhite, kRed, kBlack, {0, 255, 0}};
+    return MakeGif(4, 3, palette, [](int x, int) { return x < 2 ? 3 : x - 2; });
+}
+Rgba TransparentGifOverBlack(int x, int) { return x < 2 ? kBlack : x == 2 ? kWhite : kRed; }
+
 struct Refusal {
     const char* name;
     std::function<std::filesystem::path(const TestDirectory&)> make;
-    const char* message;
+    const char* message;  // {} stands for the file's path
 };
+
+std::string Naming(std::string message, const std::filesystem::path& path) {
+    const std::size_t at = message.find("{}");
+    return at == std::string::npos ? message : message.replace(at, 2, path.string());
+}
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
@@ -58,7 +78,7 @@ TEST_P(LoadRefusal, ShowsItsMessageAndLeavesNothingBehind) {
     EXPECT_EQ(LoadPicture(image, path.c_str()), 0);
 
     ASSERT_EQ(shownMessages.size(), 1u);
-    EXPECT_EQ(shownMessages[0].text, GetParam().message);
+    EXPECT_EQ(shownMessages[0].text, Naming(GetParam().message, path));
     EXPECT_FALSE(shownMessages[0].hasCaption);
     EXPECT_EQ(shownMessages[0].icon, platform::BoxIcon::None);
     EXPECT_TRUE(IsEmpty(image));
@@ -75,56 +95,130 @@ std::vector<std::uint8_t> PngWithCorruptPixels() {
     return png;
 }
 
+std::vector<std::uint8_t> Noise(const char* type) {
+    return MakeSaved(type, 64, 64, [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x * 7 + y * 13), static_cast<std::uint8_t>(x * x + y),
+                    static_cast<std::uint8_t>(x ^ y)};
+    });
+}
+
+std::vector<std::uint8_t> FirstHalf(std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+// A baseline JPEG whose one scan is repeated: the decoder would work
+// through each.
+std::vector<std::uint8_t> JpegOfScans(int scans) {
+    const std::vector<std::uint8_t> jpeg = Noise("jpeg");
+    const std::uint8_t sos[] = {0xFF, 0xDA};
+    const auto scan = std::search(jpeg.begin(), jpeg.end(), sos, sos + 2);
+    std::vector<std::uint8_t> out(jpeg.begin(), scan);
+    for (int i = 0; i < scans; ++i)
+        out.insert(out.end(), scan, jpeg.end() - 2);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+Refusal Writing(const char* name, const char* file, std::vector<std::uint8_t> (*make)(),
+                const char* message) {
+    return {name, [file, make](const TestDirectory& d) { return d.Write(file, make()); }, message};
+}
+
+constexpr const char* kCut = "Fichier corrompu : « {} » : l'image est tronquée ou illisible";
+
 INSTANTIATE_TEST_SUITE_P(
     Messages, LoadRefusal,
     testing::Values(
         Refusal{"Missing", [](const TestDirectory& d) { return d.path / "absent.bmp"; },
-                "Fichier manquant"},
-        Refusal{"Directory", [](const TestDirectory& d) { return d.path; }, "Fichier manquant"},
-        Refusal{"Empty", [](const TestDirectory& d) { return d.Write("empty.bmp", {}); },
-                "Fichier corrompu"},
+                "Fichier manquant : « {} »"},
+        Refusal{"Directory", [](const TestDirectory& d) { return d.path; },
+                "« {} » est un dossier, pas une image"},
+        Writing(
+            "Empty", "empty.bmp", [] { return std::vector<std::uint8_t>{}; },
+            "Fichier corrompu : « {} » est vide"),
         Refusal{"NamedPipe",
                 [](const TestDirectory& d) {
                     const auto pipe = d.path / "pipe.bmp";
                     if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
                     return pipe;
                 },
-                "Fichier corrompu"},
-        Refusal{"TextNamedBmp",
-                [](const TestDirectory& d) {
-                    const std::string text = "Ceci n'est pas une image.\n";
-                    return d.Write("text.bmp", {text.begin(), text.end()});
-                },
-                "Impossible d'obtenir l'interface IPICTURE"},
+                "« {} » n'est pas un fichier ordinaire (tube, périphérique…)"},
+        Writing(
+            "TextNamedBmp", "text.bmp",
+            [] {
+                const std::string text = "Ceci n'est pas une image.\n";
+                return std::vector<std::uint8_t>(text.begin(), text.end());
+            },
+            "Impossible d'obtenir l'interface IPICTURE : « {} » n'est pas une image"),
         // The header reads, the pixels do not.
-        Refusal{"CorruptPixelData",
-                [](const TestDirectory& d) { return d.Write("bad.png", PngWithCorruptPixels()); },
-                "Impossible d'obtenir l'interface IPICTURE"},
-        Refusal{"MetafileWithoutPlaceableHeader",
-                [](const TestDirectory& d) {
-                    return d.Write("bare.wmf", MakeWmf(2000, 1000, 1000, false));
-                },
-                "Impossible d'obtenir l'interface IPICTURE"},
-        Refusal{"MetafileWithoutArea",
-                [](const TestDirectory& d) { return d.Write("flat.wmf", MakeWmf(2000, 0, 1000)); },
-                "Impossible d'obtenir l'interface IPICTURE"},
-        Refusal{"BitmapWiderThan16Bits",
-                [](const TestDirectory& d) {
-                    return d.Write("wide.bmp", test_support::MakeBmpHeaderOnly(40000, 10));
-                },
-                "Image trop grande : 40000 x 10 pixels, au plus 32767 pixels de côté"},
-        Refusal{"BitmapOfTooManyPixels",
-                [](const TestDirectory& d) {
-                    return d.Write("huge.bmp", test_support::MakeBmpHeaderOnly(20000, 20000));
-                },
-                "Image trop grande : 20000 x 20000 pixels, au plus 268435456 pixels en tout"},
+        Writing("CorruptPixelData", "bad.png", PngWithCorruptPixels, kCut),
+        // Cut in half: the decoder would fill the rest with black or grey.
+        Writing(
+            "HalfAPng", "cut.png", [] { return FirstHalf(Noise("png")); }, kCut),
+        Writing(
+            "HalfAJpeg", "cut.jpg", [] { return FirstHalf(Noise("jpeg")); }, kCut),
+        Writing(
+            "HalfABmp", "cut.bmp",
+            [] { return FirstHalf(test_support::MakeBmp(64, 64, Gradient)); }, kCut),
+        Writing(
+            "HalfAPpm", "cut.ppm", [] { return FirstHalf(MakePpm(64, 64, Gradient)); }, kCut),
+        Writing(
+            // A TIFF's directory follows its pixels: half of one has no header.
+            "HalfATiff", "cut.tiff", [] { return FirstHalf(Noise("tiff")); },
+            "Fichier corrompu : « {} » : son en-tête ne donne pas de taille"),
+        Writing(
+            "HalfAGif", "cut.gif", [] { return FirstHalf(TransparentGif()); }, kCut),
+        Writing(
+            "JpegOfTooManyScans", "scans.jpg", [] { return JpegOfScans(101); },
+            "Image refusée : « {} » est un JPEG de 101 passes, au plus 100 : son décodage "
+            "prendrait trop de temps"),
+        // Formats whose size is only known once decoded, named by their bytes.
+        Writing(
+            "Svg", "picture.png",
+            [] {
+                const std::string svg =
+                    "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
+                return std::vector<std::uint8_t>(svg.begin(), svg.end());
+            },
+            "Format d'image refusé : « {} » est une image SVG, dont la taille ne se connaît "
+            "qu'après l'avoir décodée entière"),
+        Writing(
+            "IcnsAroundAPng", "icon.png", [] { return MakeIcns(MakeSaved("png", 4, 4, Gradient)); },
+            "Format d'image refusé : « {} » est une image ICNS, dont la taille ne se "
+            "connaît qu'après l'avoir décodée entière"),
+        Writing(
+            "MetafileWithoutPlaceableHeader", "bare.wmf",
+            [] { return MakeWmf(2000, 1000, 1000, false); },
+            "Format d'image refusé : « {} » est un métafichier sans en-tête de placement, "
+            "dont la taille est inconnue"),
+        Writing(
+            "MetafileWithoutArea", "flat.wmf", [] { return MakeWmf(2000, 0, 1000); },
+            "Fichier corrompu : « {} » : son en-tête ne donne pas de taille"),
+        // libwmf gives up on a record of no size, with words on the terminal.
+        Writing(
+            "MetafileRecordOfNoSize", "zero.wmf",
+            [] {
+                return MakeWmfWithRecords(2000, 1000, 1000, {0, 0, 0x0324});
+            },
+            kCut),
+        Writing(
+            "BitmapWiderThan16Bits", "wide.bmp",
+            [] { return test_support::MakeBmpHeaderOnly(40000, 10); },
+            "Image trop grande : « {} » fait 40000 x 10 pixels, au plus 32767 pixels de côté"),
+        Writing(
+            "BitmapOfTooManyPixels", "huge.bmp",
+            [] { return test_support::MakeBmpHeaderOnly(20000, 20000); },
+            "Image trop grande : « {} » fait 20000 x 20000 pixels, au plus 268435456 pixels "
+            "en tout"),
         // 20000 units at 48 to the inch: 40000 pixels at 96 dpi.
-        Refusal{"MetafileWiderThan16Bits",
-                [](const TestDirectory& d) { return d.Write("wide.wmf", MakeWmf(20000, 100, 48)); },
-                "Image trop grande : 40000 x 200 pixels, au plus 32767 pixels de côté"},
-        Refusal{"MetafileBelowOnePixel",
-                [](const TestDirectory& d) { return d.Write("dot.wmf", MakeWmf(1, 1, 1000)); },
-                "Image vide : 0 x 0 pixels"}),
+        Writing(
+            "MetafileWiderThan16Bits", "wide.wmf", [] { return MakeWmf(20000, 100, 48); },
+            "Image trop grande : « {} » fait 40000 x 200 pixels, au plus 32767 pixels de "
+            "côté"),
+        Writing(
+            "MetafileBelowOnePixel", "dot.wmf", [] { return MakeWmf(1, 1, 1000); },
+            "Image vide : « {} » fait 0 x 0 pixels")),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // sysfs files claim a size of a page and hold a few bytes.
@@ -138,7 +232,8 @@ TEST(LoadPicture, FewerBytesThanTheSizeCannotBeRead) {
     PictureImage image;
     EXPECT_EQ(LoadPicture(image, path), 0);
     ASSERT_EQ(shownMessages.size(), 1u);
-    EXPECT_EQ(shownMessages[0].text, "Impossible de lire le fichier");
+    EXPECT_EQ(shownMessages[0].text, std::string("Impossible de lire « ") + path +
+                                         " » : le fichier est plus court que sa taille annoncée");
     EXPECT_TRUE(IsEmpty(image));
 }
 
@@ -244,21 +339,6 @@ TEST_P(LoadFormat, DecodesItsPixelsTopDownOverBlack) {
     }
     ReleasePicture(image);
 }
-
-// Distinct in every pixel, so that a flipped row or swapped channel shows.
-Rgba Gradient(int x, int y) {
-    return {static_cast<std::uint8_t>(40 * x + 10), static_cast<std::uint8_t>(70 * y + 5),
-            static_cast<std::uint8_t>(200 - 30 * x)};
-}
-
-Rgba WhiteOverBlack(int, int y, int height) { return y < height / 2 ? kWhite : kBlack; }
-
-// Columns: transparent twice, white, red.
-std::vector<std::uint8_t> TransparentGif() {
-    const Rgba palette[4] = {kWhite, kRed, kBlack, {0, 255, 0}};
-    return MakeGif(4, 3, palette, [](int x, int) { return x < 2 ? 3 : x - 2; });
-}
-Rgba TransparentGifOverBlack(int x, int) { return x < 2 ? kBlack : x == 2 ? kWhite : kRed; }
 
 // Colour x alpha / 255, rounded to nearest: (1, 1, 1) at alpha 128 stays 1.
 const Rgba kTranslucent[] = {

@@ -183,7 +183,7 @@ TEST(ElevationModel, RefusalsNameTheFile) {
     for (const Case& c : {Case{"all nodata", allNodata, "Aucune altitude valide dans « "},
                           Case{"truncated", truncated, "Impossible de lire les altitudes de « "},
                           Case{"garbage", garbage, "Impossible de lire « "},
-                          Case{"too large", huge, "Image trop grande : 40000 x 40000 pixels"}}) {
+                          Case{"too large", huge, "Image trop grande : « "}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const std::filesystem::path path = c.make(directory);

@@ -1,0 +1,66 @@
+#include "picture/picture_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string Named(const char* path) { return std::string("« ") + path + " »"; }
+
+namespace {
+
+std::string OpenFailure(const char* path, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return "Fichier manquant : " + Named(path);
+        case EACCES:
+        case EPERM: return "Lecture non permise : " + Named(path) + " (droits insuffisants)";
+        default: return "Impossible d'ouvrir " + Named(path) + " : " + std::strerror(error);
+    }
+}
+
+}  // namespace
+
+// Without O_NONBLOCK a named pipe would hold the program until someone wrote
+// to it; this way it opens at once and is refused as no regular file.
+int OpenPictureFile(const char* path, struct stat& status, std::string& message) {
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        message = OpenFailure(path, errno);
+        return -1;
+    }
+    if (fstat(file, &status) != 0) {
+        message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        message = Named(path) + " est un dossier, pas une image";
+    } else if (!S_ISREG(status.st_mode)) {
+        message = Named(path) + " n'est pas un fichier ordinaire (tube, périphérique…)";
+    } else if (status.st_size <= 0) {
+        message = "Fichier corrompu : " + Named(path) + " est vide";
+    } else {
+        return file;
+    }
+    close(file);
+    return -1;
+}
+
+int ReadFileBytes(int file, const char* path, std::uint64_t offset, std::uint8_t* into,
+                  std::size_t count, std::string& message) {
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t got =
+            pread(file, into + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+            return 0;
+        }
+        if (got == 0) {
+            message = "Impossible de lire " + Named(path) +
+                      " : le fichier est plus court que sa taille annoncée";
+            return 0;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return 1;
+}

@@ -1,0 +1,22 @@
+// Opening a picture file and reading its bytes, each refusal told in a
+// message that names the file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "« path »", as every message names a file.
+std::string Named(const char* path);
+
+// A descriptor open for reading on a regular file of at least one byte, its
+// status in status; -1 with the reason in message otherwise (missing, a
+// folder, no permission, no regular file, empty).
+int OpenPictureFile(const char* path, struct stat& status, std::string& message);
+
+// Exactly count bytes from offset, read as many times as the system needs
+// (one read stops short of 2 GiB). 1, or 0 with the reason in message.
+int ReadFileBytes(int file, const char* path, std::uint64_t offset, std::uint8_t* into,
+                  std::size_t count, std::string& message);
