@@ -1,6 +1,7 @@
 #include "cli/convert_arguments.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,19 @@ std::errc ParseWhole(std::string_view text, Number& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc()) return error;
     return end == text.data() + text.size() ? std::errc() : std::errc::invalid_argument;
+}
+
+// A number too small for a double (1e-400) is its nearest double, 0, as
+// strtod would give; only a number too large stays out of range.
+std::errc ParseWhole(std::string_view text, double& value) {
+    std::errc error = ParseWhole<double>(text, value);
+    long double wide = 0;
+    if (error == std::errc::result_out_of_range && ParseWhole(text, wide) == std::errc() &&
+        std::fabs(wide) < 1) {
+        value = static_cast<double>(wide);
+        error = std::errc();
+    }
+    return error;
 }
 
 std::optional<std::string> ParseHeight(std::string_view text, double& height) {

@@ -213,6 +213,9 @@ TEST(ConvertArguments, Height) {
         {{"a.bmp", "b.an8", "--height", "-7"}, kConvert, kAn8, -7.0},
         {{"a.bmp", "b.an8", "--height=1e3"}, kConvert, kAn8, 1000.0},
         {{"a.bmp", "b.an8", "--height", "0"}, kConvert, kAn8, 0.0},
+        // Too small for a double: its nearest, 0, as strtod gives.
+        {{"a.bmp", "b.an8", "--height", "1e-400"}, kConvert, kAn8, 0.0},
+        {{"a.bmp", "b.an8", "--height=-2.5e-4000"}, kConvert, kAn8, 0.0},
         {{"a.bmp", "b.an8", "--height", "3.4e38"}, kConvert, kAn8, 3.4e38},
         // A decimal comma is no number, whatever the locale.
         {{"a.bmp", "b.an8", "--height", "2,5"},
