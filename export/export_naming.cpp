@@ -1,5 +1,7 @@
 #include "export/export_naming.h"
 
+#include "export/output_file.h"
+
 int HasExtension(const char* extension, const char* path) {
     const char* wanted = extension;
     for (const char* c = path; *wanted != '\0' && *c != '\0'; ++c) {
@@ -11,7 +13,8 @@ int HasExtension(const char* extension, const char* path) {
 }
 
 void ApplyExportName(std::string& path, const char* extension) {
-    if (HasExtension(extension, path.c_str()) == 0) {
+    // A device is written as it is named: /dev/null.obj would be a new file.
+    if (HasExtension(extension, path.c_str()) == 0 && WrittenInPlace(path) == 0) {
         path += extension;
     }
 }

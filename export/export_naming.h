@@ -7,5 +7,6 @@
 // (bytes compared exactly), else 0. An empty extension gives 1.
 int HasExtension(const char* extension, const char* path);
 
-// Appends extension to path unless HasExtension already holds.
+// Appends extension to path unless HasExtension already holds or path names
+// a device or a pipe (WrittenInPlace).
 void ApplyExportName(std::string& path, const char* extension);

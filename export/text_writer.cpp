@@ -1,78 +1,54 @@
 #include "export/text_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <vector>
+
+#include "export/write_failure.h"
 
 namespace {
 
-std::string TemporaryName(const std::string& target, unsigned attempt) {
-    static unsigned long long sequence = 0;
-    const auto clock = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    const unsigned long long tag = clock * 1000003ULL + (++sequence) * 7919ULL + attempt;
-    char name[40];
-    std::snprintf(name, sizeof name, ".kelvarion-%016llx.tmp", tag);
-    const std::filesystem::path directory = std::filesystem::path(target).parent_path();
-    return (directory / name).string();
-}
-
-// "x": never reuse a file that exists; a new one is made 0666 less the umask.
-std::FILE* OpenBeside(const std::string& target, std::string& temporary) {
-    std::FILE* file = nullptr;
-    for (unsigned attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temporary = TemporaryName(target, attempt);
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (file == nullptr && errno != EEXIST) {
-            break;
-        }
-    }
-    return file;
-}
+// The outputs made for libraries that write by name, until they are replaced.
+std::vector<OutputFile> byName;
 
 }  // namespace
 
 int CreateFileBeside(const std::string& target, std::string& temporary) {
-    std::FILE* file = OpenBeside(target, temporary);
-    if (file == nullptr) {
-        return 0;
-    }
-    if (std::fclose(file) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
+    OutputFile output;
+    if (OpenOutput(target, output) == 0) return 0;
+    // The library opens the file again by its name.
+    close(output.fd);
+    output.fd = -1;
+    temporary = output.inPlace ? target : output.temporary;
+    byName.push_back(std::move(output));
     return 1;
 }
 
 int ReplaceWithFile(const std::string& temporary, const std::string& target, int written) {
-    int ok = written;
-    if (ok) {
-        std::error_code error;
-        std::filesystem::rename(temporary, target, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
-    }
-    return ok;
+    const auto made = std::find_if(byName.begin(), byName.end(), [&](const OutputFile& o) {
+        return o.inPlace ? temporary == target : o.temporary == temporary;
+    });
+    if (made == byName.end()) return 0;
+    OutputFile output = std::move(*made);
+    byName.erase(made);
+    // Opened again for its flush to the disk.
+    if (!output.inPlace) output.fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    return FinishOutput(output, written);
 }
 
 TextWriter::~TextWriter() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        std::remove(temporary_.c_str());
-    }
+    if (open_) FinishOutput(output_, 0);
     Release();
 }
 
 void TextWriter::Release() {
     std::free(buffer_);
     buffer_ = cursor_ = limit_ = nullptr;
-    file_ = nullptr;
+    open_ = false;
 }
 
 int TextWriter::Open(const std::string& target) {
@@ -80,24 +56,22 @@ int TextWriter::Open(const std::string& target) {
     failed_ = 0;
     buffer_ = static_cast<char*>(std::malloc(kTextBufferSize));
     if (buffer_ == nullptr) {
+        KeepWriteFailure(ENOMEM);
         return 0;
     }
     cursor_ = buffer_;
     limit_ = buffer_ + kTextBufferSize;
-    target_ = target;
-    file_ = OpenBeside(target, temporary_);
-    if (file_ == nullptr) {
+    if (OpenOutput(target, output_) == 0) {
         Release();
         return 0;
     }
-    // The buffer above is the only one: each flush is one large write.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    open_ = true;
     return 1;
 }
 
 void TextWriter::Flush() {
     const auto bytes = static_cast<std::size_t>(cursor_ - buffer_);
-    if (failed_ == 0 && bytes > 0 && std::fwrite(buffer_, 1, bytes, file_) != bytes) {
+    if (failed_ == 0 && bytes > 0 && WriteOutput(output_, buffer_, bytes) == 0) {
         failed_ = 1;
     }
     cursor_ = buffer_;
@@ -116,17 +90,12 @@ void TextWriter::Text(std::string_view text) {
 }
 
 int TextWriter::Finish() {
-    if (file_ == nullptr) {
+    if (!open_) {
         Release();
         return 0;
     }
     Flush();
-    int ok = failed_ == 0;
-    if (std::fclose(file_) != 0) {
-        ok = 0;
-    }
-    file_ = nullptr;
-    ok = ReplaceWithFile(temporary_, target_, ok);
+    const int ok = FinishOutput(output_, failed_ == 0 ? 1 : 0);
     Release();
     return ok;
 }

@@ -1,7 +1,9 @@
 // Writing an exported file: its text is built in a large buffer and written
-// in big blocks to a new file beside the target, which replaces the target
-// only once the whole text is written and closed. A failure at any step
-// leaves the target as it was and removes the new file.
+// in big blocks to the output that output_file.h makes: a new file beside the
+// target, which replaces the target only once the whole text is written and
+// on the disk, or a device written in place. A failure at any step leaves the
+// target as it was, removes the new file and keeps its reason
+// (write_failure.h).
 //
 // Text reaches the buffer only through the writer: a line is built by
 // pieces whose room adds up, in its type, to the most the line can take, so
@@ -13,13 +15,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "export/number_format.h"
+#include "export/output_file.h"
 
 // The buffer: big enough that a write call costs nothing beside the copy it
 // makes, small enough to stay in the processor's cache between fill and write.
@@ -115,9 +117,8 @@ public:
     // A writer left unfinished removes its new file.
     ~TextWriter();
 
-    // Creates the new file beside target (same directory). Returns 1, or 0
-    // when it cannot be made or the buffer cannot be allocated; nothing is
-    // left then.
+    // Opens the output for target (OpenOutput). Returns 1, or 0 when it
+    // cannot be made or the buffer cannot be allocated; nothing is left then.
     int Open(const std::string& target);
 
     // Writes the line that build (LineText<0>) -> LineText<Room> makes, in
@@ -152,7 +153,7 @@ public:
     // lines may stop early.
     bool Failed() const { return failed_ != 0; }
 
-    // Writes the rest, closes the file and renames it over the target.
+    // Writes the rest and puts the file in the target's place (FinishOutput).
     // Returns 1, or 0 when anything failed since the open; the target is then
     // untouched and the new file removed. Always releases the writer.
     int Finish();
@@ -162,21 +163,21 @@ private:
     void Flush();
     void Release();
 
-    std::FILE* file_ = nullptr;
+    OutputFile output_;
+    bool open_ = false;
     char* buffer_ = nullptr;
     char* cursor_ = nullptr;  // where the next text goes
     char* limit_ = nullptr;   // end of the buffer
     int failed_ = 0;
-    std::string target_;
-    std::string temporary_;
 };
 
-// For a library that writes a file by name: makes a new empty file beside
-// target (same directory) and sets temporary to its name. Returns 1, or 0
-// when none can be made.
+// For a library that writes a file by name: makes the new empty file that
+// OpenOutput makes for target and sets temporary to the name to write (the
+// target itself when it is written in place). Returns 1, or 0 when none can
+// be made.
 int CreateFileBeside(const std::string& target, std::string& temporary);
 
-// Renames temporary over target when written is 1. Returns 1 once target is
-// replaced, or 0 (written 0, or the rename failed) after removing temporary,
-// target then as it was.
+// Puts temporary in target's place when written is 1 (FinishOutput). Returns
+// 1 once target is replaced, or 0 (written 0, or a step failed) after
+// removing temporary, target then as it was.
 int ReplaceWithFile(const std::string& temporary, const std::string& target, int written);

@@ -4,7 +4,7 @@
 
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "export/export_naming.h"
-#include "export/text_writer.h"
+#include "export/output_file.h"
 #include "terrain/terrain_solid.h"
 
 namespace {
@@ -34,9 +34,30 @@ bool FillMesh(NMR::PLib3MFModelMeshObject* object, const TerrainSolid& solid) {
     return ok;
 }
 
-// The package written to file. Returns false on any failure of lib3mf's,
+// lib3mf's stream callbacks over an output. A failure is kept and reported
+// as success: lib3mf throws on a failed write from a destructor, which ends
+// the program, so it must never see one.
+struct Sink {
+    OutputFile* output;
+    bool failed;
+};
+
+std::uint32_t WriteToSink(std::uint8_t* data, std::uint32_t size, void* user) {
+    Sink& sink = *static_cast<Sink*>(user);
+    if (!sink.failed && WriteOutput(*sink.output, reinterpret_cast<const char*>(data), size) == 0)
+        sink.failed = true;
+    return 0;
+}
+
+std::uint32_t SeekInSink(std::uint64_t position, void* user) {
+    Sink& sink = *static_cast<Sink*>(user);
+    if (!sink.failed && SeekOutput(*sink.output, position) == 0) sink.failed = true;
+    return 0;
+}
+
+// The package written to output. Returns false on any failure of lib3mf's,
 // its exceptions included.
-bool WritePackage(const TerrainSolid& solid, const std::string& file) {
+bool WritePackage(const TerrainSolid& solid, OutputFile& output) {
     try {
         NMR::PLib3MFModel* model = nullptr;
         if (NMR::lib3mf_createmodel(&model) != LIB3MF_OK) {
@@ -61,7 +82,11 @@ bool WritePackage(const TerrainSolid& solid, const std::string& file) {
             return false;
         }
         const Handle writerHandle(writer);
-        return NMR::lib3mf_writer_writetofileutf8(writer, file.c_str()) == LIB3MF_OK;
+        Sink sink{&output, false};
+        return NMR::lib3mf_writer_writetocallback(writer, reinterpret_cast<void*>(WriteToSink),
+                                                  reinterpret_cast<void*>(SeekInSink),
+                                                  &sink) == LIB3MF_OK &&
+               !sink.failed;
     } catch (...) {
         return false;
     }
@@ -72,10 +97,9 @@ bool WritePackage(const TerrainSolid& solid, const std::string& file) {
 int Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path) {
     ApplyExportName(path, ".3mf");
     TerrainSolid solid;
-    std::string temporary;
-    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0 ||
-        CreateFileBeside(path, temporary) == 0) {
+    OutputFile output;
+    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0 || OpenOutput(path, output) == 0) {
         return 0;
     }
-    return ReplaceWithFile(temporary, path, WritePackage(solid, temporary) ? 1 : 0);
+    return FinishOutput(output, WritePackage(solid, output) ? 1 : 0);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,20 +89,6 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
         EXPECT_GT(std::filesystem::file_size(target), 4000u);
         std::filesystem::remove(target);
     }
-}
-
-// The written file is a new one, made as any new file is: 0666 less the umask.
-TEST_F(ExportFailureTest, WrittenFileTakesTheUmask) {
-    const mode_t previous = umask(027);
-    WriteWholeFile(folder.File("terrain.obj"), "old");
-    chmod(folder.File("terrain.obj").c_str(), 0600);
-    std::string path = folder.File("terrain");
-    const int written = Write(ExportWavefront, path);
-    umask(previous);
-    ASSERT_EQ(written, 1);
-    struct stat status {};
-    ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 }  // namespace

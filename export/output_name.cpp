@@ -1,0 +1,26 @@
+#include "export/output_name.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return !b.empty() && stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+std::string OutputNameRefusal(const std::string& name, const std::string& picture) {
+    if (name.empty()) return "Le nom du fichier à écrire est vide";
+    struct stat status {};
+    if (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
+        return "« " + name + " » est un dossier : donnez le nom du fichier à écrire";
+    }
+    if (SameFile(name, picture)) {
+        return "« " + name + " » est l'image lue : le modèle ne peut pas la remplacer";
+    }
+    return {};
+}
