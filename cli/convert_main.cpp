@@ -1,13 +1,20 @@
 // kelvarion-convert: a picture file in, a model file out, through the same
 // loader, build and writers as the window, so that its file is the window's
 // export for the same picture and settings.
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/convert_arguments.h"
 #include "cli/convert_progress.h"
 #include "export/export_formats.h"
+#include "export/output_file.h"
+#include "export/output_name.h"
+#include "export/temporary_cleanup.h"
+#include "export/write_failure.h"
 #include "picture/picture_loading.h"
 #include "picture/picture_texture.h"
 #include "terrain/brightness_map.h"
@@ -31,6 +38,17 @@ int Fail(const std::string& message) {
     return kExitFailure;
 }
 
+// Standard output carries the name of the file written, or the help: a
+// failure to write it is the run's failure, and says so.
+int Printed(const char* text) {
+    errno = 0;
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitSuccess;
+    const int error = errno;
+    return Fail(std::string("Impossible d'écrire sur la sortie standard") +
+                (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
+}
+
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const ExportFormatInfo& format = FormatInfo(settings.format);
     if (format.solid && (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
@@ -43,12 +61,13 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     document.quadMode = settings.quadMode;
     document.keepAspect = settings.keepAspect;
 
+    const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
+    if (!refusal.empty()) return Fail(refusal);
+    ProtectFromExport(settings.picturePath);
+
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
-    // The refusal replaces the progress line, as every other failure does.
-    std::string pictureRefusal;
-    if (!ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal)) {
-        return Fail(pictureRefusal);
-    }
+    // The loader has told what went wrong; its message stands under the progress line.
+    if (!LoadPicture(document.picture, settings.picturePath.c_str())) return kExitFailure;
 
     PictureImage& picture = document.picture;
     if (settings.trueScale) {
@@ -94,24 +113,28 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");
+    ClearWriteFailure();
     if (!WriteTerrain(settings.format, terrain, path)) {
-        return Fail("Impossible d'écrire le fichier « " + path + " »");
+        const std::string reason = WriteFailureReason();
+        return Fail("Impossible d'écrire le fichier « " + path + " »" +
+                    (reason.empty() ? "" : " : " + reason));
     }
 
     ClearProgress();
-    std::printf("%s\n", path.c_str());
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    return Printed((path + "\n").c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The system's reasons for a failure, in the user's language.
+    std::setlocale(LC_MESSAGES, "");
+    RemoveTemporariesOnSignals();
     CommandLine line = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case CommandAction::ShowHelp: std::fputs(ConvertUsageText(), stdout); return kExitSuccess;
+        case CommandAction::ShowHelp: return Printed(ConvertUsageText());
         case CommandAction::ShowVersion:
-            std::puts("kelvarion-convert " KELVARION_VERSION);
-            return kExitSuccess;
+            return Printed("kelvarion-convert " KELVARION_VERSION "\n");
         case CommandAction::UsageError: return Refuse(line.error);
         case CommandAction::Convert: break;
     }

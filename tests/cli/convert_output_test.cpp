@@ -1,0 +1,199 @@
+// The converter's outputs that are not plain new files: refused names, a
+// device, a file-size limit, and a standard output that cannot be written.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmp_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ConvertOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelvarion-cli-out-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        picture = (dir / "hill.bmp").string();
+        test_support::WriteBmp(picture, 2, 2,
+                               {test_support::Grey(255), test_support::Grey(0),
+                                test_support::Grey(0), test_support::Grey(0)});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // stdoutPath: where standard output goes ("" for a file read back);
+    // fileSize: when not 0, the largest file the converter may write.
+    Outcome Convert(std::vector<std::string> arguments, const std::string& stdoutPath = "",
+                    rlim_t fileSize = 0) {
+        const fs::path out = stdoutPath.empty() ? dir / "stdout" : fs::path(stdoutPath);
+        const fs::path err = dir / "stderr";
+        std::vector<char*> argv;
+        static char program[] = KELVARION_CONVERT;
+        argv.push_back(program);
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            // The system's reasons as the test reads them.
+            setenv("LC_ALL", "C", 1);
+            const rlimit limit = {fileSize, fileSize};
+            if (fileSize != 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        Outcome run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (stdoutPath.empty()) run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    std::string picture;
+};
+
+// Refused before the picture is read, with the name in the message; nothing
+// is written, the picture stays.
+TEST_F(ConvertOutput, NamesThatAreNoFileOrThePictureAreRefused) {
+    fs::create_directory(dir / "models");
+    fs::create_hard_link(picture, dir / "hill.an8");
+    const std::string models = (dir / "models").string();
+    const struct {
+        std::string output;
+        std::string err;
+    } cases[] = {
+        {"", "Le nom du fichier à écrire est vide"},
+        {models + "/", "« " + models + "/ » est un dossier"},
+        {models, "« " + models + " » est un dossier"},
+        {picture, "« " + picture + " » est l'image lue"},
+        // Only the completed name is the picture: the writer refuses it.
+        {(dir / "hill").string(), "Impossible d'écrire le fichier « " +
+                                      (dir / "hill.an8").string() + " » : c'est l'image lue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const Outcome run = Convert({picture, c.output, "--format", "an8"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Entries(),
+                  (std::vector<std::string>{"hill.an8", "hill.bmp", "models", "stderr", "stdout"}));
+        EXPECT_TRUE(fs::is_empty(dir / "models"));
+        EXPECT_EQ(fs::file_size(picture), fs::file_size(dir / "hill.an8"));
+    }
+}
+
+TEST_F(ConvertOutput, DeviceIsWrittenAsItIsNamed) {
+    const Outcome null = Convert({picture, "/dev/null", "--format", "wavefront"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_EQ(null.out, "/dev/null\n");
+    const Outcome full = Convert({picture, "/dev/full", "--format", "wavefront"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("Impossible d'écrire le fichier « /dev/full » : " +
+                            std::string(std::strerror(ENOSPC))),
+              std::string::npos)
+        << full.err;
+}
+
+// SIGXFSZ does not end the converter: the write fails, and it says why.
+TEST_F(ConvertOutput, FileSizeLimitIsAFailureThatSaysWhy) {
+    const std::string output = (dir / "big.obj").string();
+    const Outcome run = Convert({picture, output, "--divisions", "200"}, "", 100000);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(
+        run.err.find("Impossible d'écrire le fichier « " + output + " » : " + std::strerror(EFBIG)),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp", "stderr", "stdout"}));
+}
+
+// The converter ended by a signal mid-export leaves nothing behind. The
+// export is large enough that the signal, sent once its new file shows,
+// arrives while it is written.
+TEST_F(ConvertOutput, StoppedMidExportLeavesNoFile) {
+    const std::string output = (dir / "big.obj").string();
+    std::vector<std::string> arguments = {picture, output, "--divisions", "1500"};
+    std::vector<char*> argv = {const_cast<char*>(KELVARION_CONVERT)};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    bool seen = false;
+    int status = 0;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+        for (const std::string& name : Entries())
+            seen = seen || name.rfind(".big.obj.kelvarion-tmp-", 0) == 0;
+        if (!seen && waitpid(child, &status, WNOHANG) == child) break;
+        if (!seen) usleep(500);
+    }
+    if (!seen) GTEST_SKIP() << "the export ended before its new file was seen";
+    kill(child, SIGTERM);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp"}));
+}
+
+// Standard output is the run's result: when it cannot be written the run
+// fails, and says so; the file written stays.
+TEST_F(ConvertOutput, StandardOutputThatCannotBeWrittenIsAFailure) {
+    const std::string output = (dir / "hill.obj").string();
+    const std::vector<std::string> runs[] = {{picture, output}, {"--help"}, {"--version"}};
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        const Outcome run = Convert(arguments, "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kelvarion-convert : Impossible d'écrire sur la sortie standard : " +
+                               std::string(std::strerror(ENOSPC)) + "\n");
+    }
+    EXPECT_GT(fs::file_size(output), 100u);
+}
+
+}  // namespace
