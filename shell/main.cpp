@@ -2,6 +2,7 @@
 // window system, then the program.
 #include <cstdio>
 
+#include "export/temporary_cleanup.h"
 #include "shell/build_settings.h"
 #include "shell/main_window.h"
 #include "shell/start_arguments.h"
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // After the toolkit's start, so that these handlers are the ones kept.
+    RemoveTemporariesOnSignals();
     return RunProgram();
 }

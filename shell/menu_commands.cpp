@@ -6,6 +6,9 @@
 
 #include "export/export_formats.h"
 #include "export/export_naming.h"
+#include "export/output_file.h"
+#include "export/output_name.h"
+#include "export/write_failure.h"
 #include "picture/picture_loading.h"
 #include "picture/picture_texture.h"
 #include "platform/message_box.h"
@@ -119,8 +122,16 @@ void ExportTerrain(ExportFormat format) {
         // The writer completes the name, and the next Save dialog starts from it.
         std::string& path = exportDialog.path;
         document.terrainLoaded = 0;
-        if (ReplacementConfirmed(path, extension) && !WriteDocument(format, path)) {
-            const std::string text = "Impossible d'écrire le fichier « " + path + " ».";
+        const std::string refusal = OutputNameRefusal(path, imageDialog.path);
+        ProtectFromExport(imageDialog.path);
+        ClearWriteFailure();
+        if (!refusal.empty()) {
+            platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
+        } else if (ReplacementConfirmed(path, extension) &&
+                   !WriteDocument(format, path)) {
+            const std::string reason = WriteFailureReason();
+            const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
+                                     (reason.empty() ? "" : " :\n" + reason) + ".";
             platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
         }
         document.terrainLoaded = 1;
