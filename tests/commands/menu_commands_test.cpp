@@ -1,5 +1,7 @@
 // The menu commands of the running program: what they change in the
 // document, what the window shows and what they write.
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -407,6 +409,35 @@ TEST_F(MenuCommands, ExportCancelledWritesNothing) {
               1);
 }
 
+// Refused before any writer runs: nothing is written, the picture stays.
+TEST_F(MenuCommands, ExportOverAFolderOrThePictureIsRefused) {
+    const std::string picture = HalfWhitePicture().string();
+    const std::uintmax_t pictureSize = std::filesystem::file_size(picture);
+    Run([&] {
+        OpenPicture(picture);
+        const struct {
+            std::string typed;
+            std::string refusal;
+        } cases[] = {
+            {folder.string() + "/", "« " + folder.string() + "/ » est un dossier"},
+            {folder.string(), "« " + folder.string() + " » est un dossier"},
+            {picture, "« " + picture + " » est l'image lue"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            doubles::boxes.clear();
+            Answer(c.typed);
+            Choose(ID_FILE_EXPORT_WAVEFRONT);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text.rfind(c.refusal, 0), 0u) << doubles::boxes[0].text;
+            EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Error);
+            EXPECT_EQ(document.terrainLoaded, 1);
+        }
+    });
+    EXPECT_EQ(std::filesystem::file_size(picture), pictureSize);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".obj"));
+}
+
 TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
@@ -424,7 +455,8 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
             Choose(c.id);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             const doubles::ShownBox& box = doubles::boxes[0];
-            EXPECT_EQ(box.text, "Impossible d'écrire le fichier « " + typed + c.extension + " ».");
+            EXPECT_EQ(box.text, "Impossible d'écrire le fichier « " + typed + c.extension +
+                                    " » :\n" + std::strerror(ENOENT) + ".");
             EXPECT_EQ(box.caption, "Erreur");
             EXPECT_EQ(box.icon, BoxIcon::Error);
             EXPECT_EQ(loadedWhileBoxOpen, 0);
