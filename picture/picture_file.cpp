@@ -45,11 +45,10 @@ int OpenPictureFile(const char* path, struct stat& status, std::string& message)
     return -1;
 }
 
-int ReadFileBytes(int file, const char* path, std::uint64_t offset, std::uint8_t* into,
-                  std::size_t count, std::string& message) {
+int ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
+                  std::string& message) {
     for (std::size_t done = 0; done < count;) {
-        const ssize_t got =
-            pread(file, into + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t got = read(file, into + done, count - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);

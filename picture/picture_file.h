@@ -16,7 +16,8 @@ std::string Named(const char* path);
 // folder, no permission, no regular file, empty).
 int OpenPictureFile(const char* path, struct stat& status, std::string& message);
 
-// Exactly count bytes from offset, read as many times as the system needs
-// (one read stops short of 2 GiB). 1, or 0 with the reason in message.
-int ReadFileBytes(int file, const char* path, std::uint64_t offset, std::uint8_t* into,
-                  std::size_t count, std::string& message);
+// Exactly count bytes from where file stands, read as many times as the
+// system needs (one read stops short of 2 GiB, a pipe gives what it holds).
+// 1, or 0 with the reason in message.
+int ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
+                  std::string& message);

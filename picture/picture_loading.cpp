@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,10 @@ Bytes ReadWholeFile(int file, const char* path, std::size_t size, std::string& m
     if (!bytes) {
         message = "Mémoire insuffisante pour lire " + Named(path) + " : le fichier fait " +
                   std::to_string(size) + " octets";
-    } else if (!ReadFileBytes(file, path, 0, bytes.get(), size, message)) {
+    } else if (lseek(file, 0, SEEK_SET) != 0) {
+        message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+        bytes.reset();
+    } else if (!ReadFileBytes(file, path, bytes.get(), size, message)) {
         bytes.reset();
     }
     return bytes;
@@ -137,7 +141,7 @@ const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
 int LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
                        std::string& message) {
     std::vector<std::uint8_t> header(std::min(fileSize, kHeaderBytes));
-    if (!ReadFileBytes(file, path, 0, header.data(), header.size(), message)) return 0;
+    if (!ReadFileBytes(file, path, header.data(), header.size(), message)) return 0;
     const std::string format = platform::PictureFormatName(header.data(), header.size());
     if (format.empty()) {
         message = NoPicture(path);

@@ -22,16 +22,6 @@ void Put32Big(std::vector<std::uint8_t>& out, std::uint32_t value) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
 int warnings = 0;
 
 GLogWriterOutput CountingWriter(GLogLevelFlags level, const GLogField* fields, gsize count,
@@ -146,18 +136,6 @@ std::vector<std::uint8_t> MakePpm(int width, int height, const PixelFunction& pi
             out.insert(out.end(), {c.red, c.green, c.blue});
         }
     }
-    return out;
-}
-
-std::vector<std::uint8_t> MakePngHeaderOnly(int width, int height) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> chunk{'I', 'H', 'D', 'R'};
-    Put32Big(chunk, static_cast<std::uint32_t>(width));
-    Put32Big(chunk, static_cast<std::uint32_t>(height));
-    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
-    Put32Big(out, 13);
-    out.insert(out.end(), chunk.begin(), chunk.end());
-    Put32Big(out, Crc32(chunk.data(), chunk.size()));
     return out;
 }
 

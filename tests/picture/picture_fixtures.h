@@ -27,8 +27,6 @@ std::vector<std::uint8_t> MakeWmf(int right, int bottom, int unitsPerInch, bool 
 
 // A binary PPM (P6) of the picture.
 std::vector<std::uint8_t> MakePpm(int width, int height, const PixelFunction& pixel);
-// A PNG signature and header claiming width x height, and no pixels.
-std::vector<std::uint8_t> MakePngHeaderOnly(int width, int height);
 // An Apple icon file holding one icon, given as its bytes (a PNG) of type
 // "ic10".
 std::vector<std::uint8_t> MakeIcns(const std::vector<std::uint8_t>& icon);
