@@ -200,13 +200,15 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty
     Run([&] {
         struct Case {
             const char* name;
-            const char* bytes;  // null: no file at all
-            const char* message;
+            const char* bytes;    // null: no file at all
+            const char* message;  // before the file's name
+            const char* after;    // after it
         };
         const Case cases[] = {
-            {"missing.bmp", nullptr, "Fichier manquant"},
-            {"empty.bmp", "", "Fichier corrompu"},
-            {"text.bmp", "not a picture at all\n", "Impossible d'obtenir l'interface IPICTURE"},
+            {"missing.bmp", nullptr, "Fichier manquant : « ", " »"},
+            {"empty.bmp", "", "Fichier corrompu : « ", " » est vide"},
+            {"text.bmp", "not a picture at all\n", "Impossible d'obtenir l'interface IPICTURE : « ",
+             " » n'est pas une image"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -221,7 +223,7 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty
                 ChooseOnly(ID_FILE_OPEN_IMAGE);
                 // Once: nothing more is tried after the loader's refusal.
                 ASSERT_EQ(doubles::boxes.size(), 1u);
-                EXPECT_EQ(doubles::boxes[0].text, c.message);
+                EXPECT_EQ(doubles::boxes[0].text, c.message + Temp(c.name).string() + c.after);
                 EXPECT_FALSE(doubles::boxes[0].hasCaption);
                 EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
                 EXPECT_TRUE(DocumentEmpty());
