@@ -206,28 +206,43 @@ TEST_F(ConvertRun, HelpAndVersion) {
     EXPECT_EQ(version.out, "kelvarion-convert 0.16\n");
 }
 
+// Each progress line is wiped before the next, before the file's name, and
+// before the message of a picture refused.
 TEST_F(ConvertRun, ProgressLineOnATerminalIsClearedAtTheEnd) {
-    std::string output = (dir / "hill.an8").string();
-    std::vector<std::string> arguments = {picture.string(), output};
-    std::vector<char*> argv = ArgumentVector(arguments);
-    int terminal = -1;
-    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string seen;  // among what the terminal shows
+        std::string tail;  // where the last line is wiped
+    };
+    const std::string output = (dir / "hill.an8").string();
+    const std::string missing = (dir / "absent.bmp").string();
+    const Case cases[] = {
+        {{picture.string(), output}, 0, "Génération du terrain", output},
+        {{missing, output}, 1, "Chargement de l'image", "kelvarion-convert : Fichier manquant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        std::vector<std::string> arguments = c.arguments;
+        std::vector<char*> argv = ArgumentVector(arguments);
+        int terminal = -1;
+        pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        std::string seen;
+        char buffer[4096];
+        for (ssize_t n;
+             (n = read(terminal, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+            if (n > 0) seen.append(buffer, n);
+        }
+        close(terminal);
+        EXPECT_EQ(ExitStatus(child), c.status);
+        EXPECT_NE(seen.find(c.seen), std::string::npos) << seen;
+        EXPECT_NE(seen.find("\033[A\r\033[K" + c.tail), std::string::npos) << seen;
     }
-    std::string seen;
-    char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
-        if (n > 0) seen.append(buffer, n);
-    }
-    close(terminal);
-    EXPECT_EQ(ExitStatus(child), 0);
-    EXPECT_NE(seen.find("Génération du terrain"), std::string::npos) << seen;
-    // Each progress line is wiped before the next and before the file's name.
-    std::string tail = "\033[A\r\033[K" + output;
-    EXPECT_NE(seen.find(tail), std::string::npos) << seen;
 }
 
 }  // namespace
