@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "picture/picture_file.h"
 #include "terrain/elevation_levels.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 // Rows of 16-bit samples read at a time: a few megabytes at most, whatever
 // the picture's size.
 constexpr int kRowBatch = 64;
-
-std::string Named(const char* path) { return std::string("« ") + path + " »"; }
 
 int LoadElevation(PictureImage& image, const char* path, platform::RasterFile& file,
                   const platform::RasterDescription& description, std::string& message) {
