@@ -3,7 +3,8 @@
 // normals and each writer, beside the yardsticks that say how good they are:
 // memcpy of the bytes the map and the mesh write, a plain fprintf writer of
 // the same Wavefront file, and the floor, the same bytes written from memory
-// with large write calls. The ratios are printed at the end.
+// with large write calls, with and without the flush to the disk. The ratios
+// are printed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -274,8 +275,10 @@ std::vector<char> ReadFile(const std::string& path) {
 }
 
 // The floor: the bytes of a writer's file, already in memory, written to a
-// new file with large write calls.
-void FloorBench(benchmark::State& state, const char* source) {
+// new file with large write calls; with sync, also flushed to the disk with
+// its folder, as the writers do before and after their rename, so that the
+// two floors tell what the flush costs.
+void FloorBench(benchmark::State& state, const char* source, bool sync) {
     const std::vector<char> bytes = ReadFile(FileIn(source));
     if (bytes.empty()) {
         state.SkipWithError("run the writer first");
@@ -290,6 +293,12 @@ void FloorBench(benchmark::State& state, const char* source) {
                 write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
             ok = n > 0;
             done += ok ? static_cast<std::size_t>(n) : 0;
+        }
+        if (sync) {
+            ok = ok && fsync(fd) == 0;
+            const int folder = open(kFolder.c_str(), O_RDONLY | O_DIRECTORY);
+            ok = ok && folder >= 0 && fsync(folder) == 0;
+            if (folder >= 0) close(folder);
         }
         return close(fd) == 0 && ok;
     };
@@ -424,7 +433,13 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("Floor/") + w.name).c_str(), FloorBench, w.file)
+        benchmark::RegisterBenchmark((std::string("Floor/") + w.name).c_str(), FloorBench, w.file,
+                                     false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Floor/") + w.name + "/fsync").c_str(),
+                                     FloorBench, w.file, true)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
             ->UseRealTime();
@@ -457,8 +472,13 @@ int main(int argc, char** argv) {
         const std::string writer = std::string("Writer/") + w.name;
         PrintRatio(reporter, (std::string("fprintf Wavefront / ") + w.name + " writer").c_str(),
                    "Fprintf/Wavefront", writer, "target >= 10");
-        PrintRatio(reporter, (std::string(w.name) + " writer / floor of its bytes").c_str(), writer,
-                   std::string("Floor/") + w.name, "target <= 3");
+        // The writers flush their files to the disk, so their floor does too;
+        // the two floors tell what the flush costs.
+        PrintRatio(reporter, (std::string(w.name) + " writer / floor, both with fsync").c_str(),
+                   writer, std::string("Floor/") + w.name + "/fsync", "target <= 3");
+        PrintRatio(reporter, (std::string(w.name) + " floor with fsync / without").c_str(),
+                   std::string("Floor/") + w.name + "/fsync", std::string("Floor/") + w.name,
+                   "the cost of fsync");
     }
     PrintRatio(reporter, "Wavefront writer replacing / writing anew", "Writer/Wavefront/replacing",
                "Writer/Wavefront", "");
