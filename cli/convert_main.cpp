@@ -66,8 +66,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     ProtectFromExport(settings.picturePath);
 
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
-    // The loader has told what went wrong; its message stands under the progress line.
-    if (!LoadPicture(document.picture, settings.picturePath.c_str())) return kExitFailure;
+    // The refusal replaces the progress line, as every other failure does.
+    std::string pictureRefusal;
+    if (!ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal)) {
+        return Fail(pictureRefusal);
+    }
 
     PictureImage& picture = document.picture;
     if (settings.trueScale) {
