@@ -127,8 +127,7 @@ void ExportTerrain(ExportFormat format) {
         ClearWriteFailure();
         if (!refusal.empty()) {
             platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
-        } else if (ReplacementConfirmed(path, extension) &&
-                   !WriteDocument(format, path)) {
+        } else if (ReplacementConfirmed(path, extension) && !WriteDocument(format, path)) {
             const std::string reason = WriteFailureReason();
             const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
                                      (reason.empty() ? "" : " :\n" + reason) + ".";

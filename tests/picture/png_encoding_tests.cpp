@@ -22,7 +22,8 @@ TEST(PngEncoding, DecodesBackToThePixelsWithoutTheirFourthByte) {
     ASSERT_EQ(platform::ReadPictureSize(png.data(), png.size(), 96, width, height), 1);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
-    std::uint8_t* decoded = platform::DecodePicturePixels(png.data(), png.size(), 3, 2);
+    platform::DecodeFailure failure = platform::DecodeFailure::None;
+    std::uint8_t* decoded = platform::DecodePicturePixels(png.data(), png.size(), 3, 2, failure);
     ASSERT_NE(decoded, nullptr);
     std::vector<std::uint8_t> expected = rgba;
     for (std::size_t i = 3; i < expected.size(); i += 4)
