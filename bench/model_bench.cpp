@@ -214,11 +214,11 @@ void FprintfNormal(std::FILE* file, const TerrainPoint& p, const TerrainPoint& q
     const auto mz = static_cast<float>(double{vx} * uy - double{ux} * vy);
     const auto length =
         static_cast<float>(std::sqrt(double{mx} * mx + double{my} * my + double{mz} * mz));
-    float nx = -0.0f, ny = -1.0f, nz = -0.0f;
+    float nx = 0.0f, ny = 1.0f, nz = 0.0f;
     if (length != 0.0f) {
-        nx = -(mx / length);
-        ny = -(my / length);
-        nz = -(mz / length);
+        nx = mx / length;
+        ny = my / length;
+        nz = mz / length;
     }
     std::fprintf(file, "vn %f %f %f\r\n", nx, ny, nz);
 }
