@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_terrain.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "terrain/brightness_map.h"
@@ -24,37 +25,14 @@
 
 namespace {
 
-constexpr int kPictureSize = 4097;
-constexpr int kDivisions = 2048;
-constexpr double kMaxHeight = 10.0;
+using bench::kDivisions;
+using bench::kMaxHeight;
+using bench::kPictureSize;
+using bench::SyntheticPixels;
+
 constexpr std::size_t kTextureSize = std::size_t{4} << 20;
 constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-interchange-bench";
-
-// Rolling hills with some grain, as in the model benchmark.
-const std::vector<std::uint8_t>& SyntheticPixels() {
-    static const std::vector<std::uint8_t> pixels = [] {
-        std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
-        for (int top = 0; top < kPictureSize; ++top) {
-            const int row = kPictureSize - 1 - top;
-            for (int column = 0; column < kPictureSize; ++column) {
-                const double hill =
-                    0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
-                const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
-                                            (static_cast<std::uint32_t>(column) * 40503u);
-                std::uint8_t* pixel =
-                    buffer.data() + 4 * (static_cast<std::size_t>(top) * kPictureSize + column);
-                const int base = static_cast<int>(hill * 230.0);
-                pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
-                pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
-                pixel[2] = static_cast<std::uint8_t>(base + (grain >> 8 & 15));
-                pixel[3] = 255;
-            }
-        }
-        return buffer;
-    }();
-    return pixels;
-}
 
 TerrainMesh mesh;
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_terrain.h"
 #include "export/anim8or_export.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
@@ -32,39 +33,13 @@
 
 namespace {
 
-constexpr int kPictureSize = 4097;
-constexpr int kDivisions = 2048;
-constexpr double kMaxHeight = 10.0;
+using bench::kDivisions;
+using bench::kMaxHeight;
+using bench::kPictureSize;
+using bench::SyntheticPixels;
+
 constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-model-bench";
-
-// Rolling hills with some grain, so that the heights take many values; rows
-// from the top, the formula counting them from the bottom so that the files
-// stay those of earlier runs and can be compared.
-const std::vector<std::uint8_t>& SyntheticPixels() {
-    static const std::vector<std::uint8_t> pixels = [] {
-        std::vector<std::uint8_t> buffer(std::size_t{kPictureSize} * kPictureSize * 4);
-        for (int top = 0; top < kPictureSize; ++top) {
-            const int row = kPictureSize - 1 - top;
-            for (int column = 0; column < kPictureSize; ++column) {
-                const double hill =
-                    0.5 + 0.25 * std::sin(column * 0.0031) + 0.25 * std::cos(row * 0.0047);
-                const std::uint32_t grain = (static_cast<std::uint32_t>(row) * 2654435761u) ^
-                                            (static_cast<std::uint32_t>(column) * 40503u);
-                std::uint8_t* pixel =
-                    buffer.data() +
-                    4 * (std::size_t{static_cast<std::size_t>(top)} * kPictureSize + column);
-                const int base = static_cast<int>(hill * 230.0);
-                pixel[0] = static_cast<std::uint8_t>(base + (grain & 15));
-                pixel[1] = static_cast<std::uint8_t>(base + (grain >> 4 & 15));
-                pixel[2] = static_cast<std::uint8_t>(base + (grain >> 8 & 15));
-                pixel[3] = 0;
-            }
-        }
-        return buffer;
-    }();
-    return pixels;
-}
 
 // The picture's map, made once as the program makes it, and the mesh every
 // writer exports (as triangles).
