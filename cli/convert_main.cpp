@@ -15,8 +15,8 @@
 #include "export/output_name.h"
 #include "export/temporary_cleanup.h"
 #include "export/write_failure.h"
+#include "picture/document_export.h"
 #include "picture/picture_loading.h"
-#include "picture/picture_texture.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
@@ -60,6 +60,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     document.divisionsZ = settings.divisionsZ;
     document.quadMode = settings.quadMode;
     document.keepAspect = settings.keepAspect;
+    document.baseThickness = settings.base;
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
@@ -101,23 +102,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                     std::to_string(document.divisionsZ) + " divisions");
     }
 
-    TerrainExport terrain;
-    terrain.mesh = &document.mesh;
-    terrain.quads = document.quadMode != 0;
-    terrain.divisionsX = document.divisionsX;
-    terrain.divisionsZ = document.divisionsZ;
-    terrain.base = settings.base;
-    PictureTexture texture;
-    if (settings.format == ExportFormat::Gltf) {
-        if (!MakePictureTexture(picture, texture))
-            return Fail("Mémoire insuffisante pour la texture");
-        terrain.texture = &texture.gltf;
-    }
-
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");
     ClearWriteFailure();
-    if (!WriteTerrain(settings.format, terrain, path)) {
+    if (!WriteDocumentTerrain(document, settings.format, path)) {
         const std::string reason = WriteFailureReason();
         return Fail("Impossible d'écrire le fichier « " + path + " »" +
                     (reason.empty() ? "" : " : " + reason));

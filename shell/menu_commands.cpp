@@ -9,8 +9,8 @@
 #include "export/output_file.h"
 #include "export/output_name.h"
 #include "export/write_failure.h"
+#include "picture/document_export.h"
 #include "picture/picture_loading.h"
-#include "picture/picture_texture.h"
 #include "platform/message_box.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
@@ -98,22 +98,6 @@ bool SolidPossible(ExportFormat format) {
     return false;
 }
 
-// Writes the document's terrain; 0 when the file could not be written.
-int WriteDocument(ExportFormat format, std::string& path) {
-    TerrainExport terrain;
-    terrain.mesh = &document.mesh;
-    terrain.quads = document.quadMode != 0;
-    terrain.divisionsX = document.divisionsX;
-    terrain.divisionsZ = document.divisionsZ;
-    terrain.base = document.baseThickness;
-    PictureTexture texture;
-    if (format == ExportFormat::Gltf) {
-        if (!MakePictureTexture(document.picture, texture)) return 0;
-        terrain.texture = &texture.gltf;
-    }
-    return WriteTerrain(format, terrain, path);
-}
-
 void ExportTerrain(ExportFormat format) {
     const char* extension = FormatInfo(format).extension;
     if (document.terrainLoaded != 1) {
@@ -127,7 +111,8 @@ void ExportTerrain(ExportFormat format) {
         ClearWriteFailure();
         if (!refusal.empty()) {
             platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
-        } else if (ReplacementConfirmed(path, extension) && !WriteDocument(format, path)) {
+        } else if (ReplacementConfirmed(path, extension) &&
+                   !WriteDocumentTerrain(document, format, path)) {
             const std::string reason = WriteFailureReason();
             const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
                                      (reason.empty() ? "" : " :\n" + reason) + ".";
