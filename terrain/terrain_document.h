@@ -60,6 +60,9 @@ struct TerrainMesh {
     FaceNormal* normals = nullptr;  // only in shaded mode
     std::int32_t pointCount = 0;
     std::int32_t faceCount = 0;
+    // Which build made the arrays: no two builds of a process share one, so
+    // that what is made from a mesh (the view's arrays) knows it is stale.
+    std::uint64_t build = 0;
 };
 
 struct TerrainDocument {

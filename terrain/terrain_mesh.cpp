@@ -1,6 +1,7 @@
 #include "terrain/terrain_mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,6 +118,8 @@ int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int
                rowValues);
     FillFaces(mesh, divisionsX, divisionsZ);
     std::free(scratch);
+    static std::atomic<std::uint64_t> builds{0};
+    mesh.build = ++builds;
     return 1;
 }
 
