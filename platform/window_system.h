@@ -36,7 +36,34 @@ struct Clicked {  // a button or check box whose parent is this window
     Window& control;
 };
 struct CloseRequested {};  // frames: the user closes the window
-using Event = std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested>;
+// GL windows: the mouse and the keys, positions in client pixels from the
+// top left. A press takes the keyboard focus and holds the mouse until its
+// release, even outside the window.
+enum class MouseButton { Left, Middle, Right };
+struct MousePressed {
+    MouseButton button;
+    int x, y;
+};
+struct MouseReleased {
+    MouseButton button;
+    int x, y;
+};
+struct MouseMoved {  // told only while a button is held
+    int x, y;
+};
+struct WheelTurned {  // notches away from the user, positive
+    double notches;
+};
+struct DoubleClicked {  // the left button's; its press and release are told too
+    int x, y;
+};
+// The keys the view takes while it has the focus, without Ctrl or Alt.
+enum class Key { Home, F };
+struct KeyPressed {
+    Key key;
+};
+using Event = std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, MousePressed,
+                           MouseReleased, MouseMoved, WheelTurned, DoubleClicked, KeyPressed>;
 
 // One plain function per kind of window.
 using Handler = void (*)(Window& window, const Event& event);
@@ -59,6 +86,9 @@ void Quit(int exitCode);
 // until ShowWindow. Null on failure.
 Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
                     Handler handler);
+// Marks a radio item of the frame's menu, and unmarks the others of its group
+// (as choosing it does).
+void CheckMenuItem(Window& frame, int id);
 // A child pane with a raised border at rect of the parent's client area,
 // shown. Null on failure.
 Window* CreatePane(Window& parent, Rect rect, Fill fill, Handler handler);

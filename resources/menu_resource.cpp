@@ -19,8 +19,11 @@ const MenuItemResource fileItems[] = {
 };
 
 const MenuItemResource viewItems[] = {
-    {ID_VIEW_STANDARD, "&Standard"},
-    {ID_VIEW_LANDSCAPE_ONLY, "&Paysage seulement"},
+    {ID_VIEW_STANDARD, "&Standard", nullptr, true},
+    {ID_VIEW_LANDSCAPE_ONLY, "&Paysage seulement", nullptr, true},
+    {0, nullptr},
+    {ID_VIEW_START, "Vue &initiale", "Home"},
+    {ID_VIEW_FIT, "&Cadrer le terrain", "F"},
 };
 
 const MenuItemResource helpItems[] = {

@@ -4,6 +4,10 @@
 struct MenuItemResource {
     int id;            // 0 for a separator
     const char* text;  // null for a separator; '&' marks the mnemonic
+    // A key the 3D view takes while it has the focus ("Home", "F"): shown
+    // beside the label but bound to nothing, so that edit fields keep it.
+    const char* viewKey = nullptr;
+    bool radio = false;  // one of a run of radio items, the marked one the current choice
 };
 
 struct MenuPopupResource {
@@ -35,6 +39,8 @@ enum : int {
     ID_FILE_EXPORT_3MF = 4013,
     ID_FILE_EXPORT_GLTF = 4014,
     ID_FILE_EXPORT_PLY = 4015,
+    ID_VIEW_START = 4030,
+    ID_VIEW_FIT = 4031,
 };
 
 // Resource 102, or null for any other id.

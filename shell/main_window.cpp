@@ -34,6 +34,10 @@ void MainWindowHandler(Window&, const Event& event) {
             LayoutPanes(document.clientWidth, document.clientHeight);
         } else if (chosen->id == ID_VIEW_LANDSCAPE_ONLY) {
             ShowLandscapeOnly(document.clientWidth, document.clientHeight);
+        } else if (chosen->id == ID_VIEW_START) {
+            ShowStartView();
+        } else if (chosen->id == ID_VIEW_FIT) {
+            FrameTerrain();
         } else {
             RunMenuCommand(chosen->id);
         }
@@ -69,6 +73,7 @@ int RunProgram() {
 }
 
 void LayoutPanes(int width, int height) {
+    if (mainWindow) CheckMenuItem(*mainWindow, ID_VIEW_STANDARD);
     // Extents that come out negative (a minimised or tiny window) are taken
     // as 0 by MoveWindow.
     if (glView) MoveWindow(*glView, {0, 0, width - kSideColumn, height});
@@ -86,6 +91,7 @@ void LayoutPanes(int width, int height) {
 void ShowLandscapeOnly(int width, int height) {
     // Without a view there is nothing to cover the panes with.
     if (!glView) return;
+    if (mainWindow) CheckMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
     MoveWindow(*glView, {0, 0, width, height});
     if (previewPanel) ShowWindow(*previewPanel, false);
     if (settingsPanel) ShowWindow(*settingsPanel, false);

@@ -13,6 +13,7 @@
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
+#include "view/navigation.h"
 #include "view/scene.h"
 
 using platform::Window;
@@ -26,6 +27,7 @@ Window* rotationButton = nullptr;
 Window* gridCheckBox = nullptr;
 Window* proportionsCheckBox = nullptr;
 Window* baseEdit = nullptr;
+Window* textureCheckBox = nullptr;
 
 namespace {
 
@@ -41,6 +43,8 @@ void CreateControls(Window& panel) {
     // The base and the proportions share the last row the default window shows.
     baseEdit = CreateEditField(panel, {50, 232, 40, 15}, "2", false);
     proportionsCheckBox = CreateCheckBox(panel, {95, 228, 95, 24}, "Proportions", false);
+    // Below the last row of the default window.
+    textureCheckBox = CreateCheckBox(panel, {55, 258, 85, 24}, "Texture", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
@@ -76,8 +80,7 @@ void ToggleGrid(Window& checkBox) {
 }
 
 void TurnView() {
-    document.rotationDegrees = document.rotationDegrees + 15.0f;
-    if (document.rotationDegrees >= 360.0f) document.rotationDegrees = 0.0f;
+    document.rotationDegrees = NormalisedDegrees(document.rotationDegrees + 15.0);
     RepaintView();
 }
 
@@ -144,6 +147,9 @@ void RunButton(Window& control) {
         ToggleQuads(control);
     } else if (&control == updateButton) {
         ApplySettings();
+    } else if (&control == textureCheckBox) {
+        FlipMark(control);
+        ShowPictureOnTerrain(platform::IsChecked(control));
     } else if (&control == proportionsCheckBox) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);

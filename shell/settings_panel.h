@@ -14,6 +14,7 @@ extern platform::Window* rotationButton;
 extern platform::Window* gridCheckBox;
 extern platform::Window* proportionsCheckBox;
 extern platform::Window* baseEdit;
+extern platform::Window* textureCheckBox;
 
 platform::Window* CreateSettingsPanel(platform::Window& parent, platform::Rect rect);
 

@@ -1,12 +1,18 @@
-// The 3D view's window, its context, its projection and its paint. A failed
-// creation is undone before it is reported.
+// The 3D view's window, its context, its projection and its paint, and what
+// the mouse and the keys do to it. A failed creation is undone before it is
+// reported.
 #include "view/gl_view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <new>
+
 #include "platform/message_box.h"
+#include "view/navigation.h"
 #include "view/scene.h"
+#include "view/terrain_texture.h"
 
 using namespace platform;
 
@@ -16,7 +22,31 @@ GlContext* glViewContext = nullptr;
 namespace {
 
 constexpr int kDepthBits = 16;
-const TerrainDocument* shown = nullptr;
+TerrainDocument* shown = nullptr;
+ViewCamera camera;
+Gesture gesture;
+int viewWidth = 1, viewHeight = 1;
+bool pictureShown = false;
+
+// What the arrays were built from; they are built again when it changes.
+struct ArraysKey {
+    bool terrain = false;
+    std::uint64_t build = 0;
+    std::int32_t divisionsX = 0, divisionsZ = 0;
+    ArrayLook look;
+    bool operator==(const ArraysKey& other) const {
+        return terrain == other.terrain && build == other.build && divisionsX == other.divisionsX &&
+               divisionsZ == other.divisionsZ && look.shaded == other.look.shaded &&
+               look.quads == other.look.quads && look.textured == other.look.textured;
+    }
+};
+ArraysKey arraysKey;
+bool arraysBuilt = false;
+SceneArrays arrays;
+
+// The texture is made for one build's picture.
+unsigned texture = 0;
+std::uint64_t textureBuild = 0;
 
 int Fail(const char* message) {
     DestroyGlView();
@@ -28,15 +58,54 @@ void ShutdownError(const char* message) {
     ShowMessage(message, "SHUTDOWN ERROR", BoxIcon::Information);
 }
 
+bool TerrainShown(const TerrainDocument& document) { return document.terrainLoaded == 1; }
+
+// The picture's texture for the current build, made when first needed; false
+// when there is none to lay.
+bool TextureReady(const TerrainDocument& document) {
+    if (textureBuild != document.mesh.build) {
+        DeleteTerrainTexture(texture);
+        const PictureImage& picture = document.picture;
+        texture = MakeTerrainTexture(picture.pixels, picture.pixelWidth, picture.pixelHeight);
+        textureBuild = document.mesh.build;
+    }
+    if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+    return texture != 0;
+}
+
 void DrawFrame() {
     const TerrainDocument& document = *shown;
-    const SceneStyle style{document.shadedMode == 1, document.quadMode != 0,
-                           document.rotationDegrees};
-    if (document.terrainLoaded == 1) {
-        DrawTerrain(document.mesh, style);
-    } else {
-        DrawFlatGrid(document.divisionsX, document.divisionsZ, style);
+    SceneStyle style{document.shadedMode == 1, document.quadMode != 0, document.rotationDegrees,
+                     camera, false};
+    const bool terrain = TerrainShown(document);
+    style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
+    const ArraysKey key{terrain, terrain ? document.mesh.build : 0, document.divisionsX,
+                        document.divisionsZ, LookOf(style)};
+    if (!arraysBuilt || !(key == arraysKey)) {
+        arrays = SceneArrays{};  // its memory back before the next is made
+        try {
+            arrays = terrain ? BuildTerrainArrays(document.mesh, document.divisionsX,
+                                                  document.divisionsZ, key.look)
+                             : BuildGridArrays(document.divisionsX, document.divisionsZ, key.look);
+        } catch (const std::bad_alloc&) {
+            arrays = SceneArrays{};  // the base square alone
+        }
+        arraysKey = key;
+        arraysBuilt = true;
     }
+    if (terrain) {
+        DrawTerrainFrame(document.mesh, arrays, style);
+    } else {
+        DrawGridFrame(arrays, style);
+    }
+}
+
+ViewPose Pose() { return {camera, shown->rotationDegrees}; }
+
+void Show(const ViewPose& pose) {
+    camera = pose.camera;
+    shown->rotationDegrees = pose.rotationDegrees;
+    if (glView) Repaint(*glView);
 }
 
 void GlViewHandler(Window& window, const Event& event) {
@@ -46,13 +115,38 @@ void GlViewHandler(Window& window, const Event& event) {
     } else if (std::holds_alternative<Paint>(event)) {
         DrawFrame();
         SwapGlBuffers(window);
+    } else if (const auto* key = std::get_if<KeyPressed>(&event)) {
+        if (key->key == Key::Home) ShowStartView();
+        if (key->key == Key::F) FrameTerrain();
+    } else {
+        ViewPose pose = Pose();
+        gesture = Follow(gesture, event, pose, viewHeight);
+        if (!(pose == Pose())) Show(pose);
     }
+}
+
+// The box the frame shows: the base square and the terrain's points.
+Bounds SceneBounds(const TerrainDocument& document) {
+    Bounds box{{-50.0, 0.0, -50.0}, {50.0, 0.0, 50.0}};
+    if (!TerrainShown(document) || !document.mesh.points) return box;
+    for (std::int32_t i = 0; i < document.mesh.pointCount; ++i) {
+        const TerrainPoint& p = document.mesh.points[i];
+        const double point[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            box.low[axis] = std::min(box.low[axis], point[axis]);
+            box.high[axis] = std::max(box.high[axis], point[axis]);
+        }
+    }
+    return box;
 }
 
 }  // namespace
 
-int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document) {
+int CreateGlView(Window& parent, Rect rect, TerrainDocument& document) {
     shown = &document;
+    camera = ViewCamera{};
+    gesture = Gesture{};
+    pictureShown = false;
     glView = CreateGlWindow(parent, rect, GlViewHandler);
     if (!glView) return Fail("Window Creation Error.");
     if (!GlFormatAvailable(kDepthBits)) return Fail("Can't Find A Suitable PixelFormat.");
@@ -69,6 +163,11 @@ int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document) {
 }
 
 void DestroyGlView() {
+    // What was made in the context goes with it.
+    arrays = SceneArrays{};
+    arraysBuilt = false;
+    texture = 0;
+    textureBuild = 0;
     if (glViewContext) {
         if (!DeleteGlContext(glViewContext)) ShutdownError("Release Rendering Context Failed.");
         glViewContext = nullptr;
@@ -83,11 +182,13 @@ void DestroyGlView() {
 
 void SetupProjection(int width, int height) {
     if (height == 0) height = 1;
+    viewWidth = std::max(width, 1);
+    viewHeight = height;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height),
-                   static_cast<double>(0.1f), 3000.0);
+    gluPerspective(kFieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   static_cast<double>(0.1f), kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -98,3 +199,21 @@ void ShowTextOverView(int x, int y, const char* text, Colour colour) {
     DrawGlText(*glView, x, y, text, colour);
     SwapGlBuffers(*glView);
 }
+
+void ShowStartView() {
+    if (shown) Show(ViewPose{});
+}
+
+void FrameTerrain() {
+    if (!shown) return;
+    const double aspect = static_cast<double>(viewWidth) / viewHeight;
+    Show({Framing(camera, SceneBounds(*shown), shown->rotationDegrees, aspect),
+          shown->rotationDegrees});
+}
+
+void ShowPictureOnTerrain(bool on) {
+    pictureShown = on;
+    if (glView) Repaint(*glView);
+}
+
+const ViewCamera& CurrentCamera() { return camera; }

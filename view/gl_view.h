@@ -1,18 +1,21 @@
 // The 3D view: the child window that owns the GL context and the projection,
-// and paints the document's terrain or the flat placeholder grid.
+// and paints the document's terrain or the flat placeholder grid, as the
+// mouse and the keys move it.
 #pragma once
 
 #include "platform/gl_surface.h"
 #include "platform/window_system.h"
 #include "terrain/terrain_document.h"
+#include "view/camera.h"
 
 extern platform::Window* glView;
 extern platform::GlContext* glViewContext;
 
-// Creates the view at rect of parent, painting from document, with its
-// context current. Returns 1, or 0 after a failure that has been shown
-// (caption "ERROR"), what was made torn down first.
-int CreateGlView(platform::Window& parent, platform::Rect rect, const TerrainDocument& document);
+// Creates the view at rect of parent, painting from document (whose
+// rotation the mouse turns), with its context current. Returns 1, or 0 after
+// a failure that has been shown (caption "ERROR"), what was made torn down
+// first.
+int CreateGlView(platform::Window& parent, platform::Rect rect, TerrainDocument& document);
 // Releases the context and the window, telling what could not be (caption
 // "SHUTDOWN ERROR").
 void DestroyGlView();
@@ -20,3 +23,12 @@ void SetupProjection(int width, int height);
 // Draws the current frame again with text over it, and shows it at once: no
 // event needs to run. Does nothing without a view.
 void ShowTextOverView(int x, int y, const char* text, platform::Colour colour);
+
+// "Vue initiale": the start view, unturned.
+void ShowStartView();
+// "Cadrer le terrain": the terrain (or the grid) and the base square, relief
+// included, as large as they fit, seen from where the view looks now.
+void FrameTerrain();
+// "Texture": the picture draped over the lit terrain, or not.
+void ShowPictureOnTerrain(bool shown);
+const ViewCamera& CurrentCamera();

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "terrain/terrain_document.h"
+#include "view/camera.h"
+#include "view/scene_arrays.h"
 
 extern const float lightAmbient[4];
 extern const float lightDiffuse[4];
@@ -14,13 +16,24 @@ struct SceneStyle {
     bool shaded = false;  // lit and filled; wireframe otherwise
     bool quads = false;
     float rotationDegrees = 0.0f;  // about the vertical axis
+    ViewCamera camera{};
+    // Lit terrains: the bound 2D texture laid over them, lit, in place of
+    // the green.
+    bool textured = false;
 };
 
 // The fixed state, once per context; always returns 1.
 int InitGlState();
 // Lighting and polygon fill for the shaded or the wireframe look.
 void ApplyShadingMode(bool shaded);
-// One frame of the terrain; mesh.normals must exist when style.shaded.
+// One frame of arrays built for style's look (and, for a terrain's, from
+// mesh).
+void DrawTerrainFrame(const TerrainMesh& mesh, const SceneArrays& arrays, const SceneStyle& style);
+void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style);
+// The same, with arrays built for the one frame. The terrain: mesh.normals must exist when
+// style.shaded; its divisions are taken as 0 x 0, which only the texture uses.
 void DrawTerrain(const TerrainMesh& mesh, const SceneStyle& style);
 // One frame of the flat placeholder grid of divisionsX x divisionsZ cells.
 void DrawFlatGrid(std::int32_t divisionsX, std::int32_t divisionsZ, const SceneStyle& style);
+// The look of style, for the arrays.
+ArrayLook LookOf(const SceneStyle& style);

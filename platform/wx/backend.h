@@ -5,6 +5,7 @@
 #include "platform/window_system.h"
 
 class wxDC;
+class wxMenuItem;
 class wxGLCanvas;
 class wxTopLevelWindow;
 class wxWindow;
@@ -45,5 +46,9 @@ void TellClientSize(Window& window);
 void SetProgramIcon(wxTopLevelWindow& frame);
 // A paint of target (the window or its GL surface) to the window's handler.
 void PaintThrough(Window& window, wxWindow& target);
+// Shows key (a GDK key name) as the item's shortcut without binding it.
+void ShowKeyBeside(wxMenuItem& item, const char* key);
+// The mouse and keys over a GL surface, told to its window's handler.
+void BindViewInput(wxWindow& wx, wxGLCanvas& canvas);
 
 }  // namespace platform

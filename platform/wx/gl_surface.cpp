@@ -146,6 +146,7 @@ bool AttachGlSurface(Window& window, int depthBits) {
             wxPaintDC validate(canvas);
         }
     });
+    BindViewInput(*wx, *canvas);
     window.canvas = canvas;
     return true;
 }

@@ -50,7 +50,9 @@ wxMenuBar* BuildMenuBar(const MenuResource& menu) {
             if (item.id == 0 || !item.text) {
                 items->AppendSeparator();
             } else {
-                items->Append(item.id, wxString::FromUTF8(item.text));
+                wxMenuItem* made = items->Append(item.id, wxString::FromUTF8(item.text), wxString(),
+                                                 item.radio ? wxITEM_RADIO : wxITEM_NORMAL);
+                if (item.viewKey) ShowKeyBeside(*made, item.viewKey);
             }
         }
         bar->Append(items, wxString::FromUTF8(popup.text ? popup.text : ""));

@@ -37,6 +37,7 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 200, 85, 24}},
             {baseEdit, WindowKind::EditField, "2", false, {50, 232, 40, 15}},
             {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {95, 228, 95, 24}},
+            {textureCheckBox, WindowKind::CheckBox, "Texture", false, {55, 258, 85, 24}},
         };
         ASSERT_EQ(settingsPanel->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -56,6 +57,7 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
         EXPECT_TRUE(gridCheckBox->checked);
         EXPECT_FALSE(quadsCheckBox->checked);
         EXPECT_FALSE(proportionsCheckBox->checked);
+        EXPECT_FALSE(textureCheckBox->checked);
         EXPECT_EQ(settingsPanel->fill, platform::Fill::Panel);
     });
 }

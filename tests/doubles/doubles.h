@@ -62,6 +62,7 @@ struct Window {
     std::string text;  // frame title, field text, button or check box label
     bool digitsOnly = false;
     bool checked = false;
+    std::vector<int> markedItems;  // frames: the radio items of the menu marked
 
     // Painting. A Paint starts the window afresh: texts and pictures hold
     // what the last Paint drew, then what DrawNow drew over it.
@@ -123,6 +124,19 @@ std::string Type(Window& field, const std::string& text);
 // As the user or the window manager resizing the frame (0 x 0: minimised).
 void ResizeClient(Window& frame, int width, int height);
 void RequestClose(Window& frame);
+// The mouse and the keys over a GL window, as the toolkit tells them. A
+// press focuses the window; keys go to the focused window, if it has a
+// handler (controls keep theirs).
+void PressMouse(Window& window, platform::MouseButton button, int x, int y);
+void MoveMouse(Window& window, int x, int y);
+void ReleaseMouse(Window& window, platform::MouseButton button, int x, int y);
+// Pressed at from, moved to `to` in `steps` even moves, released there.
+void DragMouse(Window& window, platform::MouseButton button, std::pair<int, int> from,
+               std::pair<int, int> to, int steps = 4);
+void TurnWheel(Window& window, double notches);
+// Press, release, press, DoubleClicked and release, as the toolkit tells a double click.
+void DoubleClick(Window& window, int x, int y);
+void PressKey(platform::Key key);
 
 // Painting. Delivers Paint to every window on screen that is marked, until
 // none is left; returns how many were delivered.

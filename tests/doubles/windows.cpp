@@ -144,7 +144,10 @@ Window* FocusedWindow() { return S().focus; }
 
 void SetFrameClientSize(int width, int height) { S().frameClient = {width, height}; }
 
-void ChooseMenuItem(Window& frame, int id) { Send(frame, MenuChosen{id}); }
+void ChooseMenuItem(Window& frame, int id) {
+    MarkRadioItem(frame, id);
+    Send(frame, MenuChosen{id});
+}
 
 void Click(Window& control) {
     if (control.destroyed || !control.parent) return;

@@ -48,7 +48,7 @@ TEST(GlView, PaintsTheFlatGridAndTakesTextOverItWithoutTheLoop) {
     REQUIRE_DISPLAY();
     doubles::ResetAnswers();
     ForgetTold();
-    const TerrainDocument document;
+    TerrainDocument document;
     WindowGuard frame{NewTestFrame("Vue 3D", 500, 400)};
     ViewGuard view;
     ASSERT_EQ(CreateGlView(*frame.window, {0, 0, 320, 240}, document), 1);

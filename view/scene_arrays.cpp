@@ -1,0 +1,189 @@
+#include "view/scene_arrays.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "terrain/face_walk.h"
+
+namespace {
+
+int Stride(const SceneArrays& arrays) {
+    return 3 + (arrays.normals ? 3 : 0) + (arrays.texture ? 2 : 0);
+}
+
+void Put(float*& out, float a, float b, float c) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out += 3;
+}
+
+// Edge i of a grid of `divisions` cells from -50 to +50. Computed from the
+// index rather than accumulated, and the last edge set exactly, so that the
+// last cell ends on the base square's edge whatever the rounding of `cell`.
+float GridEdge(std::int32_t i, std::int32_t divisions, float cell) {
+    return i == divisions ? 50.0f : -50.0f + static_cast<float>(i) * cell;
+}
+
+// The lit corners of polygons first to first + count, laid as in the arrays.
+void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, std::int32_t first,
+                 std::int32_t count, float* out) {
+    const std::int32_t facesPer = arrays.quads ? 2 : 1;
+    const TerrainFace* faces = mesh.faces + static_cast<std::size_t>(first) * facesPer;
+    const FaceNormal* normals = mesh.normals + static_cast<std::size_t>(first) * facesPer;
+    // Points go down the columns: index ix (divisionsZ + 1) + iz.
+    const std::int32_t column = arrays.divisionsZ + 1;
+    const float uScale =
+        arrays.divisionsX > 0 ? 1.0f / static_cast<float>(arrays.divisionsX) : 0.0f;
+    const float vScale =
+        arrays.divisionsZ > 0 ? 1.0f / static_cast<float>(arrays.divisionsZ) : 0.0f;
+    const bool texture = arrays.texture;
+    WalkPolygons(faces, count * facesPer, arrays.quads, [&](const MeshPolygon& polygon) {
+        for (int i = 0; i < polygon.count; ++i) {
+            const std::int32_t index = polygon.corner[i];
+            const TerrainPoint& p = mesh.points[index];
+            const FaceNormal& n = normals[polygon.FaceOfCorner(i)];
+            Put(out, p.x, p.y, p.z);
+            Put(out, n.x, n.y, n.z);
+            if (texture) {
+                out[0] = static_cast<float>(index / column) * uScale;
+                out[1] = static_cast<float>(index % column) * vScale;
+                out += 2;
+            }
+        }
+    });
+}
+
+void DrawCorners(const SceneArrays& arrays, GLenum mode, const float* base, std::int32_t count) {
+    const GLsizei stride = Stride(arrays) * static_cast<GLsizei>(sizeof(float));
+    glVertexPointer(3, GL_FLOAT, stride, base);
+    if (arrays.normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, base + 3);
+    }
+    if (arrays.texture) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
+    }
+    glDrawArrays(mode, 0, count);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+// A streamed terrain's corners, a slice at a time.
+void DrawStreamed(const SceneArrays& arrays, const TerrainMesh& mesh, GLenum mode) {
+    constexpr std::int32_t kSlice = 1 << 15;  // polygons
+    const int perPolygon = arrays.quads ? 4 : 3;
+    const std::int32_t polygons = arrays.cornerCount / perPolygon;
+    std::vector<float> slice(static_cast<std::size_t>(kSlice) * perPolygon * Stride(arrays));
+    for (std::int32_t first = 0; first < polygons; first += kSlice) {
+        const std::int32_t count = std::min(kSlice, polygons - first);
+        FillCorners(arrays, mesh, first, count, slice.data());
+        DrawCorners(arrays, mode, slice.data(), count * perPolygon);
+    }
+}
+
+}  // namespace
+
+SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
+                               std::int32_t divisionsZ, const ArrayLook& look,
+                               std::size_t maxKeptBytes) {
+    SceneArrays arrays;
+    arrays.quads = look.quads;
+    arrays.normals = look.shaded && mesh.normals;
+    arrays.texture = arrays.normals && look.textured;
+    const std::int32_t polygons = look.quads ? mesh.faceCount / 2 : mesh.faceCount;
+    arrays.cornerCount = polygons * (look.quads ? 4 : 3);
+    if (!arrays.normals) {
+        if (!look.quads) {
+            arrays.meshFaces = true;
+            return arrays;
+        }
+        arrays.indices.resize(static_cast<std::size_t>(arrays.cornerCount));
+        std::uint32_t* out = arrays.indices.data();
+        WalkPolygons(mesh.faces, mesh.faceCount, true, [&](const MeshPolygon& polygon) {
+            for (int i = 0; i < 4; ++i)
+                *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
+        });
+        return arrays;
+    }
+    arrays.divisionsX = divisionsX;
+    arrays.divisionsZ = divisionsZ;
+    if (static_cast<std::size_t>(arrays.cornerCount) * Stride(arrays) * sizeof(float) >
+        maxKeptBytes) {
+        arrays.streamed = true;
+    } else {
+        arrays.corners.resize(static_cast<std::size_t>(arrays.cornerCount) * Stride(arrays));
+        FillCorners(arrays, mesh, 0, polygons, arrays.corners.data());
+    }
+    if (polygons > 0) {
+        arrays.leavesNormal = true;
+        arrays.lastNormal = mesh.normals[look.quads ? 2 * polygons - 1 : polygons - 1];
+    }
+    return arrays;
+}
+
+SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
+                            const ArrayLook& look) {
+    SceneArrays arrays;
+    arrays.quads = look.quads;
+    arrays.normals = look.shaded;
+    if (divisionsX <= 0 || divisionsZ <= 0) return arrays;
+    const int perCell = look.quads ? 4 : 6;
+    arrays.cornerCount = divisionsX * divisionsZ * perCell;
+    arrays.corners.resize(static_cast<std::size_t>(arrays.cornerCount) * Stride(arrays));
+    float* out = arrays.corners.data();
+    auto corner = [&](float x, float z) {
+        Put(out, x, 0.0f, z);
+        if (arrays.normals) Put(out, 0.0f, 1.0f, 0.0f);
+    };
+    const float cellX = 100.0f / static_cast<float>(divisionsX);
+    const float cellZ = 100.0f / static_cast<float>(divisionsZ);
+    for (std::int32_t i = 0; i < divisionsX; ++i) {
+        const float x0 = GridEdge(i, divisionsX, cellX);
+        const float x1 = GridEdge(i + 1, divisionsX, cellX);
+        for (std::int32_t j = 0; j < divisionsZ; ++j) {
+            const float z0 = GridEdge(j, divisionsZ, cellZ);
+            const float z1 = GridEdge(j + 1, divisionsZ, cellZ);
+            if (look.quads) {
+                corner(x0, z0);
+                corner(x1, z0);
+                corner(x1, z1);
+                corner(x0, z1);
+            } else {
+                corner(x0, z1);
+                corner(x1, z0);
+                corner(x0, z0);
+                corner(x1, z0);
+                corner(x0, z1);
+                corner(x1, z1);
+            }
+        }
+    }
+    // The grid's triangles always gave the up normal; its quads only lit.
+    arrays.leavesNormal = !look.quads || look.shaded;
+    arrays.lastNormal = {0.0f, 1.0f, 0.0f};
+    return arrays;
+}
+
+void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh) {
+    const GLenum mode = arrays.quads ? GL_QUADS : GL_TRIANGLES;
+    if (arrays.cornerCount > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        if (arrays.meshFaces || !arrays.indices.empty()) {
+            glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points);
+            const void* indices =
+                arrays.meshFaces ? static_cast<const void*>(mesh.faces) : arrays.indices.data();
+            glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
+        } else if (arrays.streamed) {
+            DrawStreamed(arrays, mesh, mode);
+        } else {
+            DrawCorners(arrays, mode, arrays.corners.data(), arrays.cornerCount);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    if (arrays.leavesNormal) {
+        glNormal3f(arrays.lastNormal.x, arrays.lastNormal.y, arrays.lastNormal.z);
+    }
+}

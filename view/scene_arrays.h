@@ -1,0 +1,56 @@
+// The terrain and the placeholder grid as vertex arrays, built when they or
+// the look change and drawn whole each frame. The arrays hold the corners in
+// the order, and with the normals, that drawing them one by one would give,
+// so that the pixels are the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "terrain/terrain_document.h"
+
+struct SceneArrays {
+    bool quads = false;
+    bool normals = false;    // lit: a normal per corner
+    bool texture = false;    // u, v per corner, for the picture draped over the terrain
+    bool meshFaces = false;  // unlit triangles: drawn from the mesh's own points and faces
+    // Unlit quads: corners of the mesh's points, four per cell.
+    std::vector<std::uint32_t> indices;
+    // Otherwise, per corner: x, y, z, then nx, ny, nz when lit, then u, v
+    // when textured.
+    std::vector<float> corners;
+    std::int32_t cornerCount = 0;
+    // Lit terrains too large to keep: their corners are made again, a slice
+    // at a time, each frame, from the mesh and its divisions.
+    bool streamed = false;
+    std::int32_t divisionsX = 0, divisionsZ = 0;
+    // The current normal the frame leaves behind, which the next frame's
+    // base square is lit with.
+    bool leavesNormal = false;
+    FaceNormal lastNormal{0.0f, 0.0f, 1.0f};
+};
+
+// The most the lit corners of a terrain are kept in: 1024 x 1024 cells
+// textured fit, larger terrains are streamed.
+constexpr std::size_t kMaxKeptBytes = std::size_t{256} << 20;
+
+// What the look asks of the arrays.
+struct ArrayLook {
+    bool shaded = false;
+    bool quads = false;
+    bool textured = false;  // only lit terrains take it
+};
+
+// The mesh's arrays; mesh.normals must exist when lit. divisionsX and
+// divisionsZ are the mesh's, for the picture's coordinates and the corners'
+// order. Throws std::bad_alloc when they do not fit in memory.
+SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
+                               std::int32_t divisionsZ, const ArrayLook& look,
+                               std::size_t maxKeptBytes = kMaxKeptBytes);
+// The flat grid of divisionsX x divisionsZ cells over the base square.
+SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
+                            const ArrayLook& look);
+// Draws them in the current colour; mesh is the one they were built from
+// (unused for the grid). Leaves the client arrays disabled.
+void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh);
