@@ -14,4 +14,8 @@ void ShowMessage(const char* text, const char* caption, BoxIcon icon);
 // icon. True when the user answered Yes.
 bool AskYesNo(const char* text, const char* caption);
 
+// A long text to read, in a window of its own that scrolls, with one OK
+// button. Returns when it is closed.
+void ShowLongText(const char* text, const char* caption);
+
 }  // namespace platform

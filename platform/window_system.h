@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct MenuResource;
 
@@ -36,6 +37,12 @@ struct Clicked {  // a button or check box whose parent is this window
     Window& control;
 };
 struct CloseRequested {};  // frames: the user closes the window
+struct FilesToOpen {  // frames: files dropped on the window or chosen among the recent ones
+    std::vector<std::string> paths;
+};
+struct Entered {  // Return in an edit field whose parent is this window
+    Window& field;
+};
 // GL windows: the mouse and the keys, positions in client pixels from the
 // top left. A press takes the keyboard focus and holds the mouse until its
 // release, even outside the window.
@@ -62,8 +69,9 @@ enum class Key { Home, F };
 struct KeyPressed {
     Key key;
 };
-using Event = std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, MousePressed,
-                           MouseReleased, MouseMoved, WheelTurned, DoubleClicked, KeyPressed>;
+using Event = std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, FilesToOpen, Entered,
+                           MousePressed, MouseReleased, MouseMoved, WheelTurned, DoubleClicked,
+                           KeyPressed>;
 
 // One plain function per kind of window.
 using Handler = void (*)(Window& window, const Event& event);
@@ -81,6 +89,8 @@ bool StartWindowSystem(int& argc, char** argv);
 // Dispatches events until Quit, then returns its code.
 int RunLoop();
 void Quit(int exitCode);
+// Calls task from the loop once the events now pending are handled.
+void CallSoon(void (*task)());
 
 // A top-level window of width x height, frame included, with the menu; hidden
 // until ShowWindow. Null on failure.
@@ -103,6 +113,20 @@ void ShowWindow(Window& window, bool shown);
 // Gives the window the keyboard focus and brings its frame to the front.
 void FocusWindow(Window& window);
 Rect ClientRect(const Window& window);  // x and y are 0
+// The smallest rectangle from the client area's top left that holds every
+// child window.
+Rect ChildrenExtent(const Window& window);
+// Frames: the client area is kept at least this large, and grows to it now.
+void SetMinimumClientSize(Window& frame, int width, int height);
+
+// The busy cursor over the program's windows while one lives; boxes and
+// dialogs opened meanwhile keep the ordinary cursor.
+struct BusyCursor {
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // Marks the whole window for painting.
 void Repaint(Window& window);
@@ -121,7 +145,9 @@ void DrawPicture(Painter& painter, Rect destination, const std::uint8_t* pixels,
                  int height);
 
 // Controls. Clicks reach the parent's handler as Clicked.
-// A right-aligned edit field; digitsOnly fields keep only the digits typed or pasted.
+// A right-aligned edit field; Return in it reaches the parent's handler as
+// Entered. digitsOnly fields take no other character typed, but take a paste
+// whole, for the program to judge.
 Window* CreateEditField(Window& parent, Rect rect, const char* text, bool digitsOnly);
 Window* CreateButton(Window& parent, Rect rect, const char* label);
 // A check box whose mark only SetChecked changes: a click is only told.

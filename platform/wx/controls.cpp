@@ -48,24 +48,13 @@ void UseLabelFont(wxWindow* control) {
     control->SetFont(font);
 }
 
-// Whatever reaches a digits-only field, typed or pasted, keeps its digits only.
-void KeepDigitsOnly(wxTextCtrl* edit) {
-    edit->Bind(wxEVT_TEXT, [edit](wxCommandEvent& event) {
-        const wxString value = edit->GetValue();
-        wxString digits;
-        long insertion = edit->GetInsertionPoint();
-        for (std::size_t i = 0; i < value.length(); ++i) {
-            const wxUniChar c = value[i];
-            if (c >= '0' && c <= '9') {
-                digits += c;
-            } else if (static_cast<long>(i) < insertion) {
-                --insertion;
-            }
-        }
-        if (digits != value) {
-            edit->ChangeValue(digits);
-            edit->SetInsertionPoint(std::max(0L, insertion));
-        }
+// Digits-only fields take no other character typed; a paste comes in whole,
+// so that the program sees it and can refuse it rather than a changed number.
+void KeepTypedDigitsOnly(wxTextCtrl* edit) {
+    edit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+        const wxChar c = event.GetUnicodeKey();
+        const bool printable = c != WXK_NONE && c >= ' ' && c != WXK_DELETE;
+        if (printable && !event.HasAnyModifiers() && (c < '0' || c > '9')) return;
         event.Skip();
     });
 }
@@ -93,8 +82,14 @@ Window* Finish(wxWindow* control, WindowKind kind, Rect rect) {
 Window* CreateEditField(Window& parent, Rect rect, const char* text, bool digitsOnly) {
     if (!Live(parent)) return nullptr;
     auto* edit = new wxTextCtrl(parent.wx, wxID_ANY, wxString::FromUTF8(text ? text : ""),
-                                PositionOf(rect), SizeOf(rect), wxBORDER_NONE | wxTE_RIGHT);
-    if (digitsOnly) KeepDigitsOnly(edit);
+                                PositionOf(rect), SizeOf(rect),
+                                wxBORDER_NONE | wxTE_RIGHT | wxTE_PROCESS_ENTER);
+    if (digitsOnly) KeepTypedDigitsOnly(edit);
+    edit->Bind(wxEVT_TEXT_ENTER, [edit](wxCommandEvent&) {
+        Window* window = RecordOf(edit);
+        Window* parent = RecordOf(edit->GetParent());
+        if (window && parent) Tell(*parent, Entered{*window});
+    });
     return Finish(edit, WindowKind::EditField, rect);
 }
 

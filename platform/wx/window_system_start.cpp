@@ -85,6 +85,10 @@ void Quit(int exitCode) {
     if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
+void CallSoon(void (*task)()) {
+    if (wxTheApp && task) wxTheApp->CallAfter([task] { task(); });
+}
+
 int ScreenDotsPerInch() {
     GdkScreen* screen = gdk_screen_get_default();
     const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;

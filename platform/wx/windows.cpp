@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
@@ -59,6 +60,24 @@ wxMenuBar* BuildMenuBar(const MenuResource& menu) {
     }
     return bar;
 }
+
+// Files dropped anywhere on a frame, its panes and controls included.
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(wxWindow* frame) : frame_(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        Window* window = RecordOf(frame_);
+        if (!window || names.empty()) return false;
+        FilesToOpen files;
+        for (const wxString& name : names)
+            files.paths.push_back(name.utf8_string());
+        Tell(*window, files);
+        return true;
+    }
+
+private:
+    wxWindow* frame_;
+};
 
 // Frames and panes: size and paint; frames also menu and close.
 void BindEvents(wxWindow* wx) {
@@ -150,6 +169,7 @@ Window* CreateFrame(const char* title, int width, int height, const MenuResource
     if (!FirstFrame()) FirstFrame() = frame;
     Window& window = Adopt(frame, WindowKind::Frame, handler);
     BindEvents(frame);
+    frame->SetDropTarget(new FileDrop(frame));
     TellClientSize(window);
     return &window;
 }
@@ -230,6 +250,28 @@ Rect ClientRect(const Window& window) {
     if (!Live(window)) return {0, 0, 0, 0};
     const wxSize size = ClampedClientSize(*window.wx);
     return {0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+Rect ChildrenExtent(const Window& window) {
+    Rect extent{0, 0, 0, 0};
+    if (!Live(window)) return extent;
+    for (const wxWindow* child : window.wx->GetChildren()) {
+        const wxRect r = child->GetRect();
+        extent.width = std::max(extent.width, r.GetRight() + 1);
+        extent.height = std::max(extent.height, r.GetBottom() + 1);
+    }
+    return extent;
+}
+
+void SetMinimumClientSize(Window& frame, int width, int height) {
+    if (!Live(frame)) return;
+    const wxSize minimum(std::max(0, width), std::max(0, height));
+    frame.wx->SetMinClientSize(minimum);
+    wxSize client = frame.wx->GetClientSize();
+    if (client.GetWidth() < minimum.GetWidth() || client.GetHeight() < minimum.GetHeight()) {
+        client.IncTo(minimum);
+        frame.wx->SetClientSize(client);
+    }
 }
 
 void Repaint(Window& window) {

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include "platform/file_dialogs.h"
 #include "platform/wx/wx_window.h"
@@ -45,6 +46,7 @@ bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCou
                    FileDialogState& state) {
     if (!wxTheApp) return false;
     if (!filters) filterCount = 0;
+    wxBusyCursorSuspender ordinaryCursor;
     const bool save = kind == FileDialogKind::Save;
     const wxFileName initial(wxString::FromUTF8(state.path));
     wxFileDialog dialog(ProgramFrame(), save ? "Enregistrer sous" : "Ouvrir", initial.GetPath(),

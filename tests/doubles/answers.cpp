@@ -45,6 +45,11 @@ bool AskYesNo(const char* text, const char* caption) {
     return yes;
 }
 
+void ShowLongText(const char* text, const char* caption) {
+    Open({text ? text : "", caption ? caption : "", caption != nullptr, BoxIcon::Information,
+          false});
+}
+
 bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCount,
                    FileDialogState& state) {
     DialogCall call{kind, {}, state};

@@ -62,6 +62,7 @@ struct Window {
     std::string text;  // frame title, field text, button or check box label
     bool digitsOnly = false;
     bool checked = false;
+    int minimumClientWidth = 0, minimumClientHeight = 0;  // frames: SetMinimumClientSize
     std::vector<int> markedItems;  // frames: the radio items of the menu marked
 
     // Painting. A Paint starts the window afresh: texts and pictures hold
@@ -121,6 +122,12 @@ void Click(Window& control);
 // Replaces a field's text as typing would; digits-only fields drop anything
 // else. Returns what the field holds.
 std::string Type(Window& field, const std::string& text);
+// Replaces a field's text as a paste would: whole, digits-only fields included.
+void Paste(Window& field, const std::string& text);
+// Return in a field: Entered to its parent.
+void PressReturn(Window& field);
+// Files dropped on the frame: FilesToOpen.
+void DropFiles(Window& frame, const std::vector<std::string>& paths);
 // As the user or the window manager resizing the frame (0 x 0: minimised).
 void ResizeClient(Window& frame, int width, int height);
 void RequestClose(Window& frame);
@@ -142,7 +149,8 @@ void PressKey(platform::Key key);
 // none is left; returns how many were delivered.
 int DispatchPaints();
 
-// The loop. RunLoop delivers pending paints, then runs the scripted actions
+// The loop. RunLoop delivers pending paints, then the tasks of CallSoon and
+// their paints, then runs the scripted actions
 // in turn, delivering paints after each, until Quit. When they run out it
 // asks every frame to close, as a user would; still without Quit it returns -1.
 void Script(std::function<void()> action);
@@ -164,6 +172,19 @@ enum class Step {
 };
 void Fail(Step step, int skip = 0);
 void Succeed(Step step);
+
+// The busy cursor: how many live now, and how many times it came since Reset.
+int BusyDepth();
+int BusyTimes();
+
+// The recent files. The configuration they are kept in outlives the program
+// until Reset, as a file would; the list shows what the program keeps now.
+std::vector<std::string>& KeptRecentFiles();
+// The menu item the submenu replaced (0: none) and its length.
+int RecentFilesPlaceholder();
+int RecentFilesCount();
+// The index-th recent file chosen in the submenu: FilesToOpen to the frame.
+void ChooseRecentFile(Window& frame, int index);
 
 // GL.
 const std::vector<platform::GlContext*>& GlContexts();  // every one since Reset

@@ -11,6 +11,7 @@ bool Failing(Step step);
 // the handler hears of it.
 void ResizeGlBuffer(Window& window);
 void ResetGl();
+void ResetRecentFiles();
 // A radio item chosen or checked: marked, the others of its run not.
 void MarkRadioItem(Window& frame, int id);
 

@@ -29,8 +29,11 @@ struct State {
     std::optional<std::pair<int, int>> frameClient;
     Window* focus = nullptr;
     std::deque<std::function<void()>> script;
+    std::deque<void (*)()> soon;
     bool quit = false;
     int quitCode = 0;
+    int busyDepth = 0;
+    int busyTimes = 0;
 };
 
 State& S() {
@@ -123,6 +126,7 @@ bool Failing(Step step) {
 void Reset() {
     ResetGl();
     ResetAnswers();
+    ResetRecentFiles();
     S() = State{};
 }
 
@@ -162,6 +166,20 @@ std::string Type(Window& field, const std::string& text) {
     field.text = kept;
     return kept;
 }
+
+void Paste(Window& field, const std::string& text) { field.text = text; }
+
+void PressReturn(Window& field) {
+    if (field.destroyed || !field.parent || field.kind != WindowKind::EditField) return;
+    Send(*field.parent, Entered{field});
+}
+
+void DropFiles(Window& frame, const std::vector<std::string>& paths) {
+    Send(frame, FilesToOpen{paths});
+}
+
+int BusyDepth() { return S().busyDepth; }
+int BusyTimes() { return S().busyTimes; }
 
 void ResizeClient(Window& frame, int width, int height) {
     // The outer size keeps its difference from the client size, as MoveWindow does.
@@ -203,6 +221,12 @@ bool StartWindowSystem(int&, char**) { return true; }
 
 int RunLoop() {
     DispatchPaints();
+    while (!S().quit && !S().soon.empty()) {
+        void (*task)() = S().soon.front();
+        S().soon.pop_front();
+        task();
+        DispatchPaints();
+    }
     while (!S().quit && !S().script.empty()) {
         auto action = std::move(S().script.front());
         S().script.pop_front();
@@ -220,6 +244,10 @@ int RunLoop() {
 void Quit(int exitCode) {
     S().quit = true;
     S().quitCode = exitCode;
+}
+
+void CallSoon(void (*task)()) {
+    if (task) S().soon.push_back(task);
 }
 
 Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
@@ -276,6 +304,31 @@ void FocusWindow(Window& window) {
 }
 
 Rect ClientRect(const Window& window) { return {0, 0, window.clientWidth, window.clientHeight}; }
+
+Rect ChildrenExtent(const Window& window) {
+    Rect extent{0, 0, 0, 0};
+    for (const Window* child : window.children) {
+        if (child->destroyed) continue;
+        extent.width = std::max(extent.width, child->rect.x + child->rect.width);
+        extent.height = std::max(extent.height, child->rect.y + child->rect.height);
+    }
+    return extent;
+}
+
+void SetMinimumClientSize(Window& frame, int width, int height) {
+    frame.minimumClientWidth = std::max(width, 0);
+    frame.minimumClientHeight = std::max(height, 0);
+    if (frame.clientWidth < frame.minimumClientWidth ||
+        frame.clientHeight < frame.minimumClientHeight)
+        ResizeClient(frame, std::max(frame.clientWidth, frame.minimumClientWidth),
+                     std::max(frame.clientHeight, frame.minimumClientHeight));
+}
+
+BusyCursor::BusyCursor() {
+    ++S().busyDepth;
+    ++S().busyTimes;
+}
+BusyCursor::~BusyCursor() { --S().busyDepth; }
 
 void Repaint(Window& window) { window.needsPaint = true; }
 

@@ -1,9 +1,10 @@
 // The controls on the real toolkit: clicks reach the parent as Clicked, a
-// check box keeps the mark the program set, a digits-only field keeps digits
-// whatever reaches it.
+// check box keeps the mark the program set, a digits-only field takes only
+// digits typed, Return in a field reaches the parent as Entered.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "platform/wx/wx_window.h"
 #include "tests/window/test_windows.h"
@@ -72,7 +73,7 @@ TEST(Controls, ButtonAndCheckBoxClicksReachTheParentAndOnlyTheProgramSetsTheMark
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(WidgetOf(*checked))));
 }
 
-TEST(Controls, EditFieldsRightAlignedAndDigitsOnly) {
+TEST(Controls, EditFieldsRightAlignedDigitsOnlyAsTypedAndTellingReturn) {
     REQUIRE_DISPLAY();
     Panel panel = MakePanel();
     Window* height = CreateEditField(*panel.pane, {50, 27, 85, 15}, "10", false);
@@ -83,25 +84,31 @@ TEST(Controls, EditFieldsRightAlignedAndDigitsOnly) {
     EXPECT_TRUE(WxWindowOf(*divisions)->HasFlag(wxTE_RIGHT));
     ExpectPlaced(*height, {50, 27, 85, 15});
 
-    struct Case {
-        const char* inserted;  // as typed or pasted at the end
-        const char* divisionsAfter;
-        const char* heightAfter;
-    };
-    const Case cases[] = {
-        {"5", "105", "105"},
-        {"-3", "1053", "105-3"},  // a pasted minus sign is refused
-        {"2.5e1x", "1053251", "105-32.5e1x"},
-    };
-    for (const Case& c : cases) {
-        for (Window* field : {divisions, height}) {
-            GtkEditable* editable = GTK_EDITABLE(WidgetOf(*field));
-            gint position = gtk_entry_get_text_length(GTK_ENTRY(editable));
-            gtk_editable_insert_text(editable, c.inserted, -1, &position);
-        }
-        EXPECT_EQ(FieldText(*divisions), c.divisionsAfter) << "after " << c.inserted;
-        EXPECT_EQ(FieldText(*height), c.heightAfter) << "after " << c.inserted;
+    // Typed: keys from the X server, as a user's.
+    wxUIActionSimulator user;
+    const wxPoint corner = WxWindowOf(*panel.pane)->GetScreenPosition();
+    user.MouseMove(corner.x + 5, corner.y + 5);
+    for (Window* field : {divisions, height}) {
+        FocusWindow(*field);
+        ASSERT_TRUE(PumpUntil([&] { return WxWindowOf(*field)->HasFocus(); }));
+        static_cast<wxTextCtrl*>(WxWindowOf(*field))->SetInsertionPointEnd();
+        user.Text("-2,5a");
+        user.Char(WXK_RETURN);
+        PumpUntil(
+            [&] { return TellsOf(panel.pane).entered.size() == (field == height ? 2u : 1u); });
     }
+    EXPECT_EQ(FieldText(*divisions), "1025") << "only the digits typed";
+    EXPECT_EQ(FieldText(*height), "10-2,5a");
+    EXPECT_EQ(TellsOf(panel.pane).entered, (std::vector<Window*>{divisions, height}));
+
+    // Pasted: whole, for the program to judge.
+    for (Window* field : {divisions, height}) {
+        GtkEditable* editable = GTK_EDITABLE(WidgetOf(*field));
+        gint position = gtk_entry_get_text_length(GTK_ENTRY(editable));
+        gtk_editable_insert_text(editable, "-3", -1, &position);
+    }
+    EXPECT_EQ(FieldText(*divisions), "1025-3");
+    EXPECT_EQ(FieldText(*height), "10-2,5a-3");
     SetFieldText(*height, "Mémoire");
     EXPECT_EQ(FieldText(*height), "Mémoire") << "the text comes back whole, in UTF-8";
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(WidgetOf(*height))), "Mémoire");

@@ -38,6 +38,8 @@ void RecordingHandler(Window& window, const Event& event) {
         told.clicked.push_back(&clicked->control);
     } else if (std::holds_alternative<CloseRequested>(event)) {
         ++told.closeRequests;
+    } else if (const auto* entered = std::get_if<Entered>(&event)) {
+        told.entered.push_back(&entered->field);
     }
 }
 

@@ -12,6 +12,7 @@ struct Told {
     std::vector<int> menuIds;
     std::vector<platform::Window*> clicked;
     int closeRequests = 0;
+    std::vector<platform::Window*> entered;
 };
 
 // What the window was told since it was made or since ForgetTold.
