@@ -3,7 +3,7 @@
 
 struct MenuItemResource {
     int id;            // 0 for a separator
-    const char* text;  // null for a separator; '&' marks the mnemonic
+    const char* text;  // null for a separator; '&' marks the mnemonic, a tab the shortcut
     // A key the 3D view takes while it has the focus ("Home", "F"): shown
     // beside the label but bound to nothing, so that edit fields keep it.
     const char* viewKey = nullptr;
@@ -39,6 +39,8 @@ enum : int {
     ID_FILE_EXPORT_3MF = 4013,
     ID_FILE_EXPORT_GLTF = 4014,
     ID_FILE_EXPORT_PLY = 4015,
+    ID_FILE_RECENT = 4020,  // the place of the "Fichiers récents" submenu
+    ID_VIEW_SWITCH_LAYOUT = 4021,
     ID_VIEW_START = 4030,
     ID_VIEW_FIT = 4031,
 };

@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     }
     // After the toolkit's start, so that these handlers are the ones kept.
     RemoveTemporariesOnSignals();
-    return RunProgram();
+    // kelvarion FILE: opens FILE at start.
+    return RunProgram(StartFile(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0)));
 }

@@ -13,9 +13,10 @@ extern platform::Window* previewPanel;
 extern platform::Window* settingsPanel;
 // glView lives with the 3D view (view/gl_view.h).
 
-// Creates the main window and its panes, runs the loop until the program
-// quits and gives the document back. Returns the exit code.
-int RunProgram();
+// Creates the main window and its panes, opens fileToOpen (when not null)
+// once the window shows, runs the loop until the program quits and gives the
+// document back. Returns the exit code.
+int RunProgram(const char* fileToOpen = nullptr);
 // The standard layout: the 3D view on the left, the side column of the
 // preview above the settings, both shown.
 void LayoutPanes(int width, int height);

@@ -12,10 +12,12 @@
 #include "picture/document_export.h"
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
+#include "platform/recent_files.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
 #include "shell/file_choosers.h"
+#include "shell/help_text.h"
 #include "shell/main_window.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
@@ -45,33 +47,48 @@ void NewDocument() {
     RepaintIfThere(previewPanel);
 }
 
-// The chosen picture, shown in the preview at once, and its terrain; 0 when
-// nothing could be loaded, the document then empty and every failure shown.
-int LoadTerrainFromImage() {
-    if (!LoadPicture(document.picture, imageDialog.path.c_str())) return 0;
+// The picture at path, shown in the preview at once, and its terrain. A
+// picture that cannot be loaded leaves the document as it was; one whose
+// terrain cannot be allocated leaves it empty. Failures are shown.
+void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
+    platform::BusyCursor busy;
+    ShowBusyText();
+    PictureImage loaded;
+    if (!LoadPicture(loaded, path.c_str())) {
+        platform::ForgetRecentFile(path);
+        RepaintIfThere(previewPanel);
+        return;
+    }
+    EmptyDocument();
+    TakeSettings(typed);
+    document.picture = loaded;
     const PictureImage& picture = document.picture;
     if (picture.georeferenced) {
         ShowTrueScale(TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
                                       picture.groundHeight, 1.0));
     }
     DrawPreviewNow();
-    return BuildTerrain();
+    if (BuildTerrain()) {
+        document.terrainLoaded = 1;
+        platform::AddRecentFile(path);
+    } else {
+        RepaintIfThere(previewPanel);
+    }
 }
 
-void OpenImage() {
-    if (ChooseImageFile()) {
-        ShowBusyText();
-        if (document.terrainLoaded == 1) EmptyDocument();
-        if (LoadTerrainFromImage()) {
-            document.terrainLoaded = 1;
-        } else {
-            RepaintIfThere(previewPanel);
-        }
-    }
+void PaintViewAtOnce() {
     if (glView) {
         platform::Repaint(*glView);
         platform::PaintPending(*glView);
     }
+}
+
+// Values typed and not applied are applied with the picture; one refused
+// opens nothing, and is refused before a file is chosen for nothing.
+void OpenImage() {
+    const auto typed = ReadTypedSettings();
+    if (typed && ChooseImageFile()) OpenPictureFile(imageDialog.path, *typed);
+    PaintViewAtOnce();
 }
 
 // The Save dialog asked only about the name as typed; when the writer's
@@ -105,7 +122,6 @@ void ExportTerrain(ExportFormat format) {
     } else if (SolidPossible(format) && ChooseExportFile(format)) {
         // The writer completes the name, and the next Save dialog starts from it.
         std::string& path = exportDialog.path;
-        document.terrainLoaded = 0;
         const std::string refusal = OutputNameRefusal(path, imageDialog.path);
         ProtectFromExport(imageDialog.path);
         ClearWriteFailure();
@@ -118,7 +134,6 @@ void ExportTerrain(ExportFormat format) {
                                      (reason.empty() ? "" : " :\n" + reason) + ".";
             platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
         }
-        document.terrainLoaded = 1;
     }
     RepaintIfThere(glView);
 }
@@ -141,10 +156,22 @@ void RunMenuCommand(int id) {
         case ID_FILE_EXPORT_GLTF: ExportTerrain(ExportFormat::Gltf); break;
         case ID_FILE_EXPORT_PLY: ExportTerrain(ExportFormat::Ply); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
-        case ID_HELP_HELP: ShowInformation("Non Disponible!", "Aide"); break;
+        case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
         case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;
         case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), "A propos"); break;
         default: break;
     }
+    commandInProgress = 0;
+}
+
+void OpenFileNamed(const std::string& path) {
+    if (commandInProgress || path.empty()) return;
+    commandInProgress = 1;
+    // The next Open dialog starts from it, as if it had been chosen there.
+    if (const auto typed = ReadTypedSettings()) {
+        imageDialog.path = path;
+        OpenPictureFile(path, *typed);
+    }
+    PaintViewAtOnce();
     commandInProgress = 0;
 }

@@ -1,14 +1,15 @@
 #include "shell/settings_panel.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/message_box.h"
+#include "shell/field_values.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
-#include "shell/number_parsing.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
@@ -91,7 +92,7 @@ void ToggleQuads(Window& checkBox) {
 }
 
 std::string ReadField(const Window* field) {
-    return field ? FieldPrefix(platform::FieldText(*field)) : std::string();
+    return field ? platform::FieldText(*field) : std::string();
 }
 
 void Refuse(const std::string& reason) {
@@ -99,30 +100,8 @@ void Refuse(const std::string& reason) {
     platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
 }
 
-void ApplySettings() {
-    const double height = LocaleFreeAtof(ReadField(heightEdit).c_str());
-    const int divisionsX = LocaleFreeAtoi(ReadField(divisionsXEdit).c_str());
-    const int divisionsZ = LocaleFreeAtoi(ReadField(divisionsZEdit).c_str());
-    const double base = LocaleFreeAtof(ReadField(baseEdit).c_str());
-    if (!HeightAccepted(height)) {
-        Refuse("La hauteur maximale doit être un nombre fini, entre -3.4e38 et 3.4e38.");
-        return;
-    }
-    if (!DivisionsAccepted(divisionsX) || !DivisionsAccepted(divisionsZ)) {
-        Refuse("Le nombre de divisions doit être un entier de 0 à " +
-               std::to_string(kMaxDivisions) + ".");
-        return;
-    }
-    if (!BaseAccepted(base)) {
-        Refuse("Le socle doit être un nombre de 0 à " + std::to_string(static_cast<int>(kMaxBase)) +
-               ".");
-        return;
-    }
-    document.maxHeight = height;
-    document.baseThickness = base;
-    document.divisionsX = divisionsX;
-    document.divisionsZ = divisionsZ;
-    document.keepAspect = proportionsCheckBox && platform::IsChecked(*proportionsCheckBox) ? 1 : 0;
+void RebuildTerrain() {
+    platform::BusyCursor busy;
     if (document.terrainLoaded == 1) {
         document.terrainLoaded = 0;
         ShowBusyText();
@@ -136,6 +115,13 @@ void ApplySettings() {
         ShowBusyText();
     }
     RepaintView();
+}
+
+void ApplySettings() {
+    if (const auto typed = ReadTypedSettings()) {
+        TakeSettings(*typed);
+        RebuildTerrain();
+    }
 }
 
 void RunButton(Window& control) {
@@ -164,6 +150,12 @@ void SettingsPanelHandler(Window&, const platform::Event& event) {
         commandInProgress = 1;
         RunButton(clicked->control);
         commandInProgress = 0;
+    } else if (std::holds_alternative<platform::Entered>(event)) {
+        // Return in a field is "Mise à jour".
+        if (commandInProgress) return;
+        commandInProgress = 1;
+        ApplySettings();
+        commandInProgress = 0;
     }
 }
 
@@ -175,25 +167,57 @@ Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
     return panel;
 }
 
+std::optional<TypedSettings> ReadTypedSettings() {
+    TypedSettings typed;
+    std::optional<std::string> refusal = ReadHeightField(ReadField(heightEdit), typed.maxHeight);
+    if (!refusal)
+        refusal = ReadDivisionsField(ReadField(divisionsXEdit), "Nombre de divisions X",
+                                     typed.divisionsX);
+    if (!refusal)
+        refusal = ReadDivisionsField(ReadField(divisionsZEdit), "Nombre de divisions Z",
+                                     typed.divisionsZ);
+    if (!refusal) refusal = ReadBaseField(ReadField(baseEdit), typed.base);
+    if (refusal) {
+        Refuse(*refusal);
+        ShowSettingsInEffect();
+        return std::nullopt;
+    }
+    typed.keepAspect = proportionsCheckBox && platform::IsChecked(*proportionsCheckBox);
+    return typed;
+}
+
+void TakeSettings(const TypedSettings& typed) {
+    document.maxHeight = typed.maxHeight;
+    document.divisionsX = typed.divisionsX;
+    document.divisionsZ = typed.divisionsZ;
+    document.baseThickness = typed.base;
+    document.keepAspect = typed.keepAspect ? 1 : 0;
+}
+
+void ShowSettingsInEffect() {
+    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.maxHeight).c_str());
+    if (divisionsXEdit)
+        platform::SetFieldText(*divisionsXEdit, std::to_string(document.divisionsX).c_str());
+    if (divisionsZEdit)
+        platform::SetFieldText(*divisionsZEdit, std::to_string(document.divisionsZ).c_str());
+    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.baseThickness).c_str());
+    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.keepAspect != 0);
+}
+
 void ShowTrueScale(double height) {
-    // The field reads 9 bytes: the most digits that fit them.
+    // Short enough to be read whole in the field.
     char text[32] = "0";
     for (int digits = 7; digits > 0; --digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, height);
+        auto [end, error] =
+            std::to_chars(text, text + sizeof text - 1, height, std::chars_format::general, digits);
+        *(error == std::errc() ? end : text) = '\0';
         if (std::strlen(text) <= 9) break;
     }
-    const double shown = LocaleFreeAtof(text);
+    double shown = 0.0;
+    std::from_chars(text, text + std::strlen(text), shown);
     if (!HeightAccepted(shown)) return;
     document.maxHeight = shown;
     document.keepAspect = 1;
-    if (heightEdit) platform::SetFieldText(*heightEdit, text);
+    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(shown).c_str());
     if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, true);
-}
-
-std::string FieldPrefix(const std::string& text) {
-    constexpr std::size_t kFieldBytes = 9;
-    std::size_t count = std::min(text.size(), kFieldBytes);
-    while (count > 0 && count < text.size() && (text[count] & 0xC0) == 0x80)
-        --count;
-    return text.substr(0, count);
 }

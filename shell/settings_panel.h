@@ -1,6 +1,8 @@
 // The settings panel: height and division fields, the buttons and check boxes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/window_system.h"
@@ -23,6 +25,16 @@ platform::Window* CreateSettingsPanel(platform::Window& parent, platform::Rect r
 // would; the height is written so that the field reads back the same.
 void ShowTrueScale(double height);
 
-// At most the first 9 bytes of a field's text, never cutting a character in
-// two: what the panel reads of a field.
-std::string FieldPrefix(const std::string& text);
+struct TypedSettings {
+    double maxHeight = 0.0;
+    std::int32_t divisionsX = 0, divisionsZ = 0;
+    double base = 2.0;
+    bool keepAspect = false;
+};
+// What the fields and "Proportions" hold. A field refused is named in a box,
+// the controls then show the settings in effect again, and nothing is returned.
+std::optional<TypedSettings> ReadTypedSettings();
+// Makes them the document's, building nothing.
+void TakeSettings(const TypedSettings& typed);
+// The fields and "Proportions" show the document's settings.
+void ShowSettingsInEffect();

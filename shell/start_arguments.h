@@ -1,5 +1,5 @@
 // What `kelvarion` does with its command line: the help and the version on
-// the terminal; any other start opens the window as before.
+// the terminal; any other start opens the window, with the file named.
 #pragma once
 
 enum class StartAction { Window, ShowHelp, ShowVersion };
@@ -7,5 +7,9 @@ enum class StartAction { Window, ShowHelp, ShowVersion };
 // arguments: argv without the program's name. The first of -h, --help and
 // --version before "--" decides.
 StartAction ReadStartArguments(int count, const char* const* arguments);
+
+// The file to open at start: the first argument that is no option, or the
+// first after "--"; null when there is none.
+const char* StartFile(int count, const char* const* arguments);
 
 const char* ProgramUsageText();

@@ -2,6 +2,7 @@
 // document, what the window shows and what they write.
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
 #include "shell/file_choosers.h"
+#include "shell/help_text.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
 #include "tests/commands/program.h"
@@ -40,7 +42,7 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
             const char* caption;
             std::string text;
         };
-        const Case cases[] = {{ID_HELP_HELP, "Aide", "Non Disponible!"},
+        const Case cases[] = {{ID_HELP_HELP, "Aide de Kelvarion", HelpText()},
                               {ID_HELP_LICENCE, "Licence", licenceText},
                               {ID_HELP_ABOUT, "A propos", AboutText()}};
         for (const Case& c : cases) {
@@ -172,16 +174,28 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
     });
 }
 
-TEST_F(MenuCommands, OpenUsesTheAppliedSettingsNotTheTypedOnes) {
+TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
     Run([&] {
         PressUpdate("3", "4", "2");
         doubles::Type(*heightEdit, "50");
         doubles::Type(*divisionsXEdit, "30");
         OpenPicture(HalfWhitePicture());
         ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.pointCount, 5 * 3);
-        EXPECT_EQ(document.mesh.faceCount, 16);
-        EXPECT_FLOAT_EQ(HighestPoint(), 3.0f);
+        EXPECT_EQ(document.mesh.pointCount, 31 * 3);
+        EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
+
+        const TerrainPoint* points = document.mesh.points;
+        doubles::Type(*heightEdit, "haut");
+        const std::size_t dialogs = doubles::dialogs.size();
+        OpenPicture(UniformPicture("light.bmp", 255));
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(doubles::boxes[0].text,
+                  "Hauteur Max : « haut » n'est pas un nombre.\n"
+                  "Les paramètres précédents sont conservés.");
+        EXPECT_EQ(doubles::dialogs.size(), dialogs) << "no dialog for a picture not built";
+        EXPECT_EQ(heightEdit->text, "50");
+        EXPECT_EQ(document.mesh.points, points);
+        doubles::dialogAnswers.clear();
     });
 }
 
@@ -196,7 +210,7 @@ TEST_F(MenuCommands, OpenInLitModeComputesTheNormals) {
     });
 }
 
-TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty) {
+TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
     Run([&] {
         struct Case {
             const char* name;
@@ -215,8 +229,15 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty
             if (c.bytes) WriteFile(Temp(c.name), c.bytes);
             for (bool loadedBefore : {false, true}) {
                 SCOPED_TRACE(loadedBefore);
-                if (loadedBefore) OpenPicture(HalfWhitePicture());
+                if (loadedBefore) {
+                    OpenPicture(HalfWhitePicture());
+                } else {
+                    Choose(ID_FILE_NEW);
+                }
                 ASSERT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
+                const TerrainPoint* points = document.mesh.points;
+                const std::uint8_t* pixels = document.picture.pixels;
+                const std::vector<std::uint8_t> shown = ShownFrame();
                 doubles::boxes.clear();
                 const int viewPaints = View().paints;
                 Answer(Temp(c.name));
@@ -226,13 +247,61 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndLeavesTheDocumentEmpty
                 EXPECT_EQ(doubles::boxes[0].text, c.message + Temp(c.name).string() + c.after);
                 EXPECT_FALSE(doubles::boxes[0].hasCaption);
                 EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
-                EXPECT_TRUE(DocumentEmpty());
+                EXPECT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
+                EXPECT_EQ(document.mesh.points, points);
+                EXPECT_EQ(document.picture.pixels, pixels);
                 EXPECT_EQ(View().paints, viewPaints + 1);
-                EXPECT_EQ(ShownFrame(), startFrame) << "the flat grid again";
-                EXPECT_TRUE(previewPanel->needsPaint);
+                EXPECT_EQ(ShownFrame(), shown);
                 doubles::DispatchPaints();
-                EXPECT_TRUE(PreviewShowsPrompt());
+                EXPECT_EQ(PreviewShowsPrompt(), !loadedBefore);
+                EXPECT_EQ(previewPanel->pictures.empty(), !loadedBefore);
+                EXPECT_EQ(doubles::BusyDepth(), 0);
             }
+        }
+    });
+}
+
+TEST_F(MenuCommands, WhileABoxOfACommandIsOpenTheViewAndThePreviewShowTheTerrain) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        const std::vector<std::uint8_t> terrain = ShownFrame();
+        const std::string existing = Temp("terrain.obj").string();
+        WriteFile(existing, "old");
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Case cases[] = {
+            {"a writer that fails",
+             [&] {
+                 Answer(folder / "no such folder" / "terrain");
+                 Choose(ID_FILE_EXPORT_WAVEFRONT);
+             }},
+            {"the question before replacing",
+             [&] {
+                 Answer(Temp("terrain"));
+                 Choose(ID_FILE_EXPORT_VIDEOSCAPE);
+             }},
+            {"a picture that cannot be read", [&] { OpenPicture(Temp("missing.bmp")); }},
+            {"the help", [&] { Choose(ID_HELP_HELP); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            int boxesSeen = 0;
+            doubles::whileBoxOpen = [&](const doubles::ShownBox&) {
+                ++boxesSeen;
+                // The toolkit paints what is exposed while the box is up.
+                platform::Repaint(View());
+                platform::Repaint(*previewPanel);
+                doubles::DispatchPaints();
+                EXPECT_EQ(ShownFrame(), terrain);
+                EXPECT_FALSE(previewPanel->pictures.empty());
+            };
+            c.act();
+            doubles::whileBoxOpen = nullptr;
+            EXPECT_EQ(boxesSeen, 1);
+            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_EQ(ShownFrame(), terrain);
         }
     });
 }
@@ -444,7 +513,6 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
         const std::string typed = (folder / "no such folder" / "terrain").string();
-        // While a box of the work is open the terrain is not there to be drawn.
         int loadedWhileBoxOpen = -1;
         doubles::whileBoxOpen = [&](const doubles::ShownBox&) {
             loadedWhileBoxOpen = document.terrainLoaded;
@@ -461,7 +529,7 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
                                     " » :\n" + std::strerror(ENOENT) + ".");
             EXPECT_EQ(box.caption, "Erreur");
             EXPECT_EQ(box.icon, BoxIcon::Error);
-            EXPECT_EQ(loadedWhileBoxOpen, 0);
+            EXPECT_EQ(loadedWhileBoxOpen, 1);
             EXPECT_EQ(document.terrainLoaded, 1);
             EXPECT_NE(document.mesh.points, nullptr);
         }

@@ -75,6 +75,7 @@ void ForgetProgram() {
     glViewContext = nullptr;
     heightEdit = divisionsXEdit = divisionsZEdit = nullptr;
     updateButton = quadsCheckBox = rotationButton = gridCheckBox = nullptr;
+    proportionsCheckBox = nullptr;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void ProgramTest::SetUp() {
     ForgetProgram();
 }
 
-int ProgramTest::Run(const std::function<void()>& body) {
+int ProgramTest::Run(const std::function<void()>& body, const char* fileToOpen) {
     doubles::Script([this, &body] {
         ASSERT_NE(mainWindow, nullptr);
         ASSERT_NE(glView, nullptr);
@@ -100,7 +101,14 @@ int ProgramTest::Run(const std::function<void()>& body) {
         ASSERT_FALSE(startFrame.empty());
         body();
     });
-    return RunProgram();
+    return RunProgram(fileToOpen);
+}
+
+void ProgramTest::Restart() {
+    const std::vector<std::string> kept = doubles::KeptRecentFiles();
+    ForgetProgram();
+    doubles::Reset();
+    doubles::KeptRecentFiles() = kept;
 }
 
 void ProgramTest::TearDown() {

@@ -54,8 +54,12 @@ protected:
 public:
     // Starts the program and runs body as one turn of its loop, once the
     // start-up has painted; the window is closed afterwards unless body quit.
-    // Returns the program's exit code.
-    int Run(const std::function<void()>& body);
+    // Returns the program's exit code. fileToOpen: as named on the command line.
+    int Run(const std::function<void()>& body, const char* fileToOpen = nullptr);
+
+    // As if the process ended and started again: the program and the doubles
+    // forgotten, but not the configuration the recent files are kept in.
+    void Restart();
 
     // A file in this test's own folder.
     std::filesystem::path Temp(const std::string& name) const { return folder / name; }

@@ -200,7 +200,7 @@ TEST_F(SettingsPanel, UpdateWithNothingLoadedStoresTheValuesForTheNextPicture) {
     });
 }
 
-TEST_F(SettingsPanel, UpdateReadsNineBytesWithAtofAndAtoiRules) {
+TEST_F(SettingsPanel, UpdateReadsEachFieldWholeAndTakesADecimalComma) {
     Run([&] {
         struct Case {
             const char* height;
@@ -209,11 +209,11 @@ TEST_F(SettingsPanel, UpdateReadsNineBytesWithAtofAndAtoiRules) {
             int count;
         };
         const Case cases[] = {
-            {"2.5abc", "7", 2.5, 7},
-            {"abc", "", 0.0, 0},
-            {"  -3e1", "0", -30.0, 0},
-            {"123456789", "0000000012", 123456789.0, 1},  // the tenth byte is not read
-            {"1.00000009", "12", 1.0000000, 12},
+            {"2,5", "7", 2.5, 7},
+            {"  -3e1 ", " 0 ", -30.0, 0},
+            {"1234567890", "0000000012", 1234567890.0, 12},  // no byte left unread
+            {"-0,125", "4096", -0.125, 4096},
+            {"1.00000009", "12", 1.00000009, 12},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.height);
@@ -222,83 +222,127 @@ TEST_F(SettingsPanel, UpdateReadsNineBytesWithAtofAndAtoiRules) {
             EXPECT_EQ(document.divisionsX, c.count);
             EXPECT_EQ(document.divisionsZ, c.count);
             EXPECT_TRUE(doubles::boxes.empty());
+            EXPECT_EQ(heightEdit->text, c.height) << "the text typed, as it means the value";
         }
     });
 }
 
-const char kHeightRefused[] =
-    "La hauteur maximale doit être un nombre fini, entre -3.4e38 et 3.4e38.\n"
-    "Les paramètres précédents sont conservés.";
-const char kDivisionsRefused[] =
-    "Le nombre de divisions doit être un entier de 0 à 4096.\n"
-    "Les paramètres précédents sont conservés.";
-
-TEST_F(SettingsPanel, RefusesCountsOutOfRangeAndHeightsThatAreNotFinite) {
+TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsTheValuesInEffect) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        PressUpdate("7", "3", "2");
+        PressUpdate("7,5", "3", "2");
         const TerrainPoint* points = document.mesh.points;
+        const std::vector<std::uint8_t> shown = ShownFrame();
+        const std::string kept = "\nLes paramètres précédents sont conservés.";
+        const std::string notFinite =
+            " est refusée ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que les hauteurs "
+            "tiennent dans un flottant de 32 bits.";
         struct Case {
             const char* height;
             const char* divisionsX;
             const char* divisionsZ;
-            const char* message;
+            std::string message;
         };
-        // Signs cannot be typed into the digit fields; they are set as a
-        // program would.
+        // What the digit fields cannot take typed comes in by a paste.
         const Case cases[] = {
-            {"1e999", "3", "2", kHeightRefused},        {"-inf", "3", "2", kHeightRefused},
-            {"nan", "3", "2", kHeightRefused},          {"1e39", "3", "2", kHeightRefused},
-            {"-1e39", "3", "2", kHeightRefused},        {"7", "-5", "2", kDivisionsRefused},
-            {"7", "3", "-1", kDivisionsRefused},        {"7", "4097", "2", kDivisionsRefused},
-            {"7", "3", "999999999", kDivisionsRefused},
+            {"abc", "3", "2", "Hauteur Max : « abc » n'est pas un nombre."},
+            {"", "3", "2", "Hauteur Max : «  » n'est pas un nombre."},
+            {"2.5abc", "3", "2", "Hauteur Max : « 2.5abc » n'est pas un nombre."},
+            {"1,000.5", "3", "2", "Hauteur Max : « 1,000.5 » n'est pas un nombre."},
+            {"1e999", "3", "2", "Hauteur Max : « 1e999 »" + notFinite},
+            {"-inf", "3", "2", "Hauteur Max : « -inf »" + notFinite},
+            {"nan", "3", "2", "Hauteur Max : « nan »" + notFinite},
+            {"-1e39", "3", "2", "Hauteur Max : « -1e39 »" + notFinite},
+            {"7", "-5", "2",
+             "Nombre de divisions X : « -5 » est refusé ; il faut un entier de 0 à 4096."},
+            {"7", "3", "4097",
+             "Nombre de divisions Z : « 4097 » est refusé ; il faut un entier de 0 à 4096."},
+            {"7", "3", "999999999999",
+             "Nombre de divisions Z : « 999999999999 » est refusé ; il faut un entier de 0 à "
+             "4096."},
+            {"7", "2,5", "2", "Nombre de divisions X : « 2,5 » n'est pas un nombre entier."},
+            {"7", "3", "", "Nombre de divisions Z : «  » n'est pas un nombre entier."},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.height) + " " + c.divisionsX + " " + c.divisionsZ);
             doubles::boxes.clear();
             const std::size_t texts = View().glTexts.size();
-            platform::SetFieldText(*heightEdit, c.height);
-            platform::SetFieldText(*divisionsXEdit, c.divisionsX);
-            platform::SetFieldText(*divisionsZEdit, c.divisionsZ);
+            doubles::Paste(*heightEdit, c.height);
+            doubles::Paste(*divisionsXEdit, c.divisionsX);
+            doubles::Paste(*divisionsZEdit, c.divisionsZ);
+            proportionsCheckBox->checked = true;
             Press(updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
-            EXPECT_EQ(doubles::boxes[0].text, c.message);
+            EXPECT_EQ(doubles::boxes[0].text, c.message + kept);
             EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
             EXPECT_EQ(doubles::boxes[0].icon, platform::BoxIcon::Warning);
-            EXPECT_EQ(document.maxHeight, 7.0);
+            EXPECT_EQ(document.maxHeight, 7.5);
             EXPECT_EQ(document.divisionsX, 3);
             EXPECT_EQ(document.divisionsZ, 2);
+            EXPECT_EQ(document.keepAspect, 0);
             EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.mesh.points, points);
+            EXPECT_EQ(document.mesh.points, points) << "nothing built";
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
+            EXPECT_EQ(ShownFrame(), shown);
+            // The controls show the settings in effect again.
+            EXPECT_EQ(heightEdit->text, "7.5");
+            EXPECT_EQ(divisionsXEdit->text, "3");
+            EXPECT_EQ(divisionsZEdit->text, "2");
+            EXPECT_FALSE(proportionsCheckBox->checked);
         }
         // The base, from 0 to 1000, refused like the others.
-        for (const char* base : {"-1", "1000.5", "nan", "1e9"}) {
+        for (const char* base : {"-1", "1000.5", "nan", "abc"}) {
             SCOPED_TRACE(base);
             doubles::boxes.clear();
-            platform::SetFieldText(*baseEdit, base);
-            PressUpdate("9", "3", "2");
+            doubles::Paste(*baseEdit, base);
+            Press(updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
-            EXPECT_EQ(doubles::boxes[0].text,
-                      "Le socle doit être un nombre de 0 à 1000.\nLes paramètres précédents sont "
-                      "conservés.");
-            EXPECT_EQ(document.maxHeight, 7.0) << "nothing applied";
+            EXPECT_EQ(doubles::boxes[0].text.rfind(std::string("Socle : « ") + base + " »", 0), 0u)
+                << doubles::boxes[0].text;
             EXPECT_EQ(document.baseThickness, 2.0);
+            EXPECT_EQ(baseEdit->text, "2") << "the base in effect shown again";
         }
         doubles::boxes.clear();
-        platform::SetFieldText(*baseEdit, "12.5");
-        PressUpdate("7", "3", "2");
+        doubles::Paste(*baseEdit, "12,5");
+        Press(updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_EQ(document.baseThickness, 12.5);
-        platform::SetFieldText(*baseEdit, "2");
+    });
+}
 
-        // The bound itself is accepted.
-        doubles::boxes.clear();
-        PressUpdate("7", "4096", "0");
-        EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_EQ(document.divisionsX, 4096);
-        EXPECT_EQ(document.mesh.pointCount, 4097);
-        EXPECT_EQ(document.mesh.faceCount, 0);
+TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        for (Window* field : {heightEdit, divisionsXEdit, divisionsZEdit}) {
+            SCOPED_TRACE(field->rect.y);
+            doubles::Type(*heightEdit, "4");
+            doubles::Type(*divisionsXEdit, "6");
+            doubles::Type(*divisionsZEdit, "1");
+            const int busy = doubles::BusyTimes();
+            doubles::PressReturn(*field);
+            doubles::DispatchPaints();
+            EXPECT_EQ(document.mesh.pointCount, 7 * 2);
+            EXPECT_FLOAT_EQ(HighestPoint(), 4.0f);
+            EXPECT_EQ(doubles::BusyTimes(), busy + 1) << "the busy cursor while rebuilding";
+            EXPECT_EQ(doubles::BusyDepth(), 0);
+            doubles::Type(*heightEdit, "x");
+            doubles::PressReturn(*field);
+            ASSERT_EQ(doubles::boxes.size(), 1u) << "refused as by Mise à jour";
+            EXPECT_EQ(heightEdit->text, "4");
+            doubles::boxes.clear();
+            PressUpdate("10", "10", "10");
+        }
+    });
+}
+
+TEST_F(SettingsPanel, DigitFieldsTakeNoSignTypedButJudgeAPaste) {
+    Run([&] {
+        EXPECT_EQ(doubles::Type(*divisionsXEdit, "-5"), "5");
+        doubles::Paste(*divisionsXEdit, "-5");
+        Press(updateButton);
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(document.divisionsX, 10) << "never 5";
+        EXPECT_EQ(divisionsXEdit->text, "10");
     });
 }
 

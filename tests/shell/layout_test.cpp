@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/menu_resource.h"
+#include "shell/help_text.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -131,8 +132,8 @@ TEST_F(ShellTest, IgnoresCommandsItDoesNotKnow) {
 TEST_F(ShellTest, PassesMenuCommandsOn) {
     Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_HELP_HELP); }});
     ASSERT_EQ(doubles::boxes.size(), 1u);
-    EXPECT_EQ(doubles::boxes[0].text, "Non Disponible!");
-    EXPECT_EQ(doubles::boxes[0].caption, "Aide");
+    EXPECT_EQ(doubles::boxes[0].text, HelpText());
+    EXPECT_EQ(doubles::boxes[0].caption, "Aide de Kelvarion");
 }
 
 TEST_F(ShellTest, IgnoresEveryCommandWhileOneIsWorking) {

@@ -36,4 +36,23 @@ TEST(StartArgumentsTest, TheFirstHelpOrVersionBeforeTheEndOfOptionsDecides) {
     }
 }
 
+TEST(StartArgumentsTest, TheFirstArgumentThatIsNoOptionIsTheFileToOpen) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* file;
+    } cases[] = {
+        {{}, nullptr},
+        {{"hill.jpg"}, "hill.jpg"},
+        {{"--weird", "hill.jpg", "other.png"}, "hill.jpg"},
+        {{"--", "--help"}, "--help"},
+        {{"-"}, "-"},
+        {{"--"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* file = StartFile(static_cast<int>(c.arguments.size()), c.arguments.data());
+        EXPECT_EQ(file == nullptr ? std::string("(none)") : std::string(file),
+                  c.file == nullptr ? std::string("(none)") : std::string(c.file));
+    }
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 
 const StartCase kStartCases[] = {
     {"Undecorated", 0, 0, {{0, 0, 448, 480}, {448, 0, 192, 192}, {448, 192, 192, 288}}},
-    {"Decorated", 624, 441, {{0, 0, 432, 441}, {432, 0, 192, 192}, {432, 192, 192, 249}}},
+    {"Decorated", 624, 500, {{0, 0, 432, 500}, {432, 0, 192, 192}, {432, 192, 192, 308}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, StartUpTest, ::testing::ValuesIn(kStartCases),

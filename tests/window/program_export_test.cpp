@@ -90,8 +90,18 @@ void ExportScript() {
 
     TypeInto(heightEdit, "25");
     TypeInto(divisionsXEdit, "12");
-    TypeInto(divisionsZEdit, "-7");  // the minus sign is refused
+    TypeInto(divisionsZEdit, "-7");
     EXPECT_EQ(document.divisionsX, 10) << "nothing applies before Mise à jour";
+    Click(updateButton);
+    ASSERT_EQ(doubles::boxes.size(), 1u) << "a negative count is refused";
+    EXPECT_EQ(doubles::boxes[0].text.rfind("Nombre de divisions Z : « -7 »", 0), 0u);
+    EXPECT_EQ(FieldText(*divisionsZEdit), "10") << "the value in effect again";
+    EXPECT_EQ(FieldText(*heightEdit), "10");
+    EXPECT_EQ(document.mesh.pointCount, 11 * 11);
+    doubles::boxes.clear();
+    TypeInto(heightEdit, "25");
+    TypeInto(divisionsXEdit, "12");
+    TypeInto(divisionsZEdit, "7");
     Click(updateButton);
     EXPECT_EQ(document.maxHeight, 25.0);
     EXPECT_EQ(document.divisionsX, 12);

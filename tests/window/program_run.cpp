@@ -36,14 +36,14 @@ void ForgetProgram() {
 
 }  // namespace
 
-int RunProgramWith(const std::function<void()>& script) {
+int RunProgramWith(const std::function<void()>& script, const char* fileToOpen) {
     doubles::ResetAnswers();
     document = TerrainDocument{};
     wxTheApp->CallAfter([script] { script(); });
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) { Quit(99); });
     watchdog.StartOnce(30000);
-    const int exitCode = RunProgram();
+    const int exitCode = RunProgram(fileToOpen);
     watchdog.Stop();
     ForgetProgram();
     return exitCode;

@@ -11,4 +11,5 @@
 // script that does not is cut short after half a minute (exit code 99).
 // Returns the program's exit code; afterwards the process is ready for
 // another run.
-int RunProgramWith(const std::function<void()>& script);
+// fileToOpen: as named on the command line.
+int RunProgramWith(const std::function<void()>& script, const char* fileToOpen = nullptr);

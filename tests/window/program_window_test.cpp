@@ -84,7 +84,13 @@ void LayoutScript() {
     ASSERT_NE(glView, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && StandardLayout(); }));
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Kelvarion version 0.16"));
-    EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
+    EXPECT_EQ(frame->GetSize().GetWidth(), 640);
+    EXPECT_GE(frame->GetSize().GetHeight(), 480) << "grown to show every setting";
+    const Rect settings = ClientRect(*settingsPanel);
+    for (const wxWindow* control : WxWindowOf(*settingsPanel)->GetChildren()) {
+        EXPECT_LE(control->GetRect().GetBottom(), settings.height) << control->GetLabel();
+        EXPECT_LE(control->GetRect().GetRight(), settings.width) << control->GetLabel();
+    }
     ExpectProgramIcon();
     ExpectStandardLayout("at start");
     Capture shown;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -20,6 +21,14 @@ bool WindowSystemStarted() {
         // The file dialogs keep their settings; on a test display there is
         // no settings service to keep them in.
         setenv("GSETTINGS_BACKEND", "memory", 0);
+        // The recent files and the toolkit's list of them go to a folder of
+        // the tests', never into the user's own configuration.
+        const std::filesystem::path home = KELVARION_BINARY_DIR "/window-test-home";
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home / "config");
+        std::filesystem::create_directories(home / "data");
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;

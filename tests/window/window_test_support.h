@@ -9,7 +9,8 @@
 
 #include "platform/window_system.h"
 
-// Starts the window system once; false when there is no display.
+// Starts the window system once, with $XDG_CONFIG_HOME and $XDG_DATA_HOME in
+// a fresh folder of the build; false when there is no display.
 bool WindowSystemStarted();
 // Skips the test when there is no display.
 #define REQUIRE_DISPLAY()                                         \
