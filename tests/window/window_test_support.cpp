@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +26,8 @@ bool WindowSystemStarted() {
         setenv("GSETTINGS_BACKEND", "memory", 0);
         // The recent files and the toolkit's list of them go to a folder of
         // the tests', never into the user's own configuration.
-        const std::filesystem::path home = KELVARION_BINARY_DIR "/window-test-home";
+        const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                           ("kelvarion-window-tests-" + std::to_string(getpid()));
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home / "config");
         std::filesystem::create_directories(home / "data");
