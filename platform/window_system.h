@@ -37,7 +37,7 @@ struct Clicked {  // a button or check box whose parent is this window
     Window& control;
 };
 struct CloseRequested {};  // frames: the user closes the window
-struct FilesToOpen {  // frames: files dropped on the window or chosen among the recent ones
+struct FilesToOpen {       // frames: files dropped on the window or chosen among the recent ones
     std::vector<std::string> paths;
 };
 struct Entered {  // Return in an edit field whose parent is this window
@@ -69,9 +69,9 @@ enum class Key { Home, F };
 struct KeyPressed {
     Key key;
 };
-using Event = std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, FilesToOpen, Entered,
-                           MousePressed, MouseReleased, MouseMoved, WheelTurned, DoubleClicked,
-                           KeyPressed>;
+using Event =
+    std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, FilesToOpen, Entered,
+                 MousePressed, MouseReleased, MouseMoved, WheelTurned, DoubleClicked, KeyPressed>;
 
 // One plain function per kind of window.
 using Handler = void (*)(Window& window, const Event& event);

@@ -81,9 +81,9 @@ Window* Finish(wxWindow* control, WindowKind kind, Rect rect) {
 
 Window* CreateEditField(Window& parent, Rect rect, const char* text, bool digitsOnly) {
     if (!Live(parent)) return nullptr;
-    auto* edit = new wxTextCtrl(parent.wx, wxID_ANY, wxString::FromUTF8(text ? text : ""),
-                                PositionOf(rect), SizeOf(rect),
-                                wxBORDER_NONE | wxTE_RIGHT | wxTE_PROCESS_ENTER);
+    auto* edit =
+        new wxTextCtrl(parent.wx, wxID_ANY, wxString::FromUTF8(text ? text : ""), PositionOf(rect),
+                       SizeOf(rect), wxBORDER_NONE | wxTE_RIGHT | wxTE_PROCESS_ENTER);
     if (digitsOnly) KeepTypedDigitsOnly(edit);
     edit->Bind(wxEVT_TEXT_ENTER, [edit](wxCommandEvent&) {
         Window* window = RecordOf(edit);

@@ -42,12 +42,11 @@ void ShowLongText(const char* text, const char* caption) {
     if (!wxTheApp) return;
     wxBusyCursorSuspender ordinaryCursor;
     wxDialog dialog(ProgramFrame(), wxID_ANY, wxString::FromUTF8(caption ? caption : ""),
-                    wxDefaultPosition, wxSize(600, 520),
-                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+                    wxDefaultPosition, wxSize(600, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* page = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(text ? text : ""),
-                                wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    auto* page =
+        new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(text ? text : ""), wxDefaultPosition,
+                       wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
     sizer->Add(page, 1, wxEXPAND | wxALL, 8);
     sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
                8);

@@ -43,7 +43,8 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
         doubles::DropFiles(Frame(), {Temp("missing.bmp").string()});
         doubles::DispatchPaints();
         ASSERT_EQ(doubles::boxes.size(), 1u);
-        EXPECT_EQ(doubles::boxes[0].text, "Fichier manquant");
+        EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
+            << doubles::boxes[0].text;
         EXPECT_EQ(document.terrainLoaded, 1);
         EXPECT_EQ(ShownFrame(), shown);
         EXPECT_EQ(platform::RecentFiles(), Paths{light});
@@ -94,7 +95,8 @@ TEST_F(Opening, TheRecentFilesListTheLastEightOpenedNewestFirstAndOutliveTheProg
         // A file gone since is said so, and leaves the list.
         doubles::ChooseRecentFile(Frame(), 6);
         ASSERT_EQ(doubles::boxes.size(), 1u);
-        EXPECT_EQ(doubles::boxes[0].text, "Fichier manquant");
+        EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
+            << doubles::boxes[0].text;
         EXPECT_EQ(document.picture.pixels[0], 20 * 9);
         const Paths now = platform::RecentFiles();
         EXPECT_EQ(now.size(), 7u);
@@ -117,7 +119,8 @@ TEST_F(Opening, AFileNamedOnTheCommandLineOpensOnceTheWindowShows) {
     Restart();
     Run([&] { EXPECT_TRUE(DocumentEmpty()); }, Temp("missing.bmp").c_str());
     ASSERT_EQ(doubles::boxes.size(), 1u);
-    EXPECT_EQ(doubles::boxes[0].text, "Fichier manquant");
+    EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
+        << doubles::boxes[0].text;
 }
 
 }  // namespace
