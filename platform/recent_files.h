@@ -13,7 +13,8 @@ namespace platform {
 // listing the last `count` files opened, newest first, as read from the
 // configuration. Choosing one tells the frame FilesToOpen with its path.
 void AttachRecentFiles(Window& frame, int placeholderId, int count);
-// Puts the file first in the list, and keeps the list in the configuration.
+// Puts the file first in the list, as an absolute path, and keeps the list in
+// the configuration.
 void AddRecentFile(const std::string& path);
 // Takes the file out of the list, when it is there.
 void ForgetRecentFile(const std::string& path);

@@ -95,7 +95,10 @@ void AttachRecentFiles(Window& frame, int placeholderId, int count) {
 void AddRecentFile(const std::string& path) {
     Recent& recent = State();
     if (!recent.history) return;
-    recent.history->AddFileToHistory(wxString::FromUTF8(path));
+    // Absolute, so that it opens again from wherever the program starts next.
+    wxFileName name(wxString::FromUTF8(path));
+    name.MakeAbsolute();
+    recent.history->AddFileToHistory(name.GetFullPath());
     Keep();
 }
 

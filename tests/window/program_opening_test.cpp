@@ -110,17 +110,26 @@ TEST(Program, CtrlOOpensTheOpenDialogAndF11SwitchesTheLayout) {
               0);
 }
 
+// Named from the folder it lies in, the file is remembered by its whole path.
 TEST(Program, StartsWithTheFileNamedOnItsCommandLine) {
     REQUIRE_DISPLAY();
+    const std::filesystem::path folder = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(hill).parent_path());
+    const std::string named = std::filesystem::path(hill).filename().string();
     bool loaded = false;
+    std::vector<std::string> recent;
     EXPECT_EQ(RunProgramWith(
                   [&] {
                       WaitShown();
                       loaded = PumpUntil([] { return document.terrainLoaded == 1; });
+                      recent = RecentFiles();
                       CloseLikeTheUser(*mainWindow);
                   },
-                  hill.c_str()),
+                  named.c_str()),
               0);
+    std::filesystem::current_path(folder);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(doubles::boxes.empty());
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent[0], std::filesystem::canonical(hill).string());
 }
