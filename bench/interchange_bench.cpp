@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_terrain.h"
+#include "bench/write_floor.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "terrain/brightness_map.h"
@@ -31,7 +32,6 @@ using bench::kPictureSize;
 using bench::SyntheticPixels;
 
 constexpr std::size_t kTextureSize = std::size_t{4} << 20;
-constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-interchange-bench";
 
 TerrainMesh mesh;
@@ -113,7 +113,7 @@ std::vector<char> ReadFile(const std::string& path) {
 }
 
 // The floor: the bytes of a writer's file, already in memory, written to a
-// new file with large write calls.
+// new file with large write calls and flushed to the disk.
 void FloorBench(benchmark::State& state, std::string source) {
     const std::vector<char> bytes = ReadFile(FileIn(source));
     if (bytes.empty()) {
@@ -121,17 +121,8 @@ void FloorBench(benchmark::State& state, std::string source) {
         return;
     }
     const std::string path = FileIn("floor.out");
-    const auto writeAll = [&] {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        bool ok = fd >= 0;
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n =
-                write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
-            ok = n > 0;
-            done += ok ? static_cast<std::size_t>(n) : 0;
-        }
-        return close(fd) == 0 && ok;
-    };
+    // Flushed as the writers' safe replacement flushes.
+    const auto writeAll = [&] { return bench::WriteFloor(bytes, path, true); };
     writeAll();
     for (auto _ : state) {
         RemoveUntimed(state, path);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_terrain.h"
+#include "bench/write_floor.h"
 #include "export/anim8or_export.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
@@ -38,7 +39,6 @@ using bench::kMaxHeight;
 using bench::kPictureSize;
 using bench::SyntheticPixels;
 
-constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-model-bench";
 
 // The picture's map, made once as the program makes it, and the mesh every
@@ -260,23 +260,7 @@ void FloorBench(benchmark::State& state, const char* source, bool sync) {
         return;
     }
     const std::string path = FileIn("floor.out");
-    const auto writeAll = [&] {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        bool ok = fd >= 0;
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n =
-                write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
-            ok = n > 0;
-            done += ok ? static_cast<std::size_t>(n) : 0;
-        }
-        if (sync) {
-            ok = ok && fsync(fd) == 0;
-            const int folder = open(kFolder.c_str(), O_RDONLY | O_DIRECTORY);
-            ok = ok && folder >= 0 && fsync(folder) == 0;
-            if (folder >= 0) close(folder);
-        }
-        return close(fd) == 0 && ok;
-    };
+    const auto writeAll = [&] { return bench::WriteFloor(bytes, path, sync); };
     writeAll();  // warm-up, as for the writers
     for (auto _ : state) {
         RemoveUntimed(state, path);

@@ -1,5 +1,5 @@
 # The STL and 3MF writers on a 4097 x 4097 picture at 2048 x 2048 divisions,
 # beside the write floor of their bytes.
 add_executable(solid_bench ${CMAKE_CURRENT_LIST_DIR}/solid_bench.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/bench_terrain.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/bench_terrain.cpp ${CMAKE_CURRENT_LIST_DIR}/write_floor.cpp)
 target_link_libraries(solid_bench PRIVATE kelvarion_export kelvarion_terrain benchmark::benchmark)

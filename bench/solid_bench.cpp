@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_terrain.h"
+#include "bench/write_floor.h"
 #include "export/stl_export.h"
 #include "export/threemf_export.h"
 #include "terrain/brightness_map.h"
@@ -33,7 +34,6 @@ using bench::kPictureSize;
 using bench::SyntheticPixels;
 
 constexpr double kBase = 2.0;
-constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-solid-bench";
 
 BrightnessMap pictureMap;
@@ -64,17 +64,9 @@ std::vector<char> ReadFile(const std::string& path) {
 }
 
 // The floor: bytes already in memory written to a new file with large write
-// calls.
+// calls and flushed to the disk, as the writers' safe replacement flushes.
 bool WriteAll(const std::vector<char>& bytes, const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    bool ok = fd >= 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n =
-            write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    return close(fd) == 0 && ok;
+    return bench::WriteFloor(bytes, path, true);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "export/export_naming.h"
 #include "export/text_writer.h"
@@ -17,9 +20,11 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-// Columns of normals and texture coordinates made at a time: the cells on
-// a block's edges are worked out twice, once for each block they touch.
-constexpr std::int32_t kBlockColumns = 32;
+// Columns of normals made at a time, split over the cores, while the block
+// before is written: the cells on a block's edges are worked out twice.
+constexpr std::int32_t kBlockColumns = 128;
+// Columns one thread takes at the least, so that a thread earns its start.
+constexpr std::int32_t kThreadColumns = 16;
 
 constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF"
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
@@ -182,17 +187,67 @@ void Zeros(TextWriter& writer, std::uint64_t count) {
     writer.Text(std::string_view("\0\0\0", static_cast<std::size_t>(count)));
 }
 
+// The normals of columns [first, first + count) into out, the columns
+// shared out over the cores; each thread's are its own, so the bytes do not
+// depend on how many there are.
+void BlockNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+                  bool quads, std::int32_t first, std::int32_t count, FaceNormal* out) {
+    const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
+    const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::int32_t parts = std::clamp(count / kThreadColumns, 1, cores);
+    const std::int32_t share = (count + parts - 1) / parts;
+    const auto columnsFrom = [&](std::int32_t start, std::int32_t end) {
+        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads, first + start, end - start,
+                            out + start * columnLength);
+    };
+    std::vector<std::thread> helpers;
+    std::int32_t helped = count;  // the helpers take [share, helped)
+    for (std::int32_t start = share; start < count; start += share) {
+        try {
+            helpers.emplace_back(columnsFrom, start, std::min(start + share, count));
+        } catch (const std::system_error&) {
+            // No thread to be had (a process at its limits): the rest here.
+            helped = start;
+            break;
+        }
+    }
+    columnsFrom(0, std::min(share, count));
+    if (helped < count) columnsFrom(helped, count);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
 // Normals and texture coordinates, a block of columns at a time, through
-// scratch (room for kBlockColumns columns of normals).
+// scratch (room for two blocks of normals): the next block is worked out
+// while the last one is written.
 void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32_t divisionsX,
                          std::int32_t divisionsZ, bool quads, FaceNormal* scratch) {
     const std::int32_t columns = divisionsX + 1;
     const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
-    for (std::int32_t first = 0; first < columns && !writer.Failed(); first += kBlockColumns) {
-        const std::int32_t count = std::min(kBlockColumns, columns - first);
-        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads, first, count, scratch);
-        writer.Text(std::string_view(reinterpret_cast<const char*>(scratch),
-                                     count * columnLength * sizeof(FaceNormal)));
+    FaceNormal* blocks[2] = {scratch, scratch + kBlockColumns * columnLength};
+    const auto countAt = [&](std::int32_t first) {
+        return std::min(kBlockColumns, columns - first);
+    };
+    BlockNormals(mesh, divisionsX, divisionsZ, quads, 0, countAt(0), blocks[0]);
+    for (std::int32_t first = 0, block = 0; first < columns && !writer.Failed();
+         first += kBlockColumns, block ^= 1) {
+        const std::int32_t next = first + kBlockColumns;
+        const auto workAhead = [&, next, block] {
+            BlockNormals(mesh, divisionsX, divisionsZ, quads, next, countAt(next),
+                         blocks[block ^ 1]);
+        };
+        std::thread ahead;
+        if (next < columns) {
+            try {
+                ahead = std::thread(workAhead);
+            } catch (const std::system_error&) {
+                workAhead();
+            }
+        }
+        writer.Text(std::string_view(reinterpret_cast<const char*>(blocks[block]),
+                                     countAt(first) * columnLength * sizeof(FaceNormal)));
+        if (ahead.joinable()) ahead.join();
     }
     // The scratch holds one column of v beside its u, 8 bytes a point.
     auto* uv = reinterpret_cast<float*>(scratch);
@@ -250,7 +305,7 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
     }
     const std::size_t blockPoints =
         static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
-    auto* scratch = static_cast<FaceNormal*>(std::malloc(blockPoints * sizeof(FaceNormal)));
+    auto* scratch = static_cast<FaceNormal*>(std::malloc(2 * blockPoints * sizeof(FaceNormal)));
     TextWriter writer;
     if (scratch == nullptr || writer.Open(path) == 0) {
         std::free(scratch);

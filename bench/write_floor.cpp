@@ -1,0 +1,39 @@
+#include "bench/write_floor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t kFloorChunk = std::size_t{4} << 20;
+
+bool SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool ok = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n =
+            write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    if (sync) ok = ok && fsync(fd) == 0;
+    ok = fd >= 0 && close(fd) == 0 && ok;
+    return sync ? ok && SyncFolderOf(path) : ok;
+}
+
+}  // namespace bench

@@ -1,0 +1,14 @@
+// The write floor the writers are measured against: their file's bytes,
+// already in memory, written to a new file in large write calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Writes bytes to path; with sync, flushes the file and its folder to the
+// disk as the writers' safe replacement does. Returns false when any step fails.
+bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync);
+
+}  // namespace bench
