@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole runs of kelvarion-convert on a synthetic 4097 x 4097 picture at
-# 2048 x 2048 divisions, one per format: peak resident memory and wall time
+# 2048 x 2048 divisions, one per format (all seven): peak resident memory and wall time
 # (GNU time) beside the bytes the terrain's own data needs.
 #
 #   bench/convert_memory.sh [bmp|jpg|png|gif]    (default bmp)
@@ -51,7 +51,7 @@ printf '  %-28s %s\n' "faces ($faces x 12)" "$(mib "$face_bytes")"
 printf '  %-28s %s\n' "total" "$(mib "$model_bytes")"
 echo
 printf '%-11s %14s %14s %12s %8s\n' format "file written" "peak RSS" "peak/model" "wall s"
-for format in an8 videoscape wavefront; do
+for format in an8 videoscape wavefront stl 3mf glb ply; do
   output=$work/terrain-$format
   /usr/bin/time -v -o "$work/time.txt" \
     "$converter" "$picture" "$output" --format "$format" --divisions "$divisions" >"$work/name.txt"
