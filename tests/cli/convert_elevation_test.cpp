@@ -15,7 +15,7 @@
 #include "tests/support/elevation_fixture.h"
 
 namespace fs = std::filesystem;
-using test_support::ModelSpec;
+using test_support::RasterFixture;
 
 namespace {
 
@@ -82,16 +82,16 @@ TEST(ConvertElevation, HeightsAreTheModelsSamplesAtTheSampleCells) {
                           Case{"SRTM tile", "SRTMHGT", "N45E006.hgt", 1201, 100}}) {
         SCOPED_TRACE(c.name);
         Scratch scratch;
-        ModelSpec spec;
-        spec.driver = c.driver;
-        spec.type = "Int16";
-        spec.width = spec.height = c.side;
-        spec.samples = Relief(c.side, c.side);
+        RasterFixture raster;
+        raster.driver = c.driver;
+        raster.type = "Int16";
+        raster.width = raster.height = c.side;
+        raster.samples = Relief(c.side, c.side);
         const double step = 1.0 / (c.side - 1);
-        spec.transform = std::vector<double>{6 - step / 2, step, 0, 46 + step / 2, 0, -step};
-        spec.epsg = 4326;
+        raster.transform = std::vector<double>{6 - step / 2, step, 0, 46 + step / 2, 0, -step};
+        raster.epsg = 4326;
         const fs::path model = scratch.path / c.file;
-        test_support::WriteModel(model, spec);
+        test_support::WriteModel(model, raster);
         const std::vector<double> samples = test_support::ReadModelSamples(model);
         const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
 
@@ -119,16 +119,16 @@ TEST(ConvertElevation, HeightsAreTheModelsSamplesAtTheSampleCells) {
 
 TEST(ConvertElevation, SixteenBitGradientKeepsEveryLevel) {
     Scratch scratch;
-    ModelSpec spec;
-    spec.driver = "PNG";
-    spec.type = "UInt16";
-    spec.width = 2;
-    spec.height = 1024;
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x)
-            spec.samples.push_back(y * 64.0);
+    RasterFixture raster;
+    raster.driver = "PNG";
+    raster.type = "UInt16";
+    raster.width = 2;
+    raster.height = 1024;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x)
+            raster.samples.push_back(y * 64.0);
     }
-    test_support::WriteModel(scratch.path / "gradient.png", spec);
+    test_support::WriteModel(scratch.path / "gradient.png", raster);
     std::string err;
     ASSERT_EQ(Convert({(scratch.path / "gradient.png").string(), (scratch.path / "g.obj").string(),
                        "--divisions", "1x1023"},
@@ -145,16 +145,16 @@ TEST(ConvertElevation, TrueScaleAndProportionsFollowTheGround) {
     // 300 m of relief over a 3 x 1.5 km projected model: 100 units for
     // 3 km, so 10 units for the relief, and Z spans half of X.
     Scratch scratch;
-    ModelSpec spec;
-    spec.type = "Float32";
-    spec.width = 10;
-    spec.height = 6;
-    for (int i = 0; i < spec.width * spec.height; ++i)
-        spec.samples.push_back(i == 7 ? 400 : 100);
-    spec.transform = std::vector<double>{500000, 300, 0, 5000000, 0, -250};
-    spec.epsg = 32632;
+    RasterFixture raster;
+    raster.type = "Float32";
+    raster.width = 10;
+    raster.height = 6;
+    for (int i = 0; i < raster.width * raster.height; ++i)
+        raster.samples.push_back(i == 7 ? 400 : 100);
+    raster.transform = std::vector<double>{500000, 300, 0, 5000000, 0, -250};
+    raster.epsg = 32632;
     const fs::path model = scratch.path / "model.tif";
-    test_support::WriteModel(model, spec);
+    test_support::WriteModel(model, raster);
     struct Case {
         std::vector<std::string> options;
         double maxHeight, halfX, halfZ;
@@ -184,11 +184,11 @@ TEST(ConvertElevation, TrueScaleAndProportionsFollowTheGround) {
 
 TEST(ConvertElevation, RefusesTrueScaleWithoutGeoreferencing) {
     Scratch scratch;
-    ModelSpec spec;
-    spec.type = "Float32";
-    spec.width = spec.height = 2;
-    spec.samples = {1, 2, 3, 4};
-    test_support::WriteModel(scratch.path / "plain.tif", spec);
+    RasterFixture raster;
+    raster.type = "Float32";
+    raster.width = raster.height = 2;
+    raster.samples = {1, 2, 3, 4};
+    test_support::WriteModel(scratch.path / "plain.tif", raster);
     std::string err;
     EXPECT_EQ(Convert({(scratch.path / "plain.tif").string(), (scratch.path / "t.obj").string(),
                        "--true-scale"},

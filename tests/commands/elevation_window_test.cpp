@@ -26,14 +26,14 @@ std::pair<float, float> HalfExtents() {
 
 TEST_F(ElevationWindow, AGeoreferencedModelOpensAtItsRealScaleWithAGreyPreview) {
     // 200 m of relief over 4 x 2 cells of 100 m: 400 m across, so 50 units.
-    test_support::ModelSpec spec;
-    spec.type = "Int16";
-    spec.width = 4;
-    spec.height = 2;
-    spec.samples = {100, 150, 200, 250, 300, 300, 300, 300};
-    spec.transform = std::vector<double>{500000, 100, 0, 5000000, 0, -100};
-    spec.epsg = 32632;
-    test_support::WriteModel(Temp("model.tif"), spec);
+    test_support::RasterFixture raster;
+    raster.type = "Int16";
+    raster.width = 4;
+    raster.height = 2;
+    raster.samples = {100, 150, 200, 250, 300, 300, 300, 300};
+    raster.transform = std::vector<double>{500000, 100, 0, 5000000, 0, -100};
+    raster.epsg = 32632;
+    test_support::WriteModel(Temp("model.tif"), raster);
     Run([&] {
         OpenPicture(Temp("model.tif"));
         ASSERT_EQ(document.terrainLoaded, 1)

@@ -14,7 +14,7 @@
 
 namespace {
 
-using test_support::ModelSpec;
+using test_support::RasterFixture;
 using test_support::WriteModel;
 
 constexpr double kNoData = -32768.0;
@@ -34,39 +34,39 @@ struct Loaded {
     int loaded = 0;
 };
 
-ModelSpec Model(const char* type, int width, int height, std::vector<double> samples) {
-    ModelSpec spec;
-    spec.type = type;
-    spec.width = width;
-    spec.height = height;
-    spec.samples = std::move(samples);
-    return spec;
+RasterFixture Model(const char* type, int width, int height, std::vector<double> samples) {
+    RasterFixture raster;
+    raster.type = type;
+    raster.width = width;
+    raster.height = height;
+    raster.samples = std::move(samples);
+    return raster;
 }
 
 TEST(ElevationModel, LevelsSpanTheValidHeightsWithNodataAndNonFiniteAtZero) {
     struct Case {
         const char* name;
-        ModelSpec spec;
+        RasterFixture raster;
         std::vector<double> levels;
     };
-    ModelSpec int16 = Model("Int16", 3, 2, {100, 150, kNoData, 200, 300, 500});
+    RasterFixture int16 = Model("Int16", 3, 2, {100, 150, kNoData, 200, 300, 500});
     int16.nodata = kNoData;
-    const ModelSpec float32 = Model("Float32", 2, 2, {-10.5, kNan, 9.5, 29.5});
-    const ModelSpec flat = Model("Float64", 2, 1, {42, 42});
+    const RasterFixture float32 = Model("Float32", 2, 2, {-10.5, kNan, 9.5, 29.5});
+    const RasterFixture flat = Model("Float64", 2, 1, {42, 42});
     for (const Case& c :
          {Case{"int16 with nodata", int16, {0, 0.125, 0, 0.25, 0.5, 1}},
           Case{"float32 with nan", float32, {0, 0, 0.5, 1}}, Case{"flat", flat, {0, 0}}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const auto path = directory.path / "model.tif";
-        WriteModel(path, c.spec);
+        WriteModel(path, c.raster);
         Loaded model(path);
         ASSERT_EQ(model.loaded, 1) << model.Message();
         EXPECT_TRUE(model.image.elevation);
-        ASSERT_EQ(model.image.pixelWidth, c.spec.width);
-        ASSERT_EQ(model.image.pixelHeight, c.spec.height);
+        ASSERT_EQ(model.image.pixelWidth, c.raster.width);
+        ASSERT_EQ(model.image.pixelHeight, c.raster.height);
         for (int i = 0; i < static_cast<int>(c.levels.size()); ++i) {
-            const int x = i % c.spec.width, y = i / c.spec.width;
+            const int x = i % c.raster.width, y = i / c.raster.width;
             EXPECT_DOUBLE_EQ(model.Level(x, y), c.levels[i]) << "sample " << i;
             // The preview shows the levels in grey.
             const std::uint8_t* pixel = model.image.pixels + 4 * i;
@@ -94,10 +94,10 @@ TEST(ElevationModel, GroundSizeOfGeographicAndProjectedModels) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
         const auto path = directory.path / "model.tif";
-        ModelSpec spec = Model("Int16", 4, 2, {0, 1, 2, 3, 4, 5, 6, 7});
-        spec.transform = c.transform;
-        spec.epsg = c.epsg;
-        WriteModel(path, spec);
+        RasterFixture raster = Model("Int16", 4, 2, {0, 1, 2, 3, 4, 5, 6, 7});
+        raster.transform = c.transform;
+        raster.epsg = c.epsg;
+        WriteModel(path, raster);
         Loaded model(path);
         ASSERT_EQ(model.loaded, 1) << model.Message();
         EXPECT_TRUE(model.image.georeferenced);
@@ -125,7 +125,7 @@ TEST(SixteenBitPicture, GivesTheEightBitLevelsOfTheSamePictureSavedWithSixteenBi
     ASSERT_EQ(ComputeBrightnessMap(pixels.data(), width, height, eightBit), 1);
 
     TestDirectory directory;
-    ModelSpec colour = Model("UInt16", width, height, red);
+    RasterFixture colour = Model("UInt16", width, height, red);
     colour.driver = "PNG";
     colour.bands = 3;
     colour.samples.insert(colour.samples.end(), green.begin(), green.end());
@@ -141,7 +141,7 @@ TEST(SixteenBitPicture, GivesTheEightBitLevelsOfTheSamePictureSavedWithSixteenBi
     }
     FreeBrightnessMap(eightBit);
 
-    ModelSpec grey = Model("UInt16", 3, 1, {0, 1, 65535});
+    RasterFixture grey = Model("UInt16", 3, 1, {0, 1, 65535});
     grey.driver = "PNG";
     WriteModel(directory.path / "grey.png", grey);
     Loaded fine(directory.path / "grey.png");
@@ -157,9 +157,9 @@ TEST(ElevationModel, RefusalsNameTheFile) {
         std::string messageStart;
     };
     const auto allNodata = [](const TestDirectory& d) {
-        ModelSpec spec = Model("Int16", 2, 2, {kNoData, kNoData, kNoData, kNoData});
-        spec.nodata = kNoData;
-        WriteModel(d.path / "empty.tif", spec);
+        RasterFixture raster = Model("Int16", 2, 2, {kNoData, kNoData, kNoData, kNoData});
+        raster.nodata = kNoData;
+        WriteModel(d.path / "empty.tif", raster);
         return d.path / "empty.tif";
     };
     const auto truncated = [](const TestDirectory& d) {

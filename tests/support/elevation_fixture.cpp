@@ -16,33 +16,34 @@ std::runtime_error GdalFailure(const std::string& what) {
 
 }  // namespace
 
-void WriteModel(const std::filesystem::path& path, const ModelSpec& spec) {
+void WriteModel(const std::filesystem::path& path, const RasterFixture& raster) {
     GDALAllRegister();
-    const GDALDataType type = GDALGetDataTypeByName(spec.type.c_str());
+    const GDALDataType type = GDALGetDataTypeByName(raster.type.c_str());
     // Drivers that only copy (AAIGrid, SRTMHGT, PNG) copy from memory.
-    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", spec.width, spec.height,
-                                     spec.bands, type, nullptr);
+    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
+                                     raster.bands, type, nullptr);
     if (memory == nullptr) throw GdalFailure("MEM");
-    const std::size_t plane = static_cast<std::size_t>(spec.width) * spec.height;
-    for (int b = 0; b < spec.bands; ++b) {
+    const std::size_t plane = static_cast<std::size_t>(raster.width) * raster.height;
+    for (int b = 0; b < raster.bands; ++b) {
         GDALRasterBandH band = GDALGetRasterBand(memory, b + 1);
-        auto* samples = const_cast<double*>(spec.samples.data() + plane * b);
-        if (GDALRasterIO(band, GF_Write, 0, 0, spec.width, spec.height, samples, spec.width,
-                         spec.height, GDT_Float64, 0, 0) != CE_None) {
+        auto* samples = const_cast<double*>(raster.samples.data() + plane * b);
+        if (GDALRasterIO(band, GF_Write, 0, 0, raster.width, raster.height, samples, raster.width,
+                         raster.height, GDT_Float64, 0, 0) != CE_None) {
             GDALClose(memory);
             throw GdalFailure("samples");
         }
-        if (spec.nodata) GDALSetRasterNoDataValue(band, *spec.nodata);
+        if (raster.nodata) GDALSetRasterNoDataValue(band, *raster.nodata);
     }
-    if (spec.transform) GDALSetGeoTransform(memory, const_cast<double*>(spec.transform->data()));
-    if (spec.epsg != 0) {
+    if (raster.transform)
+        GDALSetGeoTransform(memory, const_cast<double*>(raster.transform->data()));
+    if (raster.epsg != 0) {
         OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-        OSRImportFromEPSG(srs, spec.epsg);
+        OSRImportFromEPSG(srs, raster.epsg);
         OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
         GDALSetSpatialRef(memory, srs);
         OSRDestroySpatialReference(srs);
     }
-    GDALDatasetH copy = GDALCreateCopy(GDALGetDriverByName(spec.driver.c_str()), path.c_str(),
+    GDALDatasetH copy = GDALCreateCopy(GDALGetDriverByName(raster.driver.c_str()), path.c_str(),
                                        memory, FALSE, nullptr, nullptr, nullptr);
     GDALClose(memory);
     if (copy == nullptr) throw GdalFailure(path.string());

@@ -8,7 +8,7 @@
 
 namespace test_support {
 
-struct ModelSpec {
+struct RasterFixture {
     std::string driver = "GTiff";  // GTiff, AAIGrid, SRTMHGT, PNG, PNM...
     std::string type = "Float32";  // a GDAL data type name: Int16, UInt16, Float32...
     int width = 0;
@@ -22,8 +22,8 @@ struct ModelSpec {
     int epsg = 0;
 };
 
-// Writes spec to path; throws std::runtime_error with GDAL's reason when it cannot.
-void WriteModel(const std::filesystem::path& path, const ModelSpec& spec);
+// Writes raster to path; throws std::runtime_error with GDAL's reason when it cannot.
+void WriteModel(const std::filesystem::path& path, const RasterFixture& raster);
 
 // Band 1 of the raster at path, rows from the top.
 std::vector<double> ReadModelSamples(const std::filesystem::path& path);
