@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +34,9 @@ struct Scratch {
 
 // Runs the converter; its exit status, standard error in err.
 int Convert(const std::vector<std::string>& arguments, std::string& err, const fs::path& scratch) {
-    std::string command = KELVARION_CONVERT;
-    for (const std::string& argument : arguments)
-        command += " '" + argument + "'";
-    command += " >/dev/null 2>'" + (scratch / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(scratch / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch);
+    err = run.err;
+    return run.status;
 }
 
 std::vector<Point> WavefrontPoints(const fs::path& path) {

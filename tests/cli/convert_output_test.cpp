@@ -16,24 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/converter_process.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = cli_test::ConverterRun;
+using cli_test::ReadFile;
 
 class ConvertOutput : public testing::Test {
 protected:
@@ -52,33 +43,11 @@ protected:
     // fileSize: when not 0, the largest file the converter may write.
     Outcome Convert(std::vector<std::string> arguments, const std::string& stdoutPath = "",
                     rlim_t fileSize = 0) {
-        const fs::path out = stdoutPath.empty() ? dir / "stdout" : fs::path(stdoutPath);
-        const fs::path err = dir / "stderr";
-        std::vector<char*> argv;
-        static char program[] = KELVARION_CONVERT;
-        argv.push_back(program);
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            // The system's reasons as the test reads them.
-            setenv("LC_ALL", "C", 1);
-            const rlimit limit = {fileSize, fileSize};
-            if (fileSize != 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        Outcome run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (stdoutPath.empty()) run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        cli_test::ConverterLimits limits;
+        limits.stdoutPath = stdoutPath;
+        limits.fileSize = fileSize;
+        limits.cLocale = true;
+        return cli_test::RunConverter(std::move(arguments), dir, limits);
     }
 
     std::vector<std::string> Entries() const {

@@ -16,24 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/converter_process.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ConvertResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ConvertResult = cli_test::ConverterRun;
+using cli_test::ReadFile;
 
 std::vector<char*> ArgumentVector(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -67,24 +58,9 @@ protected:
 
     // addressSpace: when not 0, the most the converter may map, in bytes.
     ConvertResult Convert(std::vector<std::string> arguments, rlim_t addressSpace = 0) {
-        ConvertResult run;
-        fs::path out = dir / "stdout", err = dir / "stderr";
-        std::vector<char*> argv = ArgumentVector(arguments);
-        pid_t child = fork();
-        if (child == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            const rlimit limit = {addressSpace, addressSpace};
-            if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        run.status = ExitStatus(child);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        cli_test::ConverterLimits limits;
+        limits.addressSpace = addressSpace;
+        return cli_test::RunConverter(std::move(arguments), dir, limits);
     }
 
     fs::path dir;

@@ -1,0 +1,54 @@
+#include "tests/cli/converter_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace cli_test {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesystem::path& folder,
+                          const ConverterLimits& limits) {
+    const std::filesystem::path out =
+        limits.stdoutPath.empty() ? folder / "stdout" : limits.stdoutPath;
+    const std::filesystem::path err = folder / "stderr";
+    std::vector<char*> argv;
+    static char program[] = KELVARION_CONVERT;
+    argv.push_back(program);
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (limits.cLocale) setenv("LC_ALL", "C", 1);
+        const rlimit space = {limits.addressSpace, limits.addressSpace};
+        if (limits.addressSpace != 0 && setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+        const rlimit size = {limits.fileSize, limits.fileSize};
+        if (limits.fileSize != 0 && setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ConverterRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (limits.stdoutPath.empty()) run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
+
+}  // namespace cli_test

@@ -1,0 +1,33 @@
+// The built kelvarion-convert run as a child process, its standard output
+// and error caught in files of the test's folder.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+struct ConverterRun {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;  // empty when standard output went elsewhere
+    std::string err;
+};
+
+struct ConverterLimits {
+    std::filesystem::path stdoutPath;  // where standard output goes; empty: a file read back
+    rlim_t addressSpace = 0;           // when not 0, the most the converter may map
+    rlim_t fileSize = 0;               // when not 0, the largest file it may write
+    bool cLocale = false;              // the system's reasons in English, as tests read them
+};
+
+// Runs the converter on arguments; its output files go into folder.
+ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesystem::path& folder,
+                          const ConverterLimits& limits = {});
+
+// The whole file, or nothing when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace cli_test
