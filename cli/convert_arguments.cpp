@@ -7,18 +7,15 @@
 #include <system_error>
 
 #include "terrain/terrain_document.h"
+#include "terrain/whole_number.h"
 
 namespace {
 
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
-// The whole text must be the number: "10abc" is refused, not read as 10.
 template <typename Number>
 std::errc ParseWhole(std::string_view text, Number& value) {
-    if (text.empty()) return std::errc::invalid_argument;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc()) return error;
-    return end == text.data() + text.size() ? std::errc() : std::errc::invalid_argument;
+    return ParseWholeNumber(text, value);
 }
 
 // A number too small for a double (1e-400) is its nearest double, 0, as

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "terrain/terrain_document.h"
+#include "terrain/whole_number.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The whole text must be the number: "10abc" is no 10.
-template <typename Number>
-std::errc ParseWhole(std::string_view text, Number& value) {
-    if (text.empty()) return std::errc::invalid_argument;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc()) return error;
-    return end == text.data() + text.size() ? std::errc() : std::errc::invalid_argument;
-}
-
 // A decimal number as a French user may write it: "2,5" is 2.5; "1,000.5"
 // stays refused.
 std::errc ParseDecimal(const std::string& text, double& value) {
@@ -36,7 +28,7 @@ std::errc ParseDecimal(const std::string& text, double& value) {
     if (comma != std::string::npos && number.find_first_of(",.", comma + 1) == std::string::npos &&
         number.find('.') == std::string::npos)
         number[comma] = '.';
-    return ParseWhole(number, value);
+    return ParseWholeNumber(number, value);
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ std::optional<std::string> ReadHeightField(const std::string& text, double& heig
 std::optional<std::string> ReadDivisionsField(const std::string& text, const char* field,
                                               std::int32_t& divisions) {
     std::int32_t value = 0;
-    const std::errc error = ParseWhole(Trimmed(text), value);
+    const std::errc error = ParseWholeNumber(Trimmed(text), value);
     if (error == std::errc::invalid_argument) {
         return std::string(field) + " : " + Quoted(text) + " n'est pas un nombre entier.";
     }
