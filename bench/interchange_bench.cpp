@@ -30,6 +30,8 @@ using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
 using bench::SyntheticPixels;
+// The whole of a writer's file.
+const auto& ReadFile = bench::ReadFileBytes;
 
 constexpr std::size_t kTextureSize = std::size_t{4} << 20;
 const std::filesystem::path kFolder = "/tmp/kelvarion-interchange-bench";
@@ -98,18 +100,6 @@ void WriterBench(benchmark::State& state, Writer writer, bool quads, std::string
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(target)));
-}
-
-std::vector<char> ReadFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::vector<char> bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!error && in) {
-        bytes.resize(size);
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-    }
-    return bytes;
 }
 
 // The floor: the bytes of a writer's file, already in memory, written to a

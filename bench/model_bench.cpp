@@ -38,6 +38,8 @@ using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
 using bench::SyntheticPixels;
+// The whole of a writer's file.
+const auto& ReadFile = bench::ReadFileBytes;
 
 const std::filesystem::path kFolder = "/tmp/kelvarion-model-bench";
 
@@ -235,18 +237,6 @@ void FprintfBench(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
-}
-
-std::vector<char> ReadFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::vector<char> bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!error && in) {
-        bytes.resize(size);
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-    }
-    return bytes;
 }
 
 // The floor: the bytes of a writer's file, already in memory, written to a

@@ -32,6 +32,8 @@ using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
 using bench::SyntheticPixels;
+// The whole of a writer's file.
+const auto& ReadFile = bench::ReadFileBytes;
 
 constexpr double kBase = 2.0;
 const std::filesystem::path kFolder = "/tmp/kelvarion-solid-bench";
@@ -49,18 +51,6 @@ void EnsureMesh() {
 std::string FileIn(const char* name) {
     std::filesystem::create_directories(kFolder);
     return (kFolder / name).string();
-}
-
-std::vector<char> ReadFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::vector<char> bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!error && in) {
-        bytes.resize(size);
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-    }
-    return bytes;
 }
 
 // The floor: bytes already in memory written to a new file with large write

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace bench {
 
@@ -21,6 +23,18 @@ bool SyncFolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<char> ReadFileBytes(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<char> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!error && in) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    return bytes;
+}
 
 bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);

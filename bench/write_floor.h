@@ -7,6 +7,10 @@
 
 namespace bench {
 
+// The whole of a writer's file, to be written again as its floor; empty
+// when it cannot be read.
+std::vector<char> ReadFileBytes(const std::string& path);
+
 // Writes bytes to path; with sync, flushes the file and its folder to the
 // disk as the writers' safe replacement does. Returns false when any step fails.
 bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync);
