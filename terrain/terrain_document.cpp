@@ -3,9 +3,11 @@
 #include <cfloat>
 #include <cmath>
 
-int DivisionsAccepted(std::int32_t divisions) {
-    return divisions >= 0 && divisions <= kMaxDivisions;
+int DivisionsAccepted(std::int32_t divisions, bool simplified) {
+    return divisions >= 0 && divisions <= (simplified ? kMaxSimplifiedDivisions : kMaxDivisions);
 }
+
+int ErrorAccepted(double maxError) { return maxError >= 0.0 && maxError <= kMaxError; }
 
 int HeightAccepted(double maxHeight) {
     return std::isfinite(maxHeight) && std::fabs(maxHeight) <= FLT_MAX;

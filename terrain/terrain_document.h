@@ -60,10 +60,22 @@ struct TerrainMesh {
     FaceNormal* normals = nullptr;  // only in shaded mode
     std::int32_t pointCount = 0;
     std::int32_t faceCount = 0;
+    // A simplified mesh is any triangulation of its grid's square, its
+    // points a few of the grid's. gridIndex gives each point's index in the
+    // dense grid (ix * (divisionsZ + 1) + iz); outline lists the points on
+    // the square's edge in the solids' boundary order (terrain_solid.h).
+    // Both malloc'd; null for the dense grid.
+    std::int32_t* gridIndex = nullptr;
+    std::int32_t* outline = nullptr;
+    std::int32_t outlineCount = 0;
     // Which build made the arrays: no two builds of a process share one, so
     // that what is made from a mesh (the view's arrays) knows it is stale.
     std::uint64_t build = 0;
 };
+
+// 1 for a simplified mesh, whose faces come in no grid order: quad mode does
+// not apply to it.
+inline bool IsSimplified(const TerrainMesh& mesh) { return mesh.gridIndex != nullptr; }
 
 struct TerrainDocument {
     std::int32_t clientWidth = 640;
@@ -78,6 +90,13 @@ struct TerrainDocument {
     // 1: the terrain keeps the picture's or the ground's proportions instead
     // of covering the whole square.
     std::int32_t keepAspect = 0;
+    // 1: one grid cell per pixel, whatever divisionsX and divisionsZ say; the
+    // build sets them to the picture's.
+    std::int32_t fullResolution = 0;
+    // The simplified mesh's largest vertical error, a fraction of maxHeight,
+    // and its most triangles; both 0 for the dense grid.
+    double maxError = 0.0;
+    std::int64_t maxTriangles = 0;
     // The printable solids' thickness under the lowest point, model units.
     double baseThickness = 2.0;
     PictureImage picture;
@@ -88,9 +107,17 @@ struct TerrainDocument {
 // converter refuse anything outside them. 4096 x 4096 cells already take
 // about 1 GB of points, faces and normals.
 constexpr std::int32_t kMaxDivisions = 4096;
+// A simplified mesh keeps only a few of its grid's points, so its grid may be
+// larger, memory allowing.
+constexpr std::int32_t kMaxSimplifiedDivisions = 16384;
 
-// 1 when a division count may reach the build.
-int DivisionsAccepted(std::int32_t divisions);
+// 1 when a division count may reach the dense build, or with simplified the
+// simplified one.
+int DivisionsAccepted(std::int32_t divisions, bool simplified = false);
+
+// The error bound runs from 0 (none) to kMaxError of the height.
+constexpr double kMaxError = 1.0;
+int ErrorAccepted(double maxError);
 // 1 when a height is finite and lifts no point beyond the range of a float.
 int HeightAccepted(double maxHeight);
 

@@ -22,14 +22,21 @@ void* AllocateArray(std::int32_t count, std::size_t size) {
 void ReleaseArrays(TerrainMesh& mesh) {
     std::free(mesh.points);
     std::free(mesh.faces);
+    std::free(mesh.gridIndex);
+    std::free(mesh.outline);
     mesh.points = nullptr;
     mesh.faces = nullptr;
+    mesh.gridIndex = nullptr;
+    mesh.outline = nullptr;
+    mesh.outlineCount = 0;
 }
 
-// The pixel indices and positions along one axis. The sums are accumulated
-// one step at a time, in float and in double as the results depend on it;
-// every column of points walks the same rows, so one walk serves them all.
-void WalkAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int32_t* sample,
+}  // namespace
+
+// The sums are accumulated one step at a time, in float and in double as the
+// results depend on it; every column of points walks the same rows, so one
+// walk serves them all.
+void WalkGridAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int32_t* sample,
               float* position) {
     const double positionStep = divisions > 0 ? 2.0 * half / divisions : 0.0;
     const float sampleStep =
@@ -47,12 +54,19 @@ void WalkAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int
     }
 }
 
+std::uint64_t NextMeshBuild() {
+    static std::atomic<std::uint64_t> builds{0};
+    return ++builds;
+}
+
+namespace {
+
 void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
                 std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
                 std::int32_t* columns, float* xs, std::int32_t* rows, float* zs,
                 const double** rowValues) {
-    WalkAxis(divisionsX, map.width, extent.halfX, columns, xs);
-    WalkAxis(divisionsZ, map.height, extent.halfZ, rows, zs);
+    WalkGridAxis(divisionsX, map.width, extent.halfX, columns, xs);
+    WalkGridAxis(divisionsZ, map.height, extent.halfZ, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
         rowValues[iz] =
             map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
@@ -118,8 +132,7 @@ int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int
                rowValues);
     FillFaces(mesh, divisionsX, divisionsZ);
     std::free(scratch);
-    static std::atomic<std::uint64_t> builds{0};
-    mesh.build = ++builds;
+    mesh.build = NextMeshBuild();
     return 1;
 }
 

@@ -19,7 +19,17 @@ inline int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
     return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, TerrainExtent{}, mesh);
 }
 
-// Releases points and faces; the counts are left as they were.
+// The pixel index and the position of each of the divisions + 1 grid lines
+// along one axis of `pixels` pixels, the positions from -half to half: what
+// BuildTerrainMesh samples and places. sample and position hold divisions + 1.
+void WalkGridAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int32_t* sample,
+                  float* position);
+
+// A build number no other build of the process has had (TerrainMesh::build).
+std::uint64_t NextMeshBuild();
+
+// Releases points, faces and a simplified mesh's lists; the counts are left
+// as they were.
 void FreeTerrainMesh(TerrainMesh& mesh);
 
 // Rounds a non-negative accumulated pixel position to a pixel index, halves up.

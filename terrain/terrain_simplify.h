@@ -1,0 +1,35 @@
+// A light mesh of the same shape: the grid's heights approximated by a
+// triangulation of a few of its points, with a bound on the vertical error,
+// made by greedy insertion (Garland and Heckbert, "Fast polygonal
+// approximation of terrains and height fields", 1995): starting from the
+// square's two triangles, the grid point farthest from the surface is added
+// and the triangulation kept Delaunay, until every point is near enough.
+#pragma once
+
+#include <cstdint>
+
+#include "terrain/terrain_document.h"
+#include "terrain/terrain_proportions.h"
+
+struct SimplifyLimits {
+    // The largest vertical distance allowed between the surface and any grid
+    // point, a fraction of maxHeight; 0: no bound but maxTriangles.
+    double maxError = 0.0;
+    // The most triangles; 0: no bound but maxError.
+    std::int64_t maxTriangles = 0;
+};
+
+// Builds in mesh (holding no arrays) the simplified mesh of the grid that
+// BuildTerrainMesh makes from map at divisionsX x divisionsZ (each 1 to
+// kMaxSimplifiedDivisions), maxHeight and extent: its points are grid points
+// placed exactly as there, its triangles turn as the grid's faces do and
+// cover the same square, and its outline (every point on the square's edge)
+// is listed. Points are added until every grid point lies within
+// limits.maxError x |maxHeight| of the surface, or until one more would pass
+// limits.maxTriangles; at least the square's two triangles are made.
+// reachedError, when given, gets the largest remaining error as a fraction of
+// maxHeight. Returns 1, or 0 when memory runs out or the map has no values;
+// mesh then holds no arrays.
+int SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
+                        double maxHeight, TerrainExtent extent, SimplifyLimits limits,
+                        TerrainMesh& mesh, double* reachedError = nullptr);
