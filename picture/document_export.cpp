@@ -5,7 +5,8 @@
 int WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format, std::string& path) {
     TerrainExport terrain;
     terrain.mesh = &document.mesh;
-    terrain.quads = document.quadMode != 0;
+    // A simplified mesh has no cells to make quads of.
+    terrain.quads = document.quadMode != 0 && !IsSimplified(document.mesh);
     terrain.divisionsX = document.divisionsX;
     terrain.divisionsZ = document.divisionsZ;
     terrain.base = document.baseThickness;
