@@ -24,13 +24,15 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
         std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ);
     if (!Simplifies(recipe)) {
         if (DivisionsAccepted(recipe.divisionsX) && DivisionsAccepted(recipe.divisionsZ)) return {};
-        return "Terrain de " + size + " divisions refusé : sans simplification chaque axe va de 0 à " +
+        return "Terrain de " + size +
+               " divisions refusé : sans simplification chaque axe va de 0 à " +
                std::to_string(kMaxDivisions);
     }
     if (recipe.divisionsX < 1 || recipe.divisionsZ < 1) {
         return "Pas de simplification sans cases : il faut au moins une division en X et en Z";
     }
-    if (!DivisionsAccepted(recipe.divisionsX, true) || !DivisionsAccepted(recipe.divisionsZ, true)) {
+    if (!DivisionsAccepted(recipe.divisionsX, true) ||
+        !DivisionsAccepted(recipe.divisionsZ, true)) {
         return "Terrain de " + size + " divisions refusé : simplifié, chaque axe va jusqu'à " +
                std::to_string(kMaxSimplifiedDivisions);
     }

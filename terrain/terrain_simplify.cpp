@@ -1,6 +1,461 @@
 #include "terrain/terrain_simplify.h"
 
-int SimplifyTerrainMesh(const BrightnessMap&, std::int32_t, std::int32_t, double, TerrainExtent,
-                        SimplifyLimits, TerrainMesh&, double*) {
-    return 0;
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <queue>
+#include <vector>
+
+#include "terrain/terrain_mesh.h"
+
+namespace {
+
+// Errors this small are the rounding of a vertex's own height: nothing is
+// left to add.
+constexpr double kNoError = 1e-12;
+
+struct Vertex {
+    std::int32_t x, z;  // grid column and row
+};
+
+// Corners turn counter-clockwise by Orient; next[i] is the triangle across
+// the edge from v[i] to v[i + 1], or -1 on the square's edge.
+struct Triangle {
+    std::int32_t v[3];
+    std::int32_t next[3];
+};
+
+// The point of a triangle farthest from its plane, and how far.
+struct Candidate {
+    std::int32_t x = 0, z = 0;
+    double error = -1.0;
+};
+
+struct QueueEntry {
+    double error;
+    std::int32_t triangle;
+    std::uint32_t stamp;
+    bool operator<(const QueueEntry& other) const { return error < other.error; }
+};
+
+// Twice the signed area of (a, b, c): positive when they turn counter-
+// clockwise, as the grid's faces do. Exact: grid coordinates are small.
+std::int64_t Orient(Vertex a, Vertex b, Vertex c) {
+    return static_cast<std::int64_t>(b.x - a.x) * (c.z - a.z) -
+           static_cast<std::int64_t>(b.z - a.z) * (c.x - a.x);
+}
+
+// Positive when d lies strictly inside the circle through a, b, c (counter-
+// clockwise). Exact for coordinates up to kMaxSimplifiedDivisions: each term
+// stays below 2^60.
+bool InCircle(Vertex a, Vertex b, Vertex c, Vertex d) {
+    const std::int64_t adx = a.x - d.x, adz = a.z - d.z;
+    const std::int64_t bdx = b.x - d.x, bdz = b.z - d.z;
+    const std::int64_t cdx = c.x - d.x, cdz = c.z - d.z;
+    const std::int64_t ad = adx * adx + adz * adz;
+    const std::int64_t bd = bdx * bdx + bdz * bdz;
+    const std::int64_t cd = cdx * cdx + cdz * cdz;
+    return ad * (bdx * cdz - bdz * cdx) - bd * (adx * cdz - adz * cdx) +
+               cd * (adx * bdz - adz * bdx) >
+           0;
+}
+
+double Sample(const double* row, const std::int32_t* columns, std::int32_t x) {
+    return columns == nullptr ? row[x] : row[columns[x]];
+}
+
+// The largest |level - plane| along grid row `row` from x0 to x1. Four
+// running maxima, which the processor keeps apart and the compiler pairs.
+double RowError(const double* row, const std::int32_t* columns, std::int32_t x0, std::int32_t x1,
+                double base, double slope) {
+    double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+    std::int32_t x = x0;
+    for (; x + 3 <= x1; x += 4) {
+        const double e0 = std::fabs(Sample(row, columns, x) - (base + slope * x));
+        const double e1 = std::fabs(Sample(row, columns, x + 1) - (base + slope * (x + 1)));
+        const double e2 = std::fabs(Sample(row, columns, x + 2) - (base + slope * (x + 2)));
+        const double e3 = std::fabs(Sample(row, columns, x + 3) - (base + slope * (x + 3)));
+        m0 = m0 > e0 ? m0 : e0;
+        m1 = m1 > e1 ? m1 : e1;
+        m2 = m2 > e2 ? m2 : e2;
+        m3 = m3 > e3 ? m3 : e3;
+    }
+    for (; x <= x1; ++x) {
+        const double e = std::fabs(Sample(row, columns, x) - (base + slope * x));
+        m0 = m0 > e ? m0 : e;
+    }
+    return std::max(std::max(m0, m1), std::max(m2, m3));
+}
+
+// The first x of the row whose error is `worst`, as RowError found it.
+std::int32_t RowWorst(const double* row, const std::int32_t* columns, std::int32_t x0,
+                      std::int32_t x1, double base, double slope, double worst) {
+    for (std::int32_t x = x0; x < x1; ++x) {
+        if (std::fabs(Sample(row, columns, x) - (base + slope * x)) == worst) return x;
+    }
+    return x1;
+}
+
+class Simplifier {
+public:
+    Simplifier(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ)
+        : map_(map), dx_(divisionsX), dz_(divisionsZ) {}
+
+    bool Run(SimplifyLimits limits, double& reached);
+    bool Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh) const;
+
+private:
+    double Level(std::int32_t x, std::int32_t z) const {
+        return rowValues_[static_cast<std::size_t>(z)][columns_[static_cast<std::size_t>(x)]];
+    }
+    std::int32_t AddVertex(std::int32_t x, std::int32_t z);
+    std::int32_t AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na,
+                             std::int32_t nb, std::int32_t nc);
+    void Relink(std::int32_t triangle, std::int32_t from, std::int32_t to);
+    void Legalize(std::int32_t triangle);
+    void Insert(std::int32_t triangle, Candidate at);
+    void Scan(std::int32_t triangle);
+
+    const BrightnessMap& map_;
+    std::int32_t dx_, dz_;
+    std::vector<std::int32_t> columns_;  // pixel column of each grid column
+    std::vector<const double*> rowValues_;
+    bool identityColumns_ = false;
+    std::vector<Vertex> vertices_;
+    std::vector<double> levels_;
+    std::vector<Triangle> triangles_;
+    std::vector<Candidate> candidates_;
+    std::vector<std::uint32_t> stamps_;
+    std::priority_queue<QueueEntry> queue_;
+    std::vector<std::int32_t> touched_;  // triangles changed by the last insertion
+    std::vector<std::int32_t> pending_;  // edges still to check, as triangles whose edge 0 it is
+};
+
+std::int32_t Simplifier::AddVertex(std::int32_t x, std::int32_t z) {
+    vertices_.push_back({x, z});
+    levels_.push_back(Level(x, z));
+    return static_cast<std::int32_t>(vertices_.size() - 1);
+}
+
+std::int32_t Simplifier::AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c,
+                                     std::int32_t na, std::int32_t nb, std::int32_t nc) {
+    triangles_.push_back({{a, b, c}, {na, nb, nc}});
+    candidates_.emplace_back();
+    stamps_.push_back(0);
+    return static_cast<std::int32_t>(triangles_.size() - 1);
+}
+
+// The neighbour that pointed to `from` now points to `to`.
+void Simplifier::Relink(std::int32_t triangle, std::int32_t from, std::int32_t to) {
+    if (triangle < 0) return;
+    for (std::int32_t& n : triangles_[static_cast<std::size_t>(triangle)].next) {
+        if (n == from) {
+            n = to;
+            return;
+        }
+    }
+}
+
+// Every triangle made by an insertion has the new point as v[2], so the
+// edge to check is edge 0; flipping it makes two more such triangles.
+void Simplifier::Legalize(std::int32_t first) {
+    pending_.push_back(first);
+    while (!pending_.empty()) {
+        const std::int32_t t = pending_.back();
+        pending_.pop_back();
+        touched_.push_back(t);
+        const std::int32_t o = triangles_[static_cast<std::size_t>(t)].next[0];
+        if (o < 0) continue;
+        Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+        Triangle& other = triangles_[static_cast<std::size_t>(o)];
+        int j = 0;
+        while (other.next[j] != t)
+            ++j;
+        const std::int32_t a = tri.v[0], b = tri.v[1], p = tri.v[2];
+        const std::int32_t d = other.v[(j + 2) % 3];
+        if (!InCircle(
+                vertices_[static_cast<std::size_t>(a)], vertices_[static_cast<std::size_t>(b)],
+                vertices_[static_cast<std::size_t>(p)], vertices_[static_cast<std::size_t>(d)])) {
+            continue;
+        }
+        // (a, b, p) and (b, a, d) become (a, d, p) and (d, b, p).
+        const std::int32_t tbp = tri.next[1], tpa = tri.next[2];
+        const std::int32_t oad = other.next[(j + 1) % 3], odb = other.next[(j + 2) % 3];
+        tri = {{a, d, p}, {oad, o, tpa}};
+        other = {{d, b, p}, {odb, tbp, t}};
+        Relink(oad, o, t);
+        Relink(tbp, t, o);
+        touched_.push_back(o);
+        pending_.push_back(t);
+        pending_.push_back(o);
+    }
+}
+
+void Simplifier::Insert(std::int32_t t, Candidate at) {
+    touched_.clear();
+    const std::int32_t p = AddVertex(at.x, at.z);
+    const Vertex pv = vertices_.back();
+    const Triangle tri = triangles_[static_cast<std::size_t>(t)];
+    int edge = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (Orient(vertices_[static_cast<std::size_t>(tri.v[i])],
+                   vertices_[static_cast<std::size_t>(tri.v[(i + 1) % 3])], pv) == 0) {
+            edge = i;
+        }
+    }
+    if (edge < 0) {
+        const std::int32_t a = tri.v[0], b = tri.v[1], c = tri.v[2];
+        const std::int32_t t1 = static_cast<std::int32_t>(triangles_.size());
+        const std::int32_t t2 = t1 + 1;
+        triangles_[static_cast<std::size_t>(t)] = {{a, b, p}, {tri.next[0], t1, t2}};
+        AddTriangle(b, c, p, tri.next[1], t2, t);
+        AddTriangle(c, a, p, tri.next[2], t, t1);
+        Relink(tri.next[1], t, t1);
+        Relink(tri.next[2], t, t2);
+        Legalize(t);
+        Legalize(t1);
+        Legalize(t2);
+        return;
+    }
+    // On the edge from a to b: its triangle, and the one beyond when it is
+    // not the square's edge, split in two each.
+    const std::int32_t a = tri.v[edge], b = tri.v[(edge + 1) % 3], c = tri.v[(edge + 2) % 3];
+    const std::int32_t tbc = tri.next[(edge + 1) % 3], tca = tri.next[(edge + 2) % 3];
+    const std::int32_t o = tri.next[edge];
+    const std::int32_t t1 = static_cast<std::int32_t>(triangles_.size());
+    if (o < 0) {
+        triangles_[static_cast<std::size_t>(t)] = {{b, c, p}, {tbc, t1, -1}};
+        AddTriangle(c, a, p, tca, -1, t);
+        Relink(tca, t, t1);
+        Legalize(t);
+        Legalize(t1);
+        return;
+    }
+    const Triangle other = triangles_[static_cast<std::size_t>(o)];
+    int j = 0;
+    while (other.next[j] != t)
+        ++j;
+    const std::int32_t d = other.v[(j + 2) % 3];
+    const std::int32_t oad = other.next[(j + 1) % 3], odb = other.next[(j + 2) % 3];
+    const std::int32_t o1 = t1 + 1;
+    triangles_[static_cast<std::size_t>(t)] = {{b, c, p}, {tbc, t1, o1}};
+    AddTriangle(c, a, p, tca, o, t);
+    triangles_[static_cast<std::size_t>(o)] = {{a, d, p}, {oad, o1, t1}};
+    AddTriangle(d, b, p, odb, t, o);
+    Relink(tca, t, t1);
+    Relink(odb, o, o1);
+    Legalize(t);
+    Legalize(t1);
+    Legalize(o);
+    Legalize(o1);
+}
+
+// Finds the grid point of the triangle (its edges included) farthest from
+// the triangle's plane, row by row between its edges, and queues it.
+void Simplifier::Scan(std::int32_t t) {
+    const Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+    const Vertex a = vertices_[static_cast<std::size_t>(tri.v[0])];
+    const Vertex b = vertices_[static_cast<std::size_t>(tri.v[1])];
+    const Vertex c = vertices_[static_cast<std::size_t>(tri.v[2])];
+    const double ha = levels_[static_cast<std::size_t>(tri.v[0])];
+    const double hb = levels_[static_cast<std::size_t>(tri.v[1])];
+    const double hc = levels_[static_cast<std::size_t>(tri.v[2])];
+    const double det = static_cast<double>(Orient(a, b, c));
+    const double bx = b.x - a.x, bz = b.z - a.z, cx = c.x - a.x, cz = c.z - a.z;
+    const double slopeX = ((hb - ha) * cz - (hc - ha) * bz) / det;
+    const double slopeZ = (bx * (hc - ha) - cx * (hb - ha)) / det;
+    const Vertex corners[3] = {a, b, c};
+    Candidate best;
+    const std::int32_t zLow = std::min({a.z, b.z, c.z}), zHigh = std::max({a.z, b.z, c.z});
+    for (std::int32_t z = zLow; z <= zHigh; ++z) {
+        // Each edge (p, q) keeps the points with Orient(p, q, x) >= 0: a
+        // bound on x along the row where it crosses it. The quotient of two
+        // exact integers is rounded correctly, so its floor and ceiling are
+        // exact at these sizes.
+        double xLow = std::min({a.x, b.x, c.x}), xHigh = std::max({a.x, b.x, c.x});
+        for (int i = 0; i < 3; ++i) {
+            const Vertex p = corners[i], q = corners[(i + 1) % 3];
+            if (q.z == p.z) {
+                // A row edge: the triangle lies on one side of it.
+                if (static_cast<std::int64_t>(q.x - p.x) * (z - p.z) < 0) xHigh = xLow - 1;
+                continue;
+            }
+            const double cross = p.x + static_cast<double>(q.x - p.x) * (z - p.z) / (q.z - p.z);
+            if (q.z < p.z) {
+                xLow = std::max(xLow, std::ceil(cross));
+            } else {
+                xHigh = std::min(xHigh, std::floor(cross));
+            }
+        }
+        if (xLow > xHigh) continue;
+        const double* row = rowValues_[static_cast<std::size_t>(z)];
+        const double base = ha + slopeZ * (z - a.z) - slopeX * a.x;
+        const auto x0 = static_cast<std::int32_t>(xLow), x1 = static_cast<std::int32_t>(xHigh);
+        const double rowBest = identityColumns_
+                                   ? RowError(row, nullptr, x0, x1, base, slopeX)
+                                   : RowError(row, columns_.data(), x0, x1, base, slopeX);
+        if (rowBest > best.error) {
+            best = {RowWorst(row, identityColumns_ ? nullptr : columns_.data(), x0, x1, base,
+                             slopeX, rowBest),
+                    z, rowBest};
+        }
+    }
+    candidates_[static_cast<std::size_t>(t)] = best;
+    const std::uint32_t stamp = ++stamps_[static_cast<std::size_t>(t)];
+    if (best.error > kNoError) queue_.push({best.error, t, stamp});
+}
+
+bool Simplifier::Run(SimplifyLimits limits, double& reached) {
+    std::vector<float> positions(static_cast<std::size_t>(std::max(dx_, dz_)) + 1);
+    columns_.resize(static_cast<std::size_t>(dx_) + 1);
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(dz_) + 1);
+    WalkGridAxis(dx_, map_.width, 50.0, columns_.data(), positions.data());
+    WalkGridAxis(dz_, map_.height, 50.0, rows.data(), positions.data());
+    rowValues_.resize(rows.size());
+    for (std::size_t z = 0; z < rows.size(); ++z) {
+        rowValues_[z] =
+            map_.values + static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(rows[z]);
+    }
+    identityColumns_ = true;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+        identityColumns_ = identityColumns_ && columns_[x] == static_cast<std::int32_t>(x);
+    }
+    const std::int32_t a = AddVertex(0, 0), b = AddVertex(dx_, 0), c = AddVertex(dx_, dz_),
+                       d = AddVertex(0, dz_);
+    // The grid's own diagonal, from (dx, 0) to (0, dz).
+    AddTriangle(a, b, d, -1, 1, -1);
+    AddTriangle(b, c, d, -1, -1, 0);
+    Scan(0);
+    Scan(1);
+    const double bound = std::max(limits.maxError, kNoError);
+    const std::int64_t most = limits.maxTriangles > 0 ? limits.maxTriangles : INT64_MAX;
+    std::vector<std::uint32_t> scannedAt;
+    std::uint32_t insertion = 0;
+    reached = 0.0;
+    while (!queue_.empty()) {
+        const QueueEntry top = queue_.top();
+        if (top.stamp != stamps_[static_cast<std::size_t>(top.triangle)]) {
+            queue_.pop();
+            continue;
+        }
+        reached = top.error;
+        if (top.error <= bound) break;
+        // An insertion adds two triangles, one on the square's edge.
+        if (static_cast<std::int64_t>(triangles_.size()) + 2 > most) {
+            const Candidate at = candidates_[static_cast<std::size_t>(top.triangle)];
+            const bool onEdge = at.x == 0 || at.z == 0 || at.x == dx_ || at.z == dz_;
+            if (!onEdge || static_cast<std::int64_t>(triangles_.size()) + 1 > most) break;
+        }
+        if (triangles_.size() + 2 > static_cast<std::size_t>(INT32_MAX / 4)) break;
+        queue_.pop();
+        Insert(top.triangle, candidates_[static_cast<std::size_t>(top.triangle)]);
+        ++insertion;
+        scannedAt.resize(triangles_.size(), 0);
+        for (const std::int32_t t : touched_) {
+            if (scannedAt[static_cast<std::size_t>(t)] == insertion) continue;
+            scannedAt[static_cast<std::size_t>(t)] = insertion;
+            Scan(t);
+        }
+    }
+    if (queue_.empty()) reached = 0.0;
+    return true;
+}
+
+// Points in grid order, so that the file reads as the grid does and a
+// simplification gives the same file every time.
+bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh) const {
+    const std::size_t count = vertices_.size();
+    const std::int32_t column = dz_ + 1;
+    std::vector<std::int32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = static_cast<std::int32_t>(i);
+    const auto gridOf = [&](std::int32_t i) {
+        const Vertex v = vertices_[static_cast<std::size_t>(i)];
+        return static_cast<std::int64_t>(v.x) * column + v.z;
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::int32_t l, std::int32_t r) { return gridOf(l) < gridOf(r); });
+    std::vector<std::int32_t> renumbered(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        renumbered[static_cast<std::size_t>(order[i])] = static_cast<std::int32_t>(i);
+    }
+    std::vector<std::int32_t> columns(static_cast<std::size_t>(dx_) + 1);
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(dz_) + 1);
+    std::vector<float> xs(columns.size()), zs(rows.size());
+    WalkGridAxis(dx_, map_.width, extent.halfX, columns.data(), xs.data());
+    WalkGridAxis(dz_, map_.height, extent.halfZ, rows.data(), zs.data());
+
+    std::vector<std::int32_t> outline;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex v = vertices_[static_cast<std::size_t>(order[i])];
+        if (v.x == 0 || v.z == 0 || v.x == dx_ || v.z == dz_) {
+            outline.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    // Clockwise from the first corner, seen from above: the first row left
+    // to right, the last column, the last row back, the first column back.
+    const auto side = [&](std::int32_t i) {
+        const Vertex v = vertices_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+        if (v.z == 0 && v.x < dx_) return std::int64_t{v.x};
+        if (v.x == dx_ && v.z < dz_) return std::int64_t{dx_} + v.z;
+        if (v.z == dz_ && v.x > 0) return std::int64_t{dx_} + dz_ + (dx_ - v.x);
+        return std::int64_t{2} * dx_ + dz_ + (dz_ - v.z);
+    };
+    std::sort(outline.begin(), outline.end(),
+              [&](std::int32_t l, std::int32_t r) { return side(l) < side(r); });
+
+    mesh.pointCount = static_cast<std::int32_t>(count);
+    mesh.faceCount = static_cast<std::int32_t>(triangles_.size());
+    mesh.outlineCount = static_cast<std::int32_t>(outline.size());
+    mesh.points = static_cast<TerrainPoint*>(std::malloc(count * sizeof(TerrainPoint)));
+    mesh.faces = static_cast<TerrainFace*>(std::malloc(triangles_.size() * sizeof(TerrainFace)));
+    mesh.gridIndex = static_cast<std::int32_t*>(std::malloc(count * sizeof(std::int32_t)));
+    mesh.outline = static_cast<std::int32_t*>(std::malloc(outline.size() * sizeof(std::int32_t)));
+    if (!mesh.points || !mesh.faces || !mesh.gridIndex || !mesh.outline) {
+        FreeTerrainMesh(mesh);
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t source = order[i];
+        const Vertex v = vertices_[static_cast<std::size_t>(source)];
+        mesh.points[i] = {xs[static_cast<std::size_t>(v.x)],
+                          static_cast<float>(levels_[static_cast<std::size_t>(source)] * maxHeight),
+                          zs[static_cast<std::size_t>(v.z)]};
+        mesh.gridIndex[i] = static_cast<std::int32_t>(gridOf(source));
+    }
+    for (std::size_t f = 0; f < triangles_.size(); ++f) {
+        const Triangle& tri = triangles_[f];
+        mesh.faces[f] = {{renumbered[static_cast<std::size_t>(tri.v[0])],
+                          renumbered[static_cast<std::size_t>(tri.v[1])],
+                          renumbered[static_cast<std::size_t>(tri.v[2])]}};
+    }
+    std::copy(outline.begin(), outline.end(), mesh.outline);
+    mesh.build = NextMeshBuild();
+    return true;
+}
+
+}  // namespace
+
+int SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
+                        double maxHeight, TerrainExtent extent, SimplifyLimits limits,
+                        TerrainMesh& mesh, double* reachedError) {
+    mesh.pointCount = 0;
+    mesh.faceCount = 0;
+    if (map.values == nullptr || map.width <= 0 || map.height <= 0 || divisionsX < 1 ||
+        divisionsZ < 1 || !DivisionsAccepted(divisionsX, true) ||
+        !DivisionsAccepted(divisionsZ, true)) {
+        return 0;
+    }
+    try {
+        Simplifier simplifier(map, divisionsX, divisionsZ);
+        double reached = 0.0;
+        simplifier.Run(limits, reached);
+        if (!simplifier.Fill(maxHeight, extent, mesh)) return 0;
+        if (reachedError != nullptr) *reachedError = reached;
+        return 1;
+    } catch (const std::bad_alloc&) {
+        FreeTerrainMesh(mesh);
+        return 0;
+    }
 }
