@@ -31,6 +31,14 @@ std::errc ParseWhole(std::string_view text, double& value) {
     return error;
 }
 
+std::string DivisionsRefusal(std::string_view text, bool simplified) {
+    return "Divisions refusées : " + Quoted(text) + " ; chaque axe va de 0 à " +
+           std::to_string(kMaxDivisions) +
+           (simplified ? ", ou jusqu'à " + std::to_string(kMaxSimplifiedDivisions) +
+                             " avec --simplify ou --triangles"
+                       : std::string());
+}
+
 std::optional<std::string> ParseHeight(std::string_view text, double& height) {
     std::errc error = ParseWhole(text, height);
     if (error == std::errc::invalid_argument) {
@@ -44,7 +52,12 @@ std::optional<std::string> ParseHeight(std::string_view text, double& height) {
     return std::nullopt;
 }
 
-std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x, std::int32_t& z) {
+// Counts up to a simplified grid's are let through here; a dense grid's
+// bound is checked once every option is read.
+std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x, std::int32_t& z,
+                                          std::int32_t& full) {
+    full = text == "full" ? 1 : 0;
+    if (full != 0) return std::nullopt;
     std::size_t cross = text.find('x');
     std::string_view xText = text.substr(0, cross);
     std::string_view zText = cross == std::string_view::npos ? xText : text.substr(cross + 1);
@@ -54,10 +67,27 @@ std::optional<std::string> ParseDivisions(std::string_view text, std::int32_t& x
         return "Divisions invalides : " + Quoted(text) +
                " ; il faut X ou XxZ, par exemple 40 ou 40x20";
     }
-    if (xError != std::errc() || zError != std::errc() || !DivisionsAccepted(x) ||
-        !DivisionsAccepted(z)) {
-        return "Divisions refusées : " + Quoted(text) + " ; chaque axe va de 0 à " +
-               std::to_string(kMaxDivisions);
+    if (xError != std::errc() || zError != std::errc() || !DivisionsAccepted(x, true) ||
+        !DivisionsAccepted(z, true)) {
+        return DivisionsRefusal(text, true);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseError(std::string_view text, double& maxError) {
+    std::errc error = ParseWhole(text, maxError);
+    if (error != std::errc() || !ErrorAccepted(maxError)) {
+        return "Erreur refusée : " + Quoted(text) +
+               " ; il faut une fraction de la hauteur, de 0 à 1 (0.005 pour 0,5 %)";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseTriangles(std::string_view text, std::int64_t& triangles) {
+    std::errc error = ParseWhole(text, triangles);
+    if (error != std::errc() || triangles < 2) {
+        return "Nombre de triangles refusé : " + Quoted(text) +
+               " ; il faut un entier d'au moins 2, les deux triangles du carré";
     }
     return std::nullopt;
 }
@@ -96,6 +126,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     bool heightGiven = false;
     bool exaggerationGiven = false;
     bool optionsEnded = false;
+    std::string_view divisionsText;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
@@ -123,7 +154,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
             value = argument.substr(equals + 1);
         }
         bool takesValue = name == "--format" || name == "--height" || name == "--divisions" ||
-                          name == "--exaggeration" || name == "--base";
+                          name == "--exaggeration" || name == "--base" || name == "--simplify" ||
+                          name == "--triangles";
         bool isFlag = name == "--quads" || name == "--keep-aspect" || name == "--true-scale";
         if (!takesValue && !isFlag) {
             return Refused("Option inconnue : " + Quoted(name));
@@ -159,8 +191,15 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
                 return Refused(*error);
             }
             exaggerationGiven = true;
-        } else if (auto error = ParseDivisions(*value, settings.divisionsX, settings.divisionsZ)) {
+        } else if (name == "--simplify") {
+            if (auto error = ParseError(*value, settings.maxError)) return Refused(*error);
+        } else if (name == "--triangles") {
+            if (auto error = ParseTriangles(*value, settings.maxTriangles)) return Refused(*error);
+        } else if (auto error = ParseDivisions(*value, settings.divisionsX, settings.divisionsZ,
+                                               settings.fullResolution)) {
             return Refused(*error);
+        } else {
+            divisionsText = *value;
         }
     }
 
@@ -169,6 +208,11 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     }
     if (exaggerationGiven && !settings.trueScale) {
         return Refused("--exaggeration ne va qu'avec --true-scale");
+    }
+    const bool simplified = settings.maxError > 0.0 || settings.maxTriangles > 0;
+    if (!simplified && settings.fullResolution == 0 &&
+        (!DivisionsAccepted(settings.divisionsX) || !DivisionsAccepted(settings.divisionsZ))) {
+        return Refused(DivisionsRefusal(divisionsText, false));
     }
     // The real relief has the ground's proportions.
     if (settings.trueScale) settings.keepAspect = 1;
@@ -210,8 +254,16 @@ const char* ConvertUsageText() {
            "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
            "                     tout nombre fini de -3.4e38 à 3.4e38, négatif compris\n"
            "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
-           "                     (par défaut 10x10) ; « 40 » vaut 40x40\n"
-           "  --quads            des rectangles au lieu des triangles\n"
+           "                     (par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
+           "                     une case par pixel (pleine résolution)\n"
+           "  --simplify E       simplifie le maillage : chaque point de la grille reste\n"
+           "                     à moins de E fois la hauteur de la surface (0.005 :\n"
+           "                     0,5 %) ; la grille peut alors aller jusqu'à 16384\n"
+           "  --triangles N      simplifie en N triangles au plus, avec la plus petite\n"
+           "                     erreur trouvée ; avec --simplify, la première limite\n"
+           "                     atteinte arrête\n"
+           "  --quads            des rectangles au lieu des triangles (pas pour un\n"
+           "                     maillage simplifié, toujours en triangles)\n"
            "  --base T           épaisseur du socle des solides sous le point le plus\n"
            "                     bas, de 0 à 1000 (par défaut 2)\n"
            "  --keep-aspect      garde les proportions de l'image (ou du terrain d'un\n"

@@ -16,6 +16,12 @@ struct ConvertSettings {
     std::int32_t divisionsX = 10;
     std::int32_t divisionsZ = 10;
     std::int32_t quadMode = 0;
+    // One cell per pixel, whatever the divisions say.
+    std::int32_t fullResolution = 0;
+    // Simplification: the largest vertical error, a fraction of the height,
+    // and the most triangles; 0 for none.
+    double maxError = 0.0;
+    std::int64_t maxTriangles = 0;
     std::int32_t keepAspect = 0;
     double base = 2.0;  // the solids' base
     // The height from a georeferenced model's real relief, times exaggeration.

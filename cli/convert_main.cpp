@@ -18,9 +18,9 @@
 #include "picture/document_export.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
-#include "terrain/terrain_proportions.h"
 
 namespace {
 
@@ -51,14 +51,21 @@ int Printed(const char* text) {
 
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const ExportFormatInfo& format = FormatInfo(settings.format);
-    if (format.solid && (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
+    const auto noSolid = [&format] {
         return Fail(std::string("Pas de solide sans cases : le format ") + format.name +
                     " demande au moins une division en X et en Z");
+    };
+    if (format.solid && settings.fullResolution == 0 &&
+        (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
+        return noSolid();
     }
     document.maxHeight = settings.maxHeight;
     document.divisionsX = settings.divisionsX;
     document.divisionsZ = settings.divisionsZ;
     document.quadMode = settings.quadMode;
+    document.fullResolution = settings.fullResolution;
+    document.maxError = settings.maxError;
+    document.maxTriangles = settings.maxTriangles;
     document.keepAspect = settings.keepAspect;
     document.baseThickness = settings.base;
 
@@ -93,14 +100,24 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const bool mapMade = picture.brightness.values != nullptr ||
                          ComputeBrightnessMap(picture.pixels, picture.pixelWidth,
                                               picture.pixelHeight, picture.brightness);
-    if (!mapMade ||
-        !BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
-                          document.maxHeight, PictureExtent(picture, document.keepAspect != 0),
-                          document.mesh)) {
+    const auto noMemory = [&document] {
         return Fail("Mémoire insuffisante pour le terrain de " +
                     std::to_string(document.divisionsX) + " x " +
                     std::to_string(document.divisionsZ) + " divisions");
+    };
+    if (!mapMade) return noMemory();
+    // Full resolution sets the divisions from the map.
+    const TerrainRecipe recipe = DocumentRecipe(document);
+    if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();
+    if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
+    if (Simplifies(recipe) && document.quadMode != 0) {
+        ClearProgress();
+        std::fputs(
+            "kelvarion-convert : les rectangles ne s'appliquent pas à un maillage simplifié ; "
+            "il est écrit en triangles\n",
+            stderr);
     }
+    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) return noMemory();
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");

@@ -218,6 +218,28 @@ void BlockNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t
     }
 }
 
+// A simplified mesh's normals and texture coordinates, whole: it is small.
+// Its points sit on the grid, so their coordinates are those of the grid.
+void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
+                                   std::int32_t divisionsX, std::int32_t divisionsZ) {
+    std::vector<FaceNormal> normals(static_cast<std::size_t>(mesh.pointCount));
+    MeshVertexNormals(mesh, normals.data());
+    writer.Text(std::string_view(reinterpret_cast<const char*>(normals.data()),
+                                 normals.size() * sizeof(FaceNormal)));
+    const std::int32_t columnLength = divisionsZ + 1;
+    for (std::int32_t i = 0; i < mesh.pointCount && !writer.Failed(); ++i) {
+        const std::int32_t ix = mesh.gridIndex[i] / columnLength;
+        const std::int32_t iz = mesh.gridIndex[i] % columnLength;
+        const float uv[2] = {
+            divisionsX > 0 ? static_cast<float>(static_cast<double>(ix) / divisionsX) : 0.0f,
+            divisionsZ > 0 ? static_cast<float>(static_cast<double>(iz) / divisionsZ) : 0.0f};
+        writer.Bytes<8>([&uv](char* out) {
+            std::memcpy(out, uv, 8);
+            return out + 8;
+        });
+    }
+}
+
 // Normals and texture coordinates, a block of columns at a time, through
 // scratch (room for two blocks of normals): the next block is worked out
 // while the last one is written.
@@ -304,7 +326,9 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
         return 0;  // beyond what a .glb's 32-bit length can say
     }
     const std::size_t blockPoints =
-        static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
+        IsSimplified(mesh)
+            ? 1
+            : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
     auto* scratch = static_cast<FaceNormal*>(std::malloc(2 * blockPoints * sizeof(FaceNormal)));
     TextWriter writer;
     if (scratch == nullptr || writer.Open(path) == 0) {
@@ -322,7 +346,11 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
     // The points are laid out as glTF's positions already: three floats each.
     writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
                                  layout.points * sizeof(TerrainPoint)));
-    NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch);
+    if (IsSimplified(mesh)) {
+        SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);
+    } else {
+        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch);
+    }
     std::free(scratch);
     if (layout.indexSize == 2) {
         Indices<std::uint16_t>(writer, mesh, quads);

@@ -37,7 +37,7 @@ void ReleaseArrays(TerrainMesh& mesh) {
 // results depend on it; every column of points walks the same rows, so one
 // walk serves them all.
 void WalkGridAxis(std::int32_t divisions, std::int32_t pixels, double half, std::int32_t* sample,
-              float* position) {
+                  float* position) {
     const double positionStep = divisions > 0 ? 2.0 * half / divisions : 0.0;
     const float sampleStep =
         divisions > 0 ? static_cast<float>(static_cast<double>(pixels - 1) / divisions) : 0.0f;

@@ -10,15 +10,20 @@ int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, Terra
         mesh.pointCount <= 0 || !(base >= 0.0)) {
         return 0;
     }
-    // The first face is (0, divisionsZ + 1, 1): it gives the column length.
-    const std::int32_t w = mesh.faces[0][1];
-    if (w < 2 || mesh.pointCount % w != 0) {
-        return 0;
-    }
-    const std::int32_t dz = w - 1;
-    const std::int32_t dx = mesh.pointCount / w - 1;
-    if (dx < 1 || std::int64_t{mesh.faceCount} != 2 * std::int64_t{dx} * dz) {
-        return 0;
+    std::int32_t dx = 0, dz = 0;
+    if (IsSimplified(mesh)) {
+        if (mesh.outline == nullptr || mesh.outlineCount < 4) return 0;
+    } else {
+        // The first grid face is (0, divisionsZ + 1, 1): it gives the column length.
+        const std::int32_t w = mesh.faces[0][1];
+        if (w < 2 || mesh.pointCount % w != 0) {
+            return 0;
+        }
+        dz = w - 1;
+        dx = mesh.pointCount / w - 1;
+        if (dx < 1 || std::int64_t{mesh.faceCount} != 2 * std::int64_t{dx} * dz) {
+            return 0;
+        }
     }
     float lowest = mesh.points[0].y;
     for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
@@ -40,12 +45,17 @@ int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, Terra
     solid.points = mesh.points;
     solid.divisionsX = dx;
     solid.divisionsZ = dz;
-    solid.quads = quads;
+    solid.quads = quads && !IsSimplified(mesh);
+    if (IsSimplified(mesh)) {
+        solid.faces = mesh.faces;
+        solid.faceCount = mesh.faceCount;
+        solid.outline = mesh.outline;
+    }
     solid.bottom = bottom;
     solid.centreX = static_cast<float>((double{first.x} + last.x) / 2.0);
     solid.centreZ = static_cast<float>((double{first.z} + last.z) / 2.0);
     solid.pointCount = mesh.pointCount;
-    solid.boundaryCount = 2 * (dx + dz);
+    solid.boundaryCount = IsSimplified(mesh) ? mesh.outlineCount : 2 * (dx + dz);
     solid.vertexCount = mesh.pointCount + solid.boundaryCount + 1;
     solid.triangleCount = mesh.faceCount + 3 * solid.boundaryCount;
     return 1;

@@ -17,9 +17,13 @@ constexpr double kMinimumSolidBase = 0.01;
 // Vertices are numbered as the mesh's points, then the bottom's points under
 // the boundary (the picture's top edge left to right, the right edge
 // downwards, the bottom edge right to left, the left edge upwards), then the
-// bottom's centre.
+// bottom's centre. A simplified mesh's boundary is its outline.
 struct TerrainSolid {
     const TerrainPoint* points = nullptr;  // the mesh's
+    // A simplified mesh's faces and outline; null for the grid.
+    const TerrainFace* faces = nullptr;
+    const std::int32_t* outline = nullptr;
+    std::int32_t faceCount = 0;
     std::int32_t divisionsX = 0;
     std::int32_t divisionsZ = 0;
     bool quads = false;
@@ -27,7 +31,7 @@ struct TerrainSolid {
     float centreX = 0.0f;
     float centreZ = 0.0f;
     std::int32_t pointCount = 0;     // the mesh's
-    std::int32_t boundaryCount = 0;  // 2 * (divisionsX + divisionsZ)
+    std::int32_t boundaryCount = 0;  // 2 * (divisionsX + divisionsZ), or the outline's
     std::int32_t vertexCount = 0;
     std::int32_t triangleCount = 0;
 };
@@ -38,13 +42,15 @@ struct SolidTriangle {
 };
 
 // Describes the solid of mesh (as BuildTerrainMesh makes it, triangles or
-// quads as the view draws them) with its bottom base below the lowest point,
+// quads as the view draws them, or as SimplifyTerrainMesh makes it, quads
+// then ignored) with its bottom base below the lowest point,
 // base at least kMinimumSolidBase. Returns 1, or 0 when there is no solid:
 // no faces (0 divisions on an axis), or a bottom beyond the range of a float.
 int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
 
 // The mesh point of boundary position k (0 to boundaryCount - 1).
 inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k) {
+    if (solid.outline != nullptr) return solid.outline[k];
     const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
     if (k < dx) return k * w;
     k -= dx;
@@ -80,6 +86,11 @@ inline void WalkSolidTriangles(const TerrainSolid& solid, Visit&& visit) {
     const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
     const TerrainPoint* const points = solid.points;
     // The mesh's faces turn downward; the top's are theirs reversed.
+    for (std::int32_t f = 0; f < solid.faceCount; ++f) {
+        const TerrainFace face = solid.faces[f];
+        visit(SolidTriangle{{face[0], face[2], face[1]},
+                            {points[face[0]], points[face[2]], points[face[1]]}});
+    }
     for (std::int32_t ix = 0; ix < dx; ++ix) {
         for (std::int32_t s = ix * w, end = s + dz; s < end; ++s) {
             const std::int32_t c0 = s, c1 = s + w, c2 = s + w + 1, c3 = s + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <experimental/simd>
+#include <vector>
 
 #include "terrain/face_normals.h"
 
@@ -154,5 +155,34 @@ void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::
                 sums[i] = {0.0f, 1.0f, 0.0f};  // no triangle: 1 / sqrt(0)
             }
         }
+    }
+}
+
+void MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals) {
+    std::vector<double> sums(3 * static_cast<std::size_t>(mesh.pointCount), 0.0);
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        const TerrainFace face = mesh.faces[f];
+        const TerrainPoint& a = mesh.points[face[0]];
+        const TerrainPoint& b = mesh.points[face[1]];
+        const TerrainPoint& c = mesh.points[face[2]];
+        const double ux = double{c.x} - a.x, uy = double{c.y} - a.y, uz = double{c.z} - a.z;
+        const double vx = double{b.x} - a.x, vy = double{b.y} - a.y, vz = double{b.z} - a.z;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!(length > 0.0) || !std::isfinite(length)) continue;
+        for (int i = 0; i < 3; ++i) {
+            double* sum = &sums[3 * static_cast<std::size_t>(face[i])];
+            sum[0] += nx / length;
+            sum[1] += ny / length;
+            sum[2] += nz / length;
+        }
+    }
+    for (std::int32_t p = 0; p < mesh.pointCount; ++p) {
+        const double* sum = &sums[3 * static_cast<std::size_t>(p)];
+        const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+        normals[p] = length > 0.0 ? FaceNormal{static_cast<float>(sum[0] / length),
+                                               static_cast<float>(sum[1] / length),
+                                               static_cast<float>(sum[2] / length)}
+                                  : FaceNormal{0.0f, 1.0f, 0.0f};
     }
 }

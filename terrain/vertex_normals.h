@@ -17,3 +17,10 @@
 void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                          bool quads, std::int32_t firstColumn, std::int32_t columnCount,
                          FaceNormal* normals);
+
+// The normals of every point of any triangle mesh (a simplified one), into
+// normals (mesh.pointCount of them): the mean of the unit normals of the
+// faces around each point, taken on the side from which the faces turn
+// counter-clockwise, as ColumnVertexNormals takes them. A point with no face
+// with area gets (0, 1, 0).
+void MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals);

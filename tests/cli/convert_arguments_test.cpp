@@ -151,6 +151,61 @@ TEST(ConvertArguments, Divisions) {
         Check(c);
 }
 
+TEST(ConvertArguments, FullResolutionAndSimplification) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* refusal;  // within the usage error, or null when accepted
+        std::int32_t fullResolution = 0;
+        double maxError = 0.0;
+        std::int64_t maxTriangles = 0;
+        std::int32_t divisionsX = 10;
+    };
+    const Case cases[] = {
+        {{"a.bmp", "b.obj", "--divisions", "full"}, nullptr, 1},
+        {{"a.bmp", "b.obj", "--divisions=full", "--simplify", "0.005"}, nullptr, 1, 0.005},
+        {{"a.bmp", "b.obj", "--triangles", "5000"}, nullptr, 0, 0.0, 5000},
+        {{"a.bmp", "b.obj", "--simplify=0.01", "--triangles=2"}, nullptr, 0, 0.01, 2},
+        // A simplified grid may be larger than a dense one.
+        {{"a.bmp", "b.obj", "--divisions", "16384", "--simplify", "0.01"},
+         nullptr,
+         0,
+         0.01,
+         0,
+         16384},
+        {{"a.bmp", "b.obj", "--simplify", "0.01", "--divisions", "5000"},
+         nullptr,
+         0,
+         0.01,
+         0,
+         5000},
+        {{"a.bmp", "b.obj", "--simplify", "0"}, nullptr},
+        {{"a.bmp", "b.obj", "--divisions", "5000"}, "chaque axe va de 0 à 4096"},
+        {{"a.bmp", "b.obj", "--divisions", "5000", "--simplify", "0"}, "de 0 à 4096"},
+        {{"a.bmp", "b.obj", "--divisions", "16385", "--simplify", "0.01"}, "jusqu'à 16384"},
+        {{"a.bmp", "b.obj", "--divisions", "Full"}, "Divisions invalides"},
+        {{"a.bmp", "b.obj", "--simplify", "1.5"}, "Erreur refusée"},
+        {{"a.bmp", "b.obj", "--simplify", "-0.01"}, "Erreur refusée"},
+        {{"a.bmp", "b.obj", "--simplify", "1%"}, "Erreur refusée"},
+        {{"a.bmp", "b.obj", "--simplify"}, "attend une valeur"},
+        {{"a.bmp", "b.obj", "--triangles", "1"}, "Nombre de triangles refusé"},
+        {{"a.bmp", "b.obj", "--triangles", "2.5"}, "Nombre de triangles refusé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const CommandLine line = ParseConvertArguments(c.arguments);
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(line.action, kRefused);
+            EXPECT_NE(line.error.find(c.refusal), std::string::npos) << line.error;
+            continue;
+        }
+        ASSERT_EQ(line.action, kConvert) << line.error;
+        EXPECT_EQ(line.settings.fullResolution, c.fullResolution);
+        EXPECT_EQ(line.settings.maxError, c.maxError);
+        EXPECT_EQ(line.settings.maxTriangles, c.maxTriangles);
+        EXPECT_EQ(line.settings.divisionsX, c.divisionsX);
+    }
+}
+
 TEST(ConvertArguments, Height) {
     const ParseCase cases[] = {
         {{"a.bmp", "b.an8", "--height", "2.5"}, kConvert, kAn8, 2.5},

@@ -10,6 +10,8 @@
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "export/stl_export.h"
 #include "export/threemf_export.h"
+#include "terrain/terrain_mesh.h"
+#include "terrain/terrain_simplify.h"
 #include "tests/export/export_test_support.h"
 #include "tests/export/solid_check.h"
 
@@ -217,6 +219,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolidExport, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using SolidWriter = int (*)(const TerrainMesh&, bool, double, std::string&);
+
+// The volume between a simplified top and the plane y = bottom: the top is
+// a height field over the footprint its faces tile.
+double SimplifiedVolumeAbove(const TerrainMesh& mesh, double bottom) {
+    double volume = 0.0;
+    for (int f = 0; f < mesh.faceCount; ++f) {
+        const TerrainPoint& a = mesh.points[mesh.faces[f][0]];
+        const TerrainPoint& b = mesh.points[mesh.faces[f][1]];
+        const TerrainPoint& c = mesh.points[mesh.faces[f][2]];
+        const double area = std::abs((double{b.x} - a.x) * (double{c.z} - a.z) -
+                                     (double{b.z} - a.z) * (double{c.x} - a.x)) /
+                            2.0;
+        volume += area * ((double{a.y} + b.y + c.y) / 3.0 - bottom);
+    }
+    return volume;
+}
+
+// A simplified top has no cells: the walls and the bottom follow its
+// outline, and quad mode is ignored.
+TEST(SimplifiedSolidExport, StlAndThreeMfCloseOverASimplifiedTop) {
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x)
+            colours.push_back(0x010101u * static_cast<std::uint32_t>((x * 37 + y * 91) % 256));
+    BuiltTerrain terrain;
+    terrain.Build(17, 13, colours, 16, 12, 10.0);
+    TerrainMesh simple;
+    ASSERT_EQ(SimplifyTerrainMesh(terrain.map, 16, 12, 10.0, {}, {0.05, 0}, simple), 1);
+    ASSERT_LT(simple.faceCount, terrain.mesh.faceCount);
+    ExpectedSolid expected;
+    expected.vertices = std::int64_t{simple.pointCount} + simple.outlineCount + 1;
+    expected.triangles = std::int64_t{simple.faceCount} + 3 * simple.outlineCount;
+    const struct {
+        SolidWriter writer;
+        bool stl;
+        double rounding;
+    } writers[] = {{ExportStl, true, 0.0}, {Export3mf, false, 5e-7}};
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.stl ? "STL" : "3MF");
+        ScratchFolder folder;
+        std::string path = folder.File("terrain");
+        ASSERT_EQ(w.writer(simple, true, 2.0, path), 1);
+        const std::vector<Triangle> triangles =
+            w.stl ? ReadStl(path).triangles : Read3mf(path).triangles;
+        const SolidFacts facts = ExpectClosedSolid(triangles, expected);
+        const double volume = SimplifiedVolumeAbove(simple, facts.bottom);
+        EXPECT_NEAR(facts.volume, volume, volume * 1e-9 + facts.area * w.rounding);
+    }
+    FreeTerrainMesh(simple);
+}
 
 // Without cells on both axes there is no solid: nothing is written, and a
 // file already there stays as it was.
