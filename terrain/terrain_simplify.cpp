@@ -7,6 +7,9 @@
 #include <queue>
 #include <vector>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
 #include "terrain/terrain_mesh.h"
 
 namespace {
@@ -31,6 +34,27 @@ struct Candidate {
     std::int32_t x = 0, z = 0;
     double error = -1.0;
 };
+
+// Of two candidates, the one with the larger error, or at equal errors the
+// one found first in row order.
+Candidate Farther(const Candidate& l, const Candidate& r) {
+    if (r.error > l.error ||
+        (r.error == l.error && r.error >= 0.0 && (r.z < l.z || (r.z == l.z && r.x < l.x))))
+        return r;
+    return l;
+}
+
+// A triangle's corners and levels, and its plane's slopes along the axes.
+struct TrianglePlane {
+    Vertex corners[3];
+    double levels[3];
+    double slopeX, slopeZ;
+};
+
+// Twice the area, in cells, beyond which a triangle's rows are scanned in
+// parallel, and the fewest rows a core takes.
+constexpr double kParallelArea = 1 << 17;
+constexpr std::int32_t kParallelRows = 16;
 
 struct QueueEntry {
     double error;
@@ -116,6 +140,7 @@ private:
     void Legalize(std::int32_t triangle);
     void Insert(std::int32_t triangle, Candidate at);
     void Scan(std::int32_t triangle);
+    Candidate ScanRows(const TrianglePlane& plane, std::int32_t zFirst, std::int32_t zEnd) const;
 
     const BrightnessMap& map_;
     std::int32_t dx_, dz_;
@@ -252,23 +277,46 @@ void Simplifier::Insert(std::int32_t t, Candidate at) {
 }
 
 // Finds the grid point of the triangle (its edges included) farthest from
-// the triangle's plane, row by row between its edges, and queues it.
+// the triangle's plane, and queues it. A large triangle's rows are shared
+// out over the cores; the farthest point is the same, ties going to the
+// first row and the first column, however they are shared.
 void Simplifier::Scan(std::int32_t t) {
     const Triangle& tri = triangles_[static_cast<std::size_t>(t)];
-    const Vertex a = vertices_[static_cast<std::size_t>(tri.v[0])];
-    const Vertex b = vertices_[static_cast<std::size_t>(tri.v[1])];
-    const Vertex c = vertices_[static_cast<std::size_t>(tri.v[2])];
-    const double ha = levels_[static_cast<std::size_t>(tri.v[0])];
-    const double hb = levels_[static_cast<std::size_t>(tri.v[1])];
-    const double hc = levels_[static_cast<std::size_t>(tri.v[2])];
+    TrianglePlane plane;
+    for (int i = 0; i < 3; ++i) {
+        plane.corners[i] = vertices_[static_cast<std::size_t>(tri.v[i])];
+        plane.levels[i] = levels_[static_cast<std::size_t>(tri.v[i])];
+    }
+    const Vertex a = plane.corners[0], b = plane.corners[1], c = plane.corners[2];
+    const double ha = plane.levels[0], hb = plane.levels[1], hc = plane.levels[2];
     const double det = static_cast<double>(Orient(a, b, c));
     const double bx = b.x - a.x, bz = b.z - a.z, cx = c.x - a.x, cz = c.z - a.z;
-    const double slopeX = ((hb - ha) * cz - (hc - ha) * bz) / det;
-    const double slopeZ = (bx * (hc - ha) - cx * (hb - ha)) / det;
-    const Vertex corners[3] = {a, b, c};
-    Candidate best;
+    plane.slopeX = ((hb - ha) * cz - (hc - ha) * bz) / det;
+    plane.slopeZ = (bx * (hc - ha) - cx * (hb - ha)) / det;
     const std::int32_t zLow = std::min({a.z, b.z, c.z}), zHigh = std::max({a.z, b.z, c.z});
-    for (std::int32_t z = zLow; z <= zHigh; ++z) {
+    Candidate best;
+    if (det < kParallelArea) {
+        best = ScanRows(plane, zLow, zHigh + 1);
+    } else {
+        best = tbb::parallel_reduce(
+            tbb::blocked_range<std::int32_t>(zLow, zHigh + 1, kParallelRows), Candidate{},
+            [&](const tbb::blocked_range<std::int32_t>& rows, Candidate found) {
+                return Farther(found, ScanRows(plane, rows.begin(), rows.end()));
+            },
+            Farther);
+    }
+    candidates_[static_cast<std::size_t>(t)] = best;
+    const std::uint32_t stamp = ++stamps_[static_cast<std::size_t>(t)];
+    if (best.error > kNoError) queue_.push({best.error, t, stamp});
+}
+
+Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
+                               std::int32_t zEnd) const {
+    const Vertex* corners = plane.corners;
+    const Vertex a = corners[0], b = corners[1], c = corners[2];
+    const double ha = plane.levels[0], slopeX = plane.slopeX, slopeZ = plane.slopeZ;
+    Candidate best;
+    for (std::int32_t z = zFirst; z < zEnd; ++z) {
         // Each edge (p, q) keeps the points with Orient(p, q, x) >= 0: a
         // bound on x along the row where it crosses it. The quotient of two
         // exact integers is rounded correctly, so its floor and ceiling are
@@ -301,9 +349,7 @@ void Simplifier::Scan(std::int32_t t) {
                     z, rowBest};
         }
     }
-    candidates_[static_cast<std::size_t>(t)] = best;
-    const std::uint32_t stamp = ++stamps_[static_cast<std::size_t>(t)];
-    if (best.error > kNoError) queue_.push({best.error, t, stamp});
+    return best;
 }
 
 bool Simplifier::Run(SimplifyLimits limits, double& reached) {
