@@ -1,1 +1,2 @@
-kelvarion_suite(terrain LIBS kelvarion_terrain)
+find_package(TBB REQUIRED)
+kelvarion_suite(terrain LIBS kelvarion_terrain TBB::tbb)

@@ -11,6 +11,8 @@
 
 #include "terrain/terrain_mesh.h"
 
+#include <tbb/global_control.h>
+
 namespace {
 
 // A map owned by the test, from a function of the pixel.
@@ -185,6 +187,23 @@ TEST_F(TerrainSimplifyTest, TriangleBudgetGivesTheErrorItReaches) {
         FreeTerrainMesh(simple);
         simple = TerrainMesh{};
     }
+}
+
+// The first triangles are large enough to be scanned on several cores.
+TEST_F(TerrainSimplifyTest, SameMeshOnOneCoreAsOnAll) {
+    const OwnedMap owned(700, 650, [](std::int32_t x, std::int32_t y) {
+        return 0.5 + 0.4 * std::sin(x * 0.013) * std::cos(y * 0.011);
+    });
+    ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, simple));
+    {
+        const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, dense));
+    }
+    ASSERT_EQ(simple.pointCount, dense.pointCount);
+    ASSERT_EQ(simple.faceCount, dense.faceCount);
+    EXPECT_EQ(0,
+              std::memcmp(simple.points, dense.points, sizeof(TerrainPoint) * simple.pointCount));
+    EXPECT_EQ(0, std::memcmp(simple.faces, dense.faces, sizeof(TerrainFace) * simple.faceCount));
 }
 
 TEST_F(TerrainSimplifyTest, FlatGroundTakesTheSquaresTwoTriangles) {
