@@ -3,7 +3,9 @@
 // field's greedy-insertion mesher on this machine (17,089 triangles in
 // 0.42 s, and 48,497 in 0.47 s, whole runs), and the dense mesh's bytes.
 //
-//   simplify_bench [picture.ppm]   also writes the plasma picture there
+//   simplify_bench [picture.ppm]     also writes the plasma picture there
+//   simplify_bench --read grey.pgm   a 2049 x 2049 grey picture instead
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +21,7 @@ constexpr std::int32_t kSide = 2049;
 
 // Diamond-square midpoint displacement, the displacement halving at each
 // level, from a fixed seed: the same plasma every run.
-std::vector<double> Plasma() {
+std::vector<double> Plasma(bool bytes) {
     std::vector<double> h(static_cast<std::size_t>(kSide) * kSide, 0.0);
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     const auto random = [&state] {
@@ -57,9 +59,12 @@ std::vector<double> Plasma() {
     double low = h[0], high = h[0];
     for (const double v : h)
         low = std::min(low, v), high = std::max(high, v);
-    // Grey levels of a byte, as a picture brings them.
-    for (double& v : h)
-        v = static_cast<double>(static_cast<int>((v - low) / (high - low) * 255.0 + 0.5)) / 255.0;
+    // Grey levels of a byte, as a picture brings them, or every level, as an
+    // elevation model or a 16-bit picture does.
+    for (double& v : h) {
+        v = (v - low) / (high - low);
+        if (bytes) v = static_cast<double>(static_cast<int>(v * 255.0 + 0.5)) / 255.0;
+    }
     return h;
 }
 
@@ -99,45 +104,54 @@ bool ReadPgm(const char* path, std::vector<double>& levels) {
     return true;
 }
 
-int main(int argc, char** argv) {
-    std::vector<double> levels;
-    if (argc > 2 && std::string(argv[1]) == "--read") {
-        if (!ReadPgm(argv[2], levels)) return 1;
-    } else {
-        levels = Plasma();
-        if (argc > 1) WritePicture(levels, argv[1]);
-    }
+// Simplifies levels to each target five times: the median time.
+void Measure(const char* name, std::vector<double>& levels) {
     const BrightnessMap map{levels.data(), kSide, kSide};
-    const double denseBytes =
-        (static_cast<double>(kSide) * kSide + 2.0 * (kSide - 1) * (kSide - 1)) * 12.0;
-    std::printf("plasma %d x %d at %d x %d divisions; dense mesh %.1f MiB\n", kSide, kSide,
-                kSide - 1, kSide - 1, denseBytes / 1048576.0);
+    std::printf("%s, %d x %d at %d x %d divisions:\n", name, kSide, kSide, kSide - 1, kSide - 1);
     struct Target {
         double error;
         double triangles;
         double seconds;
     };
     for (const Target target : {Target{0.01, 17089, 0.42}, Target{0.005, 48497, 0.47}}) {
-        double best = 1e30;
+        std::vector<double> times;
         std::int32_t faces = 0, points = 0;
         double reached = 0.0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             TerrainMesh mesh;
             const auto start = std::chrono::steady_clock::now();
             SimplifyTerrainMesh(map, kSide - 1, kSide - 1, 10.0, {}, {target.error, 0}, mesh,
                                 &reached);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            best = std::min(best, seconds);
+            times.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             faces = mesh.faceCount;
             points = mesh.pointCount;
             FreeTerrainMesh(mesh);
         }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
         std::printf(
-            "error %.3f: %d triangles (%.2f x the mesher's %.0f), %d points, reached %.5f, "
+            "  error %.3f: %d triangles (%.2f x the mesher's %.0f), %d points, reached %.5f, "
             "%.3f s (%.2f x its %.2f s whole run)\n",
-            target.error, faces, faces / target.triangles, target.triangles, points, reached, best,
-            best / target.seconds, target.seconds);
+            target.error, faces, faces / target.triangles, target.triangles, points, reached,
+            median, median / target.seconds, target.seconds);
     }
+}
+
+int main(int argc, char** argv) {
+    const double denseBytes =
+        (static_cast<double>(kSide) * kSide + 2.0 * (kSide - 1) * (kSide - 1)) * 12.0;
+    std::printf("the dense mesh's points and faces: %.1f MiB\n", denseBytes / 1048576.0);
+    std::vector<double> levels;
+    if (argc > 2 && std::string(argv[1]) == "--read") {
+        if (!ReadPgm(argv[2], levels)) return 1;
+        Measure(argv[2], levels);
+        return 0;
+    }
+    levels = Plasma(true);
+    if (argc > 1) WritePicture(levels, argv[1]);
+    Measure("plasma in grey bytes", levels);
+    levels = Plasma(false);
+    Measure("the same plasma in every level (as a model or a 16-bit picture)", levels);
     return 0;
 }
