@@ -45,16 +45,18 @@ std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
 
 int WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path) {
     const TerrainMesh& mesh = *terrain.mesh;
+    // A simplified mesh has no cells to make quads of.
+    const bool quads = terrain.quads && !IsSimplified(mesh);
     switch (format) {
-        case ExportFormat::Anim8or: return ExportAnim8or(mesh, terrain.quads, path);
-        case ExportFormat::Videoscape: return ExportVideoscape(mesh, terrain.quads, path);
-        case ExportFormat::Wavefront: return ExportWavefront(mesh, terrain.quads, path);
-        case ExportFormat::Stl: return ExportStl(mesh, terrain.quads, terrain.base, path);
-        case ExportFormat::ThreeMf: return Export3mf(mesh, terrain.quads, terrain.base, path);
+        case ExportFormat::Anim8or: return ExportAnim8or(mesh, quads, path);
+        case ExportFormat::Videoscape: return ExportVideoscape(mesh, quads, path);
+        case ExportFormat::Wavefront: return ExportWavefront(mesh, quads, path);
+        case ExportFormat::Stl: return ExportStl(mesh, quads, terrain.base, path);
+        case ExportFormat::ThreeMf: return Export3mf(mesh, quads, terrain.base, path);
         case ExportFormat::Gltf:
-            return ExportGltf(mesh, terrain.divisionsX, terrain.divisionsZ, terrain.quads,
+            return ExportGltf(mesh, terrain.divisionsX, terrain.divisionsZ, quads,
                               *terrain.texture, path);
-        case ExportFormat::Ply: return ExportPly(mesh, terrain.quads, path);
+        case ExportFormat::Ply: return ExportPly(mesh, quads, path);
     }
     return 0;
 }

@@ -37,6 +37,7 @@ struct TerrainExport {
     const GltfTexture* texture = nullptr;  // glTF's picture
 };
 
-// Writes terrain in format to path, completed by the naming rule. Returns
+// Writes terrain in format to path, completed by the naming rule; a
+// simplified mesh as triangles whatever terrain.quads says. Returns
 // 1, or 0 when the file could not be written (the target then untouched).
 int WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path);

@@ -5,8 +5,7 @@
 int WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format, std::string& path) {
     TerrainExport terrain;
     terrain.mesh = &document.mesh;
-    // A simplified mesh has no cells to make quads of.
-    terrain.quads = document.quadMode != 0 && !IsSimplified(document.mesh);
+    terrain.quads = document.quadMode != 0;
     terrain.divisionsX = document.divisionsX;
     terrain.divisionsZ = document.divisionsZ;
     terrain.base = document.baseThickness;

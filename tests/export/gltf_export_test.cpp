@@ -11,6 +11,8 @@
 
 #include "export/gltf_export.h"
 #include "terrain/terrain_document.h"
+#include "terrain/terrain_mesh.h"
+#include "terrain/terrain_simplify.h"
 #include "tests/export/export_test_support.h"
 #include "tests/terrain/pixel_tables.h"
 
@@ -112,6 +114,7 @@ struct GltfCase {
     int divisionsX, divisionsZ;
     double maxHeight;
     bool quads;
+    double simplifiedTo = 0.0;  // an error bound: the simplified mesh instead of the grid
 };
 
 std::vector<std::uint32_t> Bumps(int count) {
@@ -133,13 +136,26 @@ TEST(GltfExport, WritesTheTerrainItsNormalsTexcoordsAndPicture) {
         {"wide, triangles, steep", 9, 7, Bumps(63), 70, 5, 400.0, false},
         {"flat", 2, 2, {0, 0, 0, 0}, 3, 2, 0.0, false},
         {"32-bit indices", 7, 7, Bumps(49), 256, 256, 10.0, true},
+        // Its points are a few of the grid's, its faces in no grid order.
+        {"simplified", 9, 7, Bumps(63), 40, 30, 10.0, false, 0.02},
     };
     ScratchFolder folder;
     for (const GltfCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuiltTerrain terrain;
         terrain.Build(c.width, c.height, c.colours, c.divisionsX, c.divisionsZ, c.maxHeight);
-        const TerrainMesh& mesh = terrain.mesh;
+        TerrainMesh simplified;
+        if (c.simplifiedTo > 0.0) {
+            ASSERT_EQ(SimplifyTerrainMesh(terrain.map, c.divisionsX, c.divisionsZ, c.maxHeight, {},
+                                          {c.simplifiedTo, 0}, simplified),
+                      1);
+            ASSERT_LT(simplified.faceCount, terrain.mesh.faceCount);
+        }
+        const TerrainMesh& mesh = c.simplifiedTo > 0.0 ? simplified : terrain.mesh;
+        const struct Freed {
+            TerrainMesh& mesh;
+            ~Freed() { FreeTerrainMesh(mesh); }
+        } freed{simplified};
         const GltfTexture texture{kPicture, sizeof kPicture, "image/jpeg"};
         std::string path = folder.File("terrain");
         ASSERT_EQ(ExportGltf(mesh, c.divisionsX, c.divisionsZ, c.quads, texture, path), 1);
@@ -175,7 +191,16 @@ TEST(GltfExport, WritesTheTerrainItsNormalsTexcoordsAndPicture) {
         EXPECT_EQ(model.accessors.at(primitive.indices).componentType,
                   mesh.pointCount <= 65535 ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
                                            : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
-        ASSERT_EQ(indices, GridTriangles(c.divisionsX, c.divisionsZ, c.quads));
+        if (c.simplifiedTo > 0.0) {
+            std::vector<std::uint32_t> reversed;
+            for (int f = 0; f < mesh.faceCount; ++f) {
+                for (const int k : {0, 2, 1})
+                    reversed.push_back(static_cast<std::uint32_t>(mesh.faces[f][k]));
+            }
+            ASSERT_EQ(indices, reversed);
+        } else {
+            ASSERT_EQ(indices, GridTriangles(c.divisionsX, c.divisionsZ, c.quads));
+        }
 
         // Normals: unit, the mean of the unit normals of the triangles around
         // each point, on the side the triangles face.
