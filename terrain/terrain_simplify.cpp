@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
 #include "terrain/terrain_mesh.h"
@@ -85,13 +86,15 @@ bool InCircle(Vertex a, Vertex b, Vertex c, Vertex d) {
            0;
 }
 
-double Sample(const double* row, const std::int32_t* columns, std::int32_t x) {
+template <typename Level>
+double Sample(const Level* row, const std::int32_t* columns, std::int32_t x) {
     return columns == nullptr ? row[x] : row[columns[x]];
 }
 
 // The largest |level - plane| along grid row `row` from x0 to x1. Four
 // running maxima, which the processor keeps apart and the compiler pairs.
-double RowError(const double* row, const std::int32_t* columns, std::int32_t x0, std::int32_t x1,
+template <typename Level>
+double RowError(const Level* row, const std::int32_t* columns, std::int32_t x0, std::int32_t x1,
                 double base, double slope) {
     double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
     std::int32_t x = x0;
@@ -113,7 +116,8 @@ double RowError(const double* row, const std::int32_t* columns, std::int32_t x0,
 }
 
 // The first x of the row whose error is `worst`, as RowError found it.
-std::int32_t RowWorst(const double* row, const std::int32_t* columns, std::int32_t x0,
+template <typename Level>
+std::int32_t RowWorst(const Level* row, const std::int32_t* columns, std::int32_t x0,
                       std::int32_t x1, double base, double slope, double worst) {
     for (std::int32_t x = x0; x < x1; ++x) {
         if (std::fabs(Sample(row, columns, x) - (base + slope * x)) == worst) return x;
@@ -131,8 +135,15 @@ public:
 
 private:
     double Level(std::int32_t x, std::int32_t z) const {
+        if (!grid_.empty()) return grid_[static_cast<std::size_t>(z) * gridStride_ + x];
+        return MapLevel(x, z);
+    }
+    // The map's own, which the points' heights are made of, as the dense
+    // grid's are.
+    double MapLevel(std::int32_t x, std::int32_t z) const {
         return rowValues_[static_cast<std::size_t>(z)][columns_[static_cast<std::size_t>(x)]];
     }
+    void CopyGrid();
     std::int32_t AddVertex(std::int32_t x, std::int32_t z);
     std::int32_t AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na,
                              std::int32_t nb, std::int32_t nc);
@@ -147,6 +158,10 @@ private:
     std::vector<std::int32_t> columns_;  // pixel column of each grid column
     std::vector<const double*> rowValues_;
     bool identityColumns_ = false;
+    // The grid's levels as floats, row by row, when they fit: half the
+    // map's bytes, side by side, which is what the scans wait for.
+    std::vector<float> grid_;
+    std::size_t gridStride_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<double> levels_;
     std::vector<Triangle> triangles_;
@@ -337,19 +352,41 @@ Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
             }
         }
         if (xLow > xHigh) continue;
-        const double* row = rowValues_[static_cast<std::size_t>(z)];
         const double base = ha + slopeZ * (z - a.z) - slopeX * a.x;
         const auto x0 = static_cast<std::int32_t>(xLow), x1 = static_cast<std::int32_t>(xHigh);
-        const double rowBest = identityColumns_
-                                   ? RowError(row, nullptr, x0, x1, base, slopeX)
-                                   : RowError(row, columns_.data(), x0, x1, base, slopeX);
+        if (!grid_.empty()) {
+            const float* row = grid_.data() + static_cast<std::size_t>(z) * gridStride_;
+            const double rowBest = RowError(row, nullptr, x0, x1, base, slopeX);
+            if (rowBest > best.error) {
+                best = {RowWorst(row, nullptr, x0, x1, base, slopeX, rowBest), z, rowBest};
+            }
+            continue;
+        }
+        const double* row = rowValues_[static_cast<std::size_t>(z)];
+        const std::int32_t* columns = identityColumns_ ? nullptr : columns_.data();
+        const double rowBest = identityColumns_ ? RowError(row, nullptr, x0, x1, base, slopeX)
+                                                : RowError(row, columns, x0, x1, base, slopeX);
         if (rowBest > best.error) {
-            best = {RowWorst(row, identityColumns_ ? nullptr : columns_.data(), x0, x1, base,
-                             slopeX, rowBest),
-                    z, rowBest};
+            best = {RowWorst(row, columns, x0, x1, base, slopeX, rowBest), z, rowBest};
         }
     }
     return best;
+}
+
+void Simplifier::CopyGrid() {
+    constexpr std::size_t kMostCopied = std::size_t{1} << 26;
+    gridStride_ = static_cast<std::size_t>(dx_) + 1;
+    const std::size_t rows = static_cast<std::size_t>(dz_) + 1;
+    if (gridStride_ * rows > kMostCopied) return;
+    grid_.resize(gridStride_ * rows);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows), [&](const auto& range) {
+        for (std::size_t z = range.begin(); z < range.end(); ++z) {
+            const double* values = rowValues_[z];
+            float* out = grid_.data() + z * gridStride_;
+            for (std::size_t x = 0; x < gridStride_; ++x)
+                out[x] = static_cast<float>(values[columns_[x]]);
+        }
+    });
 }
 
 bool Simplifier::Run(SimplifyLimits limits, double& reached) {
@@ -367,6 +404,7 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached) {
     for (std::size_t x = 0; x < columns_.size(); ++x) {
         identityColumns_ = identityColumns_ && columns_[x] == static_cast<std::int32_t>(x);
     }
+    CopyGrid();
     const std::int32_t a = AddVertex(0, 0), b = AddVertex(dx_, 0), c = AddVertex(dx_, dz_),
                        d = AddVertex(0, dz_);
     // The grid's own diagonal, from (dx, 0) to (0, dz).
@@ -374,7 +412,10 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached) {
     AddTriangle(b, c, d, -1, -1, 0);
     Scan(0);
     Scan(1);
-    const double bound = std::max(limits.maxError, kNoError);
+    // Float levels are rounded by at most 2^-24 of a level of 1 or less: the
+    // bound leaves room for it.
+    const double rounding = grid_.empty() ? 0.0 : std::ldexp(1.0, -23);
+    const double bound = std::max(limits.maxError - rounding, kNoError);
     const std::int64_t most = limits.maxTriangles > 0 ? limits.maxTriangles : INT64_MAX;
     std::vector<std::uint32_t> scannedAt;
     std::uint32_t insertion = 0;
@@ -466,7 +507,7 @@ bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh)
         const std::int32_t source = order[i];
         const Vertex v = vertices_[static_cast<std::size_t>(source)];
         mesh.points[i] = {xs[static_cast<std::size_t>(v.x)],
-                          static_cast<float>(levels_[static_cast<std::size_t>(source)] * maxHeight),
+                          static_cast<float>(MapLevel(v.x, v.z) * maxHeight),
                           zs[static_cast<std::size_t>(v.z)]};
         mesh.gridIndex[i] = static_cast<std::int32_t>(gridOf(source));
     }
