@@ -47,8 +47,10 @@ void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, std::int32_
             Put(out, p.x, p.y, p.z);
             Put(out, n.x, n.y, n.z);
             if (texture) {
-                out[0] = static_cast<float>(index / column) * uScale;
-                out[1] = static_cast<float>(index % column) * vScale;
+                // A simplified mesh's points are a few of the grid's.
+                const std::int32_t grid = mesh.gridIndex ? mesh.gridIndex[index] : index;
+                out[0] = static_cast<float>(grid / column) * uScale;
+                out[1] = static_cast<float>(grid % column) * vScale;
                 out += 2;
             }
         }
@@ -90,13 +92,15 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
                                std::int32_t divisionsZ, const ArrayLook& look,
                                std::size_t maxKeptBytes) {
     SceneArrays arrays;
-    arrays.quads = look.quads;
+    // A simplified mesh has no cells to make quads of.
+    const bool quads = look.quads && !IsSimplified(mesh);
+    arrays.quads = quads;
     arrays.normals = look.shaded && mesh.normals;
     arrays.texture = arrays.normals && look.textured;
-    const std::int32_t polygons = look.quads ? mesh.faceCount / 2 : mesh.faceCount;
-    arrays.cornerCount = polygons * (look.quads ? 4 : 3);
+    const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
+    arrays.cornerCount = polygons * (quads ? 4 : 3);
     if (!arrays.normals) {
-        if (!look.quads) {
+        if (!quads) {
             arrays.meshFaces = true;
             return arrays;
         }
@@ -119,7 +123,7 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
     }
     if (polygons > 0) {
         arrays.leavesNormal = true;
-        arrays.lastNormal = mesh.normals[look.quads ? 2 * polygons - 1 : polygons - 1];
+        arrays.lastNormal = mesh.normals[quads ? 2 * polygons - 1 : polygons - 1];
     }
     return arrays;
 }

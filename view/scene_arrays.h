@@ -43,8 +43,9 @@ struct ArrayLook {
 };
 
 // The mesh's arrays; mesh.normals must exist when lit. divisionsX and
-// divisionsZ are the mesh's, for the picture's coordinates and the corners'
-// order. Throws std::bad_alloc when they do not fit in memory.
+// divisionsZ are the mesh's grid's, for the picture's coordinates and the
+// corners' order. A simplified mesh is drawn as triangles whatever the look.
+// Throws std::bad_alloc when they do not fit in memory.
 SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
                                std::int32_t divisionsZ, const ArrayLook& look,
                                std::size_t maxKeptBytes = kMaxKeptBytes);

@@ -41,6 +41,35 @@ TEST_F(SceneTest, StreamedTerrainsShowWhatKeptArraysShow) {
     }
 }
 
+TEST_F(SceneTest, SimplifiedTerrainIsDrawnAsTrianglesWhateverTheQuadMode) {
+    const BuiltTerrain terrain(24, 16, Wave, 0.01);
+    ASSERT_LT(terrain.mesh.faceCount, 2 * 24 * 16);
+    struct Case {
+        const char* name;
+        bool shaded;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{"wireframe", false, kMaxKeptBytes}, Case{"lit", true, kMaxKeptBytes},
+                          Case{"streamed", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        style.shaded = c.shaded;
+        ApplyShadingMode(c.shaded);
+        std::vector<std::uint8_t> frames[2];
+        for (bool quads : {false, true}) {
+            style.quads = quads;
+            const SceneArrays arrays =
+                BuildTerrainArrays(terrain.mesh, 24, 16, LookOf(style), c.kept);
+            EXPECT_FALSE(arrays.quads);
+            EXPECT_EQ(arrays.cornerCount, 3 * terrain.mesh.faceCount);
+            DrawTerrainFrame(terrain.mesh, arrays, style);
+            DrawTerrainFrame(terrain.mesh, arrays, style);
+            glFinish();
+            frames[quads] = view->buffer();
+        }
+        EXPECT_EQ(frames[0], frames[1]);
+    }
+}
+
 TEST_F(SceneTest, PictureLiesOverTheLitTerrainItsTopLeftAtMinusFiftyMinusFifty) {
     // Quarters: red top left, blue top right, white bottom left, black bottom right.
     const int w = 8, h = 8;
@@ -54,16 +83,22 @@ TEST_F(SceneTest, PictureLiesOverTheLitTerrainItsTopLeftAtMinusFiftyMinusFifty) 
             p[2] = (right && !bottom) || (bottom && !right) ? 255 : 0;
         }
     ASSERT_NE(MakeTerrainTexture(picture.data(), w, h), 0u);
-    const BuiltTerrain flat(4, 4, Flat);
+    // The simplified one keeps the grid's four corners, points 0 to 3 of its
+    // own: the picture is laid by their places in the grid.
+    const BuiltTerrain dense(4, 4, Flat);
+    const BuiltTerrain simplified(4, 4, Flat, 0.01);
+    ASSERT_EQ(simplified.mesh.pointCount, 4);
     style.shaded = true;
     ApplyShadingMode(true);
-    for (bool quads : {false, true}) {
-        SCOPED_TRACE(quads ? "quads" : "triangles");
+    for (auto [quads, terrain] :
+         {std::pair{false, &dense}, {true, &dense}, {false, &simplified}, {true, &simplified}}) {
+        const TerrainMesh& mesh = terrain->mesh;
+        SCOPED_TRACE(testing::Message() << (quads ? "quads " : "triangles ") << mesh.pointCount);
         style.quads = quads;
         style.textured = true;
-        const SceneArrays arrays = BuildTerrainArrays(flat.mesh, 4, 4, LookOf(style));
+        const SceneArrays arrays = BuildTerrainArrays(mesh, 4, 4, LookOf(style));
         ASSERT_TRUE(arrays.texture);
-        DrawTerrainFrame(flat.mesh, arrays, style);
+        DrawTerrainFrame(mesh, arrays, style);
         glFinish();
         auto at = [&](float x, float z) { return view->PixelAt(view->Project(x, 0, z, 0)); };
         const Rgb topLeft = at(-25, -25), topRight = at(25, -25), bottomLeft = at(-25, 25),
@@ -79,8 +114,8 @@ TEST_F(SceneTest, PictureLiesOverTheLitTerrainItsTopLeftAtMinusFiftyMinusFifty) 
 
         // Without the texture the same arrays' look is the green of before.
         style.textured = false;
-        const SceneArrays plain = BuildTerrainArrays(flat.mesh, 4, 4, LookOf(style));
-        DrawTerrainFrame(flat.mesh, plain, style);
+        const SceneArrays plain = BuildTerrainArrays(mesh, 4, 4, LookOf(style));
+        DrawTerrainFrame(mesh, plain, style);
         glFinish();
         EXPECT_GT(at(-25, -25).g, at(-25, -25).r + 40);
     }

@@ -7,8 +7,10 @@
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
+#include "terrain/terrain_simplify.h"
 
-BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z)) {
+BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z),
+                           double maxError) {
     BrightnessMap map;
     map.width = divisionsX + 1;
     map.height = divisionsZ + 1;
@@ -20,7 +22,13 @@ BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float
             map.values[column + map.width * row] = height(x, z) / kMaxHeight;
         }
     }
-    EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh), 1);
+    if (maxError > 0.0) {
+        EXPECT_EQ(SimplifyTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, TerrainExtent{},
+                                      {maxError, 0}, mesh),
+                  1);
+    } else {
+        EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh), 1);
+    }
     EXPECT_EQ(ComputeFaceNormals(mesh), 1);
     FreeBrightnessMap(map);
 }

@@ -1,6 +1,6 @@
-// A terrain made as the program makes it: BuildTerrainMesh over a brightness
-// map of one value per point, so that the mesh takes height(x, z) exactly at
-// each point, then ComputeFaceNormals.
+// A terrain made as the program makes it: BuildTerrainMesh (or
+// SimplifyTerrainMesh) over a brightness map of one value per point, so that
+// the mesh takes height(x, z) exactly at each point, then ComputeFaceNormals.
 #pragma once
 
 #include "terrain/terrain_document.h"
@@ -10,7 +10,9 @@ public:
     // Heights from 0 to kMaxHeight; a power of two, so that they come out exact.
     static constexpr double kMaxHeight = 32.0;
 
-    BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z));
+    // With maxError > 0, the simplified mesh of that grid instead.
+    BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float x, float z),
+                 double maxError = 0.0);
     ~BuiltTerrain();
     BuiltTerrain(const BuiltTerrain&) = delete;
     BuiltTerrain& operator=(const BuiltTerrain&) = delete;
