@@ -49,15 +49,18 @@ std::optional<std::string> ReadHeightField(const std::string& text, double& heig
 }
 
 std::optional<std::string> ReadDivisionsField(const std::string& text, const char* field,
-                                              std::int32_t& divisions) {
+                                              std::int32_t& divisions, bool simplified) {
     std::int32_t value = 0;
     const std::errc error = ParseWholeNumber(Trimmed(text), value);
     if (error == std::errc::invalid_argument) {
         return std::string(field) + " : " + Quoted(text) + " n'est pas un nombre entier.";
     }
-    if (error != std::errc() || !DivisionsAccepted(value)) {
-        return std::string(field) + " : " + Quoted(text) +
-               " est refusé ; il faut un entier de 0 à " + std::to_string(kMaxDivisions) + ".";
+    if (error != std::errc() || !DivisionsAccepted(value, simplified)) {
+        const std::string refused =
+            std::string(field) + " : " + Quoted(text) + " est refusé ; il faut un entier de 0 à ";
+        if (simplified) return refused + std::to_string(kMaxSimplifiedDivisions) + ".";
+        return refused + std::to_string(kMaxDivisions) + ", ou jusqu'à " +
+               std::to_string(kMaxSimplifiedDivisions) + " avec une erreur max au-dessus de 0.";
     }
     divisions = value;
     return std::nullopt;
@@ -77,8 +80,39 @@ std::optional<std::string> ReadBaseField(const std::string& text, double& base) 
     return std::nullopt;
 }
 
+std::optional<std::string> ReadErrorField(const std::string& text, double& maxError) {
+    double percent = 0.0;
+    const std::errc error = ParseDecimal(text, percent);
+    if (error == std::errc::invalid_argument) {
+        return "Erreur max (%) : " + Quoted(text) + " n'est pas un nombre.";
+    }
+    if (error != std::errc() || !ErrorAccepted(percent / 100.0)) {
+        return "Erreur max (%) : " + Quoted(text) +
+               " est refusée ; il faut un pourcentage de la hauteur de 0 (pas de "
+               "simplification) à 100.";
+    }
+    maxError = percent / 100.0;
+    return std::nullopt;
+}
+
 std::string HeightText(double height) {
     char text[32];
     auto [end, error] = std::to_chars(text, text + sizeof text, height);
     return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string ErrorText(double maxError) {
+    // maxError came from a percentage typed; the fewest digits that give it
+    // back are the ones typed, or as short.
+    const double percent = maxError * 100.0;
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        auto [end, error] =
+            std::to_chars(text, text + sizeof text, percent, std::chars_format::general, digits);
+        if (error != std::errc()) break;
+        double back = 0.0;
+        std::from_chars(text, end, back);
+        if (back / 100.0 == maxError) return std::string(text, end);
+    }
+    return HeightText(percent);
 }

@@ -59,8 +59,21 @@ void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
         RepaintIfThere(previewPanel);
         return;
     }
+    // Refused before the terrain shown is freed, as a picture that cannot be read.
+    TerrainDocument probe = document;
+    TakeSettings(typed, probe);
+    probe.picture = loaded;
+    const std::string refusal = BuildRefusal(probe);
+    if (!refusal.empty()) {
+        ReleasePicture(loaded);
+        const std::string text = refusal + ".\nL'image n'a pas été ouverte.";
+        platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+        ShowSettingsInEffect();
+        RepaintIfThere(previewPanel);
+        return;
+    }
     EmptyDocument();
-    TakeSettings(typed);
+    TakeSettings(typed, document);
     document.picture = loaded;
     const PictureImage& picture = document.picture;
     if (picture.georeferenced) {

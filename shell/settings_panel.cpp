@@ -22,6 +22,8 @@ using platform::Window;
 Window* heightEdit = nullptr;
 Window* divisionsXEdit = nullptr;
 Window* divisionsZEdit = nullptr;
+Window* fullResolutionCheckBox = nullptr;
+Window* errorEdit = nullptr;
 Window* updateButton = nullptr;
 Window* quadsCheckBox = nullptr;
 Window* rotationButton = nullptr;
@@ -37,15 +39,19 @@ void CreateControls(Window& panel) {
     heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
     divisionsXEdit = CreateEditField(panel, {70, 67, 65, 15}, "10", true);
     divisionsZEdit = CreateEditField(panel, {70, 87, 65, 15}, "10", true);
-    updateButton = CreateButton(panel, {55, 110, 85, 24}, "Mise à jour");
-    quadsCheckBox = CreateCheckBox(panel, {55, 140, 85, 24}, "Rectangles", false);
-    rotationButton = CreateButton(panel, {55, 170, 85, 24}, "Rotation");
-    gridCheckBox = CreateCheckBox(panel, {55, 200, 85, 24}, "Grille", true);
-    // The base and the proportions share the last row the default window shows.
-    baseEdit = CreateEditField(panel, {50, 232, 40, 15}, "2", false);
-    proportionsCheckBox = CreateCheckBox(panel, {95, 228, 95, 24}, "Proportions", false);
-    // Below the last row of the default window.
-    textureCheckBox = CreateCheckBox(panel, {55, 258, 85, 24}, "Texture", false);
+    // What makes the grid, with the divisions; the rows below move down to
+    // make room.
+    fullResolutionCheckBox = CreateCheckBox(panel, {55, 105, 130, 24}, "Pleine résolution", false);
+    errorEdit = CreateEditField(panel, {110, 133, 40, 15}, "0", false);
+    constexpr int kBelow = 46;
+    updateButton = CreateButton(panel, {55, 110 + kBelow, 85, 24}, "Mise à jour");
+    quadsCheckBox = CreateCheckBox(panel, {55, 140 + kBelow, 85, 24}, "Rectangles", false);
+    rotationButton = CreateButton(panel, {55, 170 + kBelow, 85, 24}, "Rotation");
+    gridCheckBox = CreateCheckBox(panel, {55, 200 + kBelow, 85, 24}, "Grille", true);
+    // The base and the proportions share a row.
+    baseEdit = CreateEditField(panel, {50, 232 + kBelow, 40, 15}, "2", false);
+    proportionsCheckBox = CreateCheckBox(panel, {95, 228 + kBelow, 95, 24}, "Proportions", false);
+    textureCheckBox = CreateCheckBox(panel, {55, 258 + kBelow, 85, 24}, "Texture", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
@@ -54,7 +60,8 @@ void PaintLabels(platform::Painter& painter) {
     platform::DrawText(painter, 25, 47, "Nombre de divisions", black);
     platform::DrawText(painter, 45, 67, "X:", black);
     platform::DrawText(painter, 45, 87, "Z:", black);
-    platform::DrawText(painter, 8, 232, "Socle", black);
+    platform::DrawText(painter, 8, 133, "Erreur max (%)", black);
+    platform::DrawText(painter, 8, 278, "Socle", black);
 }
 
 void RepaintView() {
@@ -118,10 +125,22 @@ void RebuildTerrain() {
 }
 
 void ApplySettings() {
-    if (const auto typed = ReadTypedSettings()) {
-        TakeSettings(*typed);
-        RebuildTerrain();
+    const auto typed = ReadTypedSettings();
+    if (!typed) return;
+    if (document.terrainLoaded == 1) {
+        // Refused before the terrain shown is freed, so that it stays.
+        TerrainDocument probe = document;
+        TakeSettings(*typed, probe);
+        const std::string refusal = BuildRefusal(probe);
+        if (!refusal.empty()) {
+            Refuse(refusal + ".");
+            ShowSettingsInEffect();
+            return;
+        }
     }
+    TakeSettings(*typed, document);
+    RebuildTerrain();
+    if (document.fullResolution != 0) ShowDivisionsInEffect();
 }
 
 void RunButton(Window& control) {
@@ -136,7 +155,7 @@ void RunButton(Window& control) {
     } else if (&control == textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
-    } else if (&control == proportionsCheckBox) {
+    } else if (&control == proportionsCheckBox || &control == fullResolutionCheckBox) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);
     }
@@ -169,13 +188,21 @@ Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
 
 std::optional<TypedSettings> ReadTypedSettings() {
     TypedSettings typed;
+    typed.fullResolution = fullResolutionCheckBox && platform::IsChecked(*fullResolutionCheckBox);
+    // The error tells how large the grid may be; refused in the panel's order.
+    const std::optional<std::string> errorRefusal =
+        ReadErrorField(ReadField(errorEdit), typed.maxError);
+    const bool simplified = !errorRefusal && typed.maxError > 0.0;
     std::optional<std::string> refusal = ReadHeightField(ReadField(heightEdit), typed.maxHeight);
-    if (!refusal)
+    typed.divisionsX = document.divisionsX;
+    typed.divisionsZ = document.divisionsZ;
+    if (!refusal && !typed.fullResolution)
         refusal = ReadDivisionsField(ReadField(divisionsXEdit), "Nombre de divisions X",
-                                     typed.divisionsX);
-    if (!refusal)
+                                     typed.divisionsX, simplified);
+    if (!refusal && !typed.fullResolution)
         refusal = ReadDivisionsField(ReadField(divisionsZEdit), "Nombre de divisions Z",
-                                     typed.divisionsZ);
+                                     typed.divisionsZ, simplified);
+    if (!refusal) refusal = errorRefusal;
     if (!refusal) refusal = ReadBaseField(ReadField(baseEdit), typed.base);
     if (refusal) {
         Refuse(*refusal);
@@ -186,22 +213,31 @@ std::optional<TypedSettings> ReadTypedSettings() {
     return typed;
 }
 
-void TakeSettings(const TypedSettings& typed) {
-    document.maxHeight = typed.maxHeight;
-    document.divisionsX = typed.divisionsX;
-    document.divisionsZ = typed.divisionsZ;
-    document.baseThickness = typed.base;
-    document.keepAspect = typed.keepAspect ? 1 : 0;
+void TakeSettings(const TypedSettings& typed, TerrainDocument& into) {
+    into.maxHeight = typed.maxHeight;
+    into.divisionsX = typed.divisionsX;
+    into.divisionsZ = typed.divisionsZ;
+    into.baseThickness = typed.base;
+    into.keepAspect = typed.keepAspect ? 1 : 0;
+    into.fullResolution = typed.fullResolution ? 1 : 0;
+    into.maxError = typed.maxError;
 }
 
 void ShowSettingsInEffect() {
     if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.maxHeight).c_str());
+    ShowDivisionsInEffect();
+    if (fullResolutionCheckBox)
+        platform::SetChecked(*fullResolutionCheckBox, document.fullResolution != 0);
+    if (errorEdit) platform::SetFieldText(*errorEdit, ErrorText(document.maxError).c_str());
+    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.baseThickness).c_str());
+    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.keepAspect != 0);
+}
+
+void ShowDivisionsInEffect() {
     if (divisionsXEdit)
         platform::SetFieldText(*divisionsXEdit, std::to_string(document.divisionsX).c_str());
     if (divisionsZEdit)
         platform::SetFieldText(*divisionsZEdit, std::to_string(document.divisionsZ).c_str());
-    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.baseThickness).c_str());
-    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.keepAspect != 0);
 }
 
 void ShowTrueScale(double height) {

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "platform/window_system.h"
+#include "terrain/terrain_document.h"
 
 extern platform::Window* heightEdit;
 extern platform::Window* divisionsXEdit;
 extern platform::Window* divisionsZEdit;
+extern platform::Window* fullResolutionCheckBox;
+extern platform::Window* errorEdit;
 extern platform::Window* updateButton;
 extern platform::Window* quadsCheckBox;
 extern platform::Window* rotationButton;
@@ -30,11 +33,19 @@ struct TypedSettings {
     std::int32_t divisionsX = 0, divisionsZ = 0;
     double base = 2.0;
     bool keepAspect = false;
+    bool fullResolution = false;
+    double maxError = 0.0;  // a fraction of the height
 };
-// What the fields and "Proportions" hold. A field refused is named in a box,
-// the controls then show the settings in effect again, and nothing is returned.
+// What the fields and the check boxes applied by "Mise à jour" hold; with
+// "Pleine résolution" the division fields are not read, and the divisions
+// stay the document's. A field refused is named in a box, the controls then
+// show the settings in effect again, and nothing is returned.
 std::optional<TypedSettings> ReadTypedSettings();
-// Makes them the document's, building nothing.
-void TakeSettings(const TypedSettings& typed);
-// The fields and "Proportions" show the document's settings.
+// Makes them into's (the document's, or a copy to judge them on), building
+// nothing.
+void TakeSettings(const TypedSettings& typed, TerrainDocument& into);
+// The fields and the check boxes show the document's settings.
 void ShowSettingsInEffect();
+// The division fields show the document's divisions, as full resolution
+// sets them.
+void ShowDivisionsInEffect();

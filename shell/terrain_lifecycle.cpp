@@ -5,10 +5,11 @@
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
 #include "shell/main_window.h"
+#include "shell/settings_panel.h"
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
-#include "terrain/terrain_proportions.h"
 
 void EmptyDocument() {
     document.terrainLoaded = 0;
@@ -17,17 +18,35 @@ void EmptyDocument() {
     ReleasePicture(document.picture);
 }
 
-void AbandonTerrainForMemory() {
+namespace {
+
+void AbandonTerrain(const std::string& reason) {
     document.terrainLoaded = 0;
     FreeTerrainMesh(document.mesh);
     // A failed rebuild can leave the previous normals behind, whatever the mode.
     FreeFaceNormals(document.mesh);
     ReleasePicture(document.picture);
-    const std::string text = "Mémoire insuffisante pour construire le terrain de " +
-                             std::to_string(document.divisionsX) + " x " +
-                             std::to_string(document.divisionsZ) +
-                             " divisions.\nL'image a été refermée.";
+    const std::string text = reason + ".\nL'image a été refermée.";
     platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+}
+
+}  // namespace
+
+void AbandonTerrainForMemory() {
+    AbandonTerrain("Mémoire insuffisante pour construire le terrain de " +
+                   std::to_string(document.divisionsX) + " x " +
+                   std::to_string(document.divisionsZ) + " divisions");
+}
+
+std::string BuildRefusal(TerrainDocument probe) {
+    BrightnessMap& map = probe.picture.brightness;
+    if (probe.fullResolution != 0 && map.values == nullptr) {
+        // The map, made from the pixels, will have their size.
+        probe.divisionsX = probe.picture.pixelWidth - 1;
+        probe.divisionsZ = probe.picture.pixelHeight - 1;
+        probe.fullResolution = 0;
+    }
+    return RecipeRefusal(DocumentRecipe(probe));
 }
 
 int BuildTerrain() {
@@ -40,9 +59,14 @@ int BuildTerrain() {
         AbandonTerrainForMemory();
         return 0;
     }
-    if (!BuildTerrainMesh(picture.brightness, document.divisionsX, document.divisionsZ,
-                          document.maxHeight, PictureExtent(picture, document.keepAspect != 0),
-                          document.mesh)) {
+    const TerrainRecipe recipe = DocumentRecipe(document);
+    if (document.fullResolution != 0) ShowDivisionsInEffect();
+    const std::string refusal = RecipeRefusal(recipe);
+    if (!refusal.empty()) {
+        AbandonTerrain(refusal);
+        return 0;
+    }
+    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) {
         AbandonTerrainForMemory();
         return 0;
     }

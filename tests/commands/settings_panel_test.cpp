@@ -31,13 +31,19 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             {heightEdit, WindowKind::EditField, "10", false, {50, 27, 85, 15}},
             {divisionsXEdit, WindowKind::EditField, "10", true, {70, 67, 65, 15}},
             {divisionsZEdit, WindowKind::EditField, "10", true, {70, 87, 65, 15}},
-            {updateButton, WindowKind::Button, "Mise à jour", false, {55, 110, 85, 24}},
-            {quadsCheckBox, WindowKind::CheckBox, "Rectangles", false, {55, 140, 85, 24}},
-            {rotationButton, WindowKind::Button, "Rotation", false, {55, 170, 85, 24}},
-            {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 200, 85, 24}},
-            {baseEdit, WindowKind::EditField, "2", false, {50, 232, 40, 15}},
-            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {95, 228, 95, 24}},
-            {textureCheckBox, WindowKind::CheckBox, "Texture", false, {55, 258, 85, 24}},
+            {fullResolutionCheckBox,
+             WindowKind::CheckBox,
+             "Pleine résolution",
+             false,
+             {55, 105, 130, 24}},
+            {errorEdit, WindowKind::EditField, "0", false, {110, 133, 40, 15}},
+            {updateButton, WindowKind::Button, "Mise à jour", false, {55, 156, 85, 24}},
+            {quadsCheckBox, WindowKind::CheckBox, "Rectangles", false, {55, 186, 85, 24}},
+            {rotationButton, WindowKind::Button, "Rotation", false, {55, 216, 85, 24}},
+            {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 246, 85, 24}},
+            {baseEdit, WindowKind::EditField, "2", false, {50, 278, 40, 15}},
+            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {95, 274, 95, 24}},
+            {textureCheckBox, WindowKind::CheckBox, "Texture", false, {55, 304, 85, 24}},
         };
         ASSERT_EQ(settingsPanel->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -57,6 +63,7 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
         EXPECT_TRUE(gridCheckBox->checked);
         EXPECT_FALSE(quadsCheckBox->checked);
         EXPECT_FALSE(proportionsCheckBox->checked);
+        EXPECT_FALSE(fullResolutionCheckBox->checked);
         EXPECT_FALSE(textureCheckBox->checked);
         EXPECT_EQ(settingsPanel->fill, platform::Fill::Panel);
     });
@@ -70,11 +77,9 @@ TEST_F(SettingsPanel, PaintsItsLabelsInBlack) {
             const char* text;
             int x, y;
         };
-        const Label labels[] = {{"Hauteur Max", 50, 5},
-                                {"Nombre de divisions", 25, 47},
-                                {"X:", 45, 67},
-                                {"Z:", 45, 87},
-                                {"Socle", 8, 232}};
+        const Label labels[] = {
+            {"Hauteur Max", 50, 5}, {"Nombre de divisions", 25, 47}, {"X:", 45, 67},
+            {"Z:", 45, 87},         {"Erreur max (%)", 8, 133},      {"Socle", 8, 278}};
         const auto& texts = settingsPanel->texts;
         ASSERT_EQ(texts.size(), std::size(labels));
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -244,6 +249,9 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             std::string message;
         };
         // What the digit fields cannot take typed comes in by a paste.
+        const std::string denseRange =
+            "il faut un entier de 0 à 4096, ou jusqu'à 16384 avec une "
+            "erreur max au-dessus de 0.";
         const Case cases[] = {
             {"abc", "3", "2", "Hauteur Max : « abc » n'est pas un nombre."},
             {"", "3", "2", "Hauteur Max : «  » n'est pas un nombre."},
@@ -253,13 +261,10 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             {"-inf", "3", "2", "Hauteur Max : « -inf »" + notFinite},
             {"nan", "3", "2", "Hauteur Max : « nan »" + notFinite},
             {"-1e39", "3", "2", "Hauteur Max : « -1e39 »" + notFinite},
-            {"7", "-5", "2",
-             "Nombre de divisions X : « -5 » est refusé ; il faut un entier de 0 à 4096."},
-            {"7", "3", "4097",
-             "Nombre de divisions Z : « 4097 » est refusé ; il faut un entier de 0 à 4096."},
+            {"7", "-5", "2", "Nombre de divisions X : « -5 » est refusé ; " + denseRange},
+            {"7", "3", "4097", "Nombre de divisions Z : « 4097 » est refusé ; " + denseRange},
             {"7", "3", "999999999999",
-             "Nombre de divisions Z : « 999999999999 » est refusé ; il faut un entier de 0 à "
-             "4096."},
+             "Nombre de divisions Z : « 999999999999 » est refusé ; " + denseRange},
             {"7", "2,5", "2", "Nombre de divisions X : « 2,5 » n'est pas un nombre entier."},
             {"7", "3", "", "Nombre de divisions Z : «  » n'est pas un nombre entier."},
         };

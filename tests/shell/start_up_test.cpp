@@ -22,6 +22,7 @@ bool Blue(Colour c) { return c.red < 8 && c.green < 8 && c.blue > 247; }  // the
 struct StartCase {
     const char* name;
     int clientWidth, clientHeight;  // 0: the frame's outer size
+    int outerHeight;                // grown when the client is too short for the settings
     PaneRects panes;
 };
 
@@ -48,7 +49,7 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->text, "Kelvarion version 0.16");
-    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, 480})) << "the outer size";
+    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, c.outerHeight})) << "the outer size";
     EXPECT_EQ(frame->menu, LoadMenuResource(IDR_MAIN_MENU));
     EXPECT_EQ(panes.glView, c.panes.glView);
     EXPECT_EQ(panes.preview, c.panes.preview);
@@ -61,8 +62,8 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 }
 
 const StartCase kStartCases[] = {
-    {"Undecorated", 0, 0, {{0, 0, 448, 480}, {448, 0, 192, 192}, {448, 192, 192, 288}}},
-    {"Decorated", 624, 500, {{0, 0, 432, 500}, {432, 0, 192, 192}, {432, 192, 192, 308}}},
+    {"Undecorated", 0, 0, 524, {{0, 0, 448, 524}, {448, 0, 192, 192}, {448, 192, 192, 332}}},
+    {"Decorated", 624, 540, 480, {{0, 0, 432, 540}, {432, 0, 192, 192}, {432, 192, 192, 348}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, StartUpTest, ::testing::ValuesIn(kStartCases),
@@ -78,7 +79,7 @@ TEST_F(ShellTest, FirstFrameShowsTheGridThePromptAndThePanels) {
     Run({[&] { view = glView; }});
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->shownWidth, 448);
-    ASSERT_EQ(view->shownHeight, 480);
+    ASSERT_EQ(view->shownHeight, 524) << "grown to show every setting";
 
     const int w = view->shownWidth, h = view->shownHeight;
     auto at = [&](int x, int y) { return doubles::ShownPixel(*view, x, y); };
@@ -99,8 +100,8 @@ TEST_F(ShellTest, FirstFrameShowsTheGridThePromptAndThePanels) {
     EXPECT_GT(green, 300);
     EXPECT_EQ(other, 0) << "pixels neither black, green nor blue";
     // The grid's nearest and farthest corners, in rows from the bottom.
-    EXPECT_NEAR(lowest, 66, 2);
-    EXPECT_NEAR(highest, 294, 2);
+    EXPECT_NEAR(lowest, 73, 2);
+    EXPECT_NEAR(highest, 321, 2);
     // Seen along the diagonal the grid is its own mirror image, to a pixel.
     int unmirrored = 0;
     for (int y = 0; y < h; ++y)

@@ -1,0 +1,182 @@
+// "Pleine résolution" and "Erreur max (%)" in the running program: what they
+// build, what the window shows and writes, and what they refuse.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/main_window.h"
+#include "shell/settings_panel.h"
+#include "tests/commands/program.h"
+#include "tests/support/bmp_fixture.h"
+
+namespace {
+
+class SimplifiedTerrain : public ProgramTest {
+public:
+    // 17 x 9 pixels: flat black but for a round hill, so that a simplified
+    // grid needs far fewer faces than the dense one.
+    std::filesystem::path HillPicture() {
+        const std::filesystem::path path = Temp("hill.bmp");
+        test_support::WriteBmp(path, 17, 9, [](int x, int y) {
+            const double d = std::hypot(x - 8.0, y - 4.0);
+            return test_support::Grey(static_cast<std::uint8_t>(std::max(0.0, 255.0 - 80.0 * d)));
+        });
+        return path;
+    }
+    // Wider than a dense grid may be at one cell per pixel.
+    std::filesystem::path WidePicture() {
+        const std::filesystem::path path = Temp("wide.bmp");
+        test_support::WriteBmp(path, 4200, 2, [](int, int) { return test_support::Grey(128); });
+        return path;
+    }
+};
+
+TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShowTheGridBuilt) {
+    const auto hill = HillPicture();
+    Run([&] {
+        OpenPicture(hill);
+        ASSERT_EQ(document.mesh.faceCount, 200);
+        const TerrainPoint* points = document.mesh.points;
+        Press(fullResolutionCheckBox);
+        doubles::Paste(*errorEdit, "1");
+        EXPECT_TRUE(fullResolutionCheckBox->checked);
+        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_EQ(document.mesh.points, points) << "nothing built before Mise à jour";
+
+        // Divisions typed are not read with full resolution, whatever they hold.
+        doubles::Paste(*divisionsXEdit, "99999");
+        Press(updateButton);
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_EQ(document.fullResolution, 1);
+        EXPECT_EQ(document.maxError, 0.01);
+        EXPECT_EQ(document.divisionsX, 16);
+        EXPECT_EQ(document.divisionsZ, 8);
+        EXPECT_EQ(divisionsXEdit->text, "16");
+        EXPECT_EQ(divisionsZEdit->text, "8");
+        ASSERT_TRUE(IsSimplified(document.mesh));
+        EXPECT_LT(document.mesh.faceCount, 2 * 16 * 8 / 2) << "flat ground needs few faces";
+        EXPECT_GE(document.mesh.faceCount, 2);
+
+        doubles::Paste(*errorEdit, "0");
+        Press(updateButton);
+        EXPECT_FALSE(IsSimplified(document.mesh));
+        EXPECT_EQ(document.mesh.pointCount, 17 * 9);
+        EXPECT_EQ(document.mesh.faceCount, 2 * 16 * 8);
+
+        // Another picture takes its own size.
+        OpenPicture(HalfWhitePicture());
+        EXPECT_EQ(document.mesh.pointCount, 4 * 2);
+        EXPECT_EQ(divisionsXEdit->text, "3");
+        EXPECT_EQ(divisionsZEdit->text, "1");
+
+        // Unchecked, the divisions typed are read again.
+        Press(fullResolutionCheckBox);
+        PressUpdate("10", "5", "3");
+        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_EQ(document.mesh.pointCount, 6 * 4);
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
+}
+
+TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) {
+    const auto wide = WidePicture();
+    const std::string refused =
+        "Terrain de 4199 x 1 divisions refusé : sans simplification chaque axe va de 0 à 4096.\n";
+    Run([&] {
+        // Mise à jour: the terrain and the settings stay.
+        OpenPicture(wide);
+        ASSERT_EQ(document.terrainLoaded, 1);
+        const TerrainPoint* points = document.mesh.points;
+        Press(fullResolutionCheckBox);
+        Press(updateButton);
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(doubles::boxes[0].text, refused + "Les paramètres précédents sont conservés.");
+        EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
+        EXPECT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_FALSE(fullResolutionCheckBox->checked);
+        EXPECT_EQ(divisionsXEdit->text, "10");
+
+        // Opening: the picture is not opened; the one before stays.
+        doubles::boxes.clear();
+        OpenPicture(HalfWhitePicture());
+        Press(fullResolutionCheckBox);
+        Press(updateButton);
+        points = document.mesh.points;
+        OpenPicture(wide);
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(doubles::boxes[0].text, refused + "L'image n'a pas été ouverte.");
+        EXPECT_EQ(doubles::boxes[0].caption, "Erreur");
+        EXPECT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.picture.pixelWidth, 4);
+
+        // Simplified, the same grid is built.
+        doubles::boxes.clear();
+        doubles::Paste(*errorEdit, "1");
+        OpenPicture(wide);
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_TRUE(IsSimplified(document.mesh));
+        EXPECT_EQ(document.divisionsX, 4199);
+        EXPECT_EQ(divisionsXEdit->text, "4199");
+    });
+}
+
+TEST_F(SimplifiedTerrain, TheErrorIsReadLikeTheOtherFieldsAndWidensTheDivisions) {
+    Run([&] {
+        struct Case {
+            const char* error;
+            const char* divisionsX;
+            std::string message;  // empty: accepted
+            const char* shown;    // what the field shows then
+        };
+        const std::string outOfRange =
+            " est refusée ; il faut un pourcentage de la hauteur de 0 (pas de simplification) à "
+            "100.";
+        const std::string denseRange =
+            " est refusé ; il faut un entier de 0 à 4096, ou jusqu'à "
+            "16384 avec une erreur max au-dessus de 0.";
+        const Case cases[] = {
+            {"abc", "10", "Erreur max (%) : « abc » n'est pas un nombre.", "0"},
+            {"", "10", "Erreur max (%) : «  » n'est pas un nombre.", "0"},
+            {"-1", "10", "Erreur max (%) : « -1 »" + outOfRange, "0"},
+            {"100.5", "10", "Erreur max (%) : « 100.5 »" + outOfRange, "0"},
+            {"nan", "10", "Erreur max (%) : « nan »" + outOfRange, "0"},
+            {"0", "4097", "Nombre de divisions X : « 4097 »" + denseRange, "0"},
+            {"abc", "4097", "Nombre de divisions X : « 4097 »" + denseRange, "0"},
+            {"0,7", "10", "", "0,7"},
+            // The percentage in effect shown again, as short as it was typed.
+            {"2", "16385",
+             "Nombre de divisions X : « 16385 » est refusé ; il faut un entier de 0 à 16384.",
+             "0.7"},
+            {"1", "16384", "", "1"},
+            {"100", "10", "", "100"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.error) + " " + c.divisionsX);
+            doubles::boxes.clear();
+            const double before = document.maxError;
+            doubles::Paste(*errorEdit, c.error);
+            doubles::Paste(*divisionsXEdit, c.divisionsX);
+            doubles::Paste(*divisionsZEdit, "1");
+            Press(updateButton);
+            EXPECT_EQ(errorEdit->text, c.shown);
+            if (c.message.empty()) {
+                EXPECT_TRUE(doubles::boxes.empty());
+                EXPECT_EQ(document.divisionsX, std::stoi(c.divisionsX));
+                continue;
+            }
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text,
+                      c.message + "\nLes paramètres précédents sont conservés.");
+            EXPECT_EQ(document.maxError, before);
+        }
+        EXPECT_EQ(document.maxError, 1.0);
+    });
+}
+
+}  // namespace
