@@ -43,6 +43,7 @@ void NewDocument() {
     } else {
         document.terrainLoaded = 0;
     }
+    TellWhenQuadsDoNotApply();
     RepaintIfThere(glView);
     RepaintIfThere(previewPanel);
 }
@@ -87,6 +88,7 @@ void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
     } else {
         RepaintIfThere(previewPanel);
     }
+    TellWhenQuadsDoNotApply();
 }
 
 void PaintViewAtOnce() {

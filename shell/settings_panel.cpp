@@ -34,6 +34,10 @@ Window* textureCheckBox = nullptr;
 
 namespace {
 
+// Whether the window has said that quads do not apply: said when it comes
+// about, not again while it lasts.
+bool quadsIgnoredTold = false;
+
 void CreateControls(Window& panel) {
     using namespace platform;
     heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
@@ -96,6 +100,7 @@ void ToggleQuads(Window& checkBox) {
     FlipMark(checkBox);
     document.quadMode = document.quadMode == 0 ? 1 : 0;
     RepaintView();
+    TellWhenQuadsDoNotApply();
 }
 
 std::string ReadField(const Window* field) {
@@ -141,6 +146,7 @@ void ApplySettings() {
     TakeSettings(*typed, document);
     RebuildTerrain();
     if (document.fullResolution != 0) ShowDivisionsInEffect();
+    TellWhenQuadsDoNotApply();
 }
 
 void RunButton(Window& control) {
@@ -181,6 +187,7 @@ void SettingsPanelHandler(Window&, const platform::Event& event) {
 }  // namespace
 
 Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
+    quadsIgnoredTold = false;
     Window* panel = platform::CreatePane(parent, rect, platform::Fill::Panel, SettingsPanelHandler);
     if (panel) CreateControls(*panel);
     return panel;
@@ -238,6 +245,18 @@ void ShowDivisionsInEffect() {
         platform::SetFieldText(*divisionsXEdit, std::to_string(document.divisionsX).c_str());
     if (divisionsZEdit)
         platform::SetFieldText(*divisionsZEdit, std::to_string(document.divisionsZ).c_str());
+}
+
+void TellWhenQuadsDoNotApply() {
+    const bool ignored =
+        document.terrainLoaded == 1 && document.quadMode != 0 && IsSimplified(document.mesh);
+    if (ignored && !quadsIgnoredTold) {
+        platform::ShowMessage(
+            "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "
+            "en triangles.",
+            "Rectangles", platform::BoxIcon::Information);
+    }
+    quadsIgnoredTold = ignored;
 }
 
 void ShowTrueScale(double height) {

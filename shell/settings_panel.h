@@ -49,3 +49,7 @@ void ShowSettingsInEffect();
 // The division fields show the document's divisions, as full resolution
 // sets them.
 void ShowDivisionsInEffect();
+// Says, once each time it comes about, that "Rectangles" leaves a simplified
+// terrain in triangles; to be called after anything that may change the
+// terrain or the quad mode.
+void TellWhenQuadsDoNotApply();

@@ -2,17 +2,25 @@
 // build, what the window shows and writes, and what they refuse.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
 #include "tests/commands/program.h"
 #include "tests/support/bmp_fixture.h"
 
+using platform::BoxIcon;
+
 namespace {
+
+const char kQuadsNote[] =
+    "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit en "
+    "triangles.";
 
 class SimplifiedTerrain : public ProgramTest {
 public:
@@ -33,6 +41,21 @@ public:
         return path;
     }
 };
+
+// The face lines of a Wavefront file, by their number of corners.
+std::vector<int> FaceCorners(const std::string& obj) {
+    std::vector<int> corners;
+    std::istringstream lines(obj);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("f ", 0) != 0) continue;
+        std::istringstream words(line.substr(2));
+        int count = 0;
+        for (std::string word; words >> word;)
+            ++count;
+        corners.push_back(count);
+    }
+    return corners;
+}
 
 TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShowTheGridBuilt) {
     const auto hill = HillPicture();
@@ -78,6 +101,38 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         EXPECT_EQ(document.fullResolution, 0);
         EXPECT_EQ(document.mesh.pointCount, 6 * 4);
         EXPECT_TRUE(doubles::boxes.empty());
+    });
+}
+
+TEST_F(SimplifiedTerrain, WithRectanglesItIsShownAndWrittenAsTrianglesAndTheWindowSaysSoOnce) {
+    const auto hill = HillPicture();
+    Run([&] {
+        OpenPicture(hill);
+        Press(quadsCheckBox);
+        EXPECT_TRUE(doubles::boxes.empty()) << "quads apply to the dense grid";
+        Press(fullResolutionCheckBox);
+        doubles::Paste(*errorEdit, "1");
+        Press(updateButton);
+        ASSERT_TRUE(IsSimplified(document.mesh));
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(doubles::boxes[0].text, kQuadsNote);
+        EXPECT_EQ(doubles::boxes[0].caption, "Rectangles");
+        EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Information);
+        const std::vector<std::uint8_t> withQuads = ShownFrame();
+
+        Press(updateButton);
+        EXPECT_EQ(doubles::boxes.size(), 1u) << "said once while it lasts";
+        const std::string path = Temp("simplified.obj").string();
+        Answer(path);
+        ChooseOnly(ID_FILE_EXPORT_WAVEFRONT);
+        EXPECT_EQ(FaceCorners(ReadFile(path)),
+                  std::vector<int>(static_cast<std::size_t>(document.mesh.faceCount), 3));
+
+        Press(quadsCheckBox);
+        EXPECT_EQ(ShownFrame(), withQuads) << "the same triangles without quads";
+        Press(quadsCheckBox);
+        ASSERT_EQ(doubles::boxes.size(), 2u) << "said again when it comes about again";
+        EXPECT_EQ(doubles::boxes[1].text, kQuadsNote);
     });
 }
 
