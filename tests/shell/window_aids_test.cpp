@@ -110,6 +110,7 @@ TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
     }});
     for (const char* other : {"Hauteur Max",
                               "Nombre de divisions",
+                              "Erreur max (%)",
                               "bouton gauche",
                               "Molette",
                               "bouton droit",
