@@ -78,6 +78,9 @@ void DrawFrame() {
     SceneStyle style{document.shadedMode == 1, document.quadMode != 0, document.rotationDegrees,
                      camera, false};
     const bool terrain = TerrainShown(document);
+    // A simplified terrain's arrays are the same with quads or without: not
+    // made again when "Rectangles" changes.
+    if (terrain && IsSimplified(document.mesh)) style.quads = false;
     style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
     const ArraysKey key{terrain, terrain ? document.mesh.build : 0, document.divisionsX,
                         document.divisionsZ, LookOf(style)};
