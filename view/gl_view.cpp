@@ -87,9 +87,14 @@ void DrawFrame() {
     if (!arraysBuilt || !(key == arraysKey)) {
         arrays = SceneArrays{};  // its memory back before the next is made
         try {
-            arrays = terrain ? BuildTerrainArrays(document.mesh, document.divisionsX,
-                                                  document.divisionsZ, key.look)
-                             : BuildGridArrays(document.divisionsX, document.divisionsZ, key.look);
+            // The flat grid only stands for a terrain: finer than a dense
+            // grid may be (a simplified one's divisions) it would only cost
+            // memory.
+            arrays = terrain
+                         ? BuildTerrainArrays(document.mesh, document.divisionsX,
+                                              document.divisionsZ, key.look)
+                         : BuildGridArrays(std::min(document.divisionsX, kMaxDivisions),
+                                           std::min(document.divisionsZ, kMaxDivisions), key.look);
         } catch (const std::bad_alloc&) {
             arrays = SceneArrays{};  // the base square alone
         }
