@@ -38,16 +38,7 @@ void AbandonTerrainForMemory() {
                    std::to_string(document.divisionsZ) + " divisions");
 }
 
-std::string BuildRefusal(TerrainDocument probe) {
-    BrightnessMap& map = probe.picture.brightness;
-    if (probe.fullResolution != 0 && map.values == nullptr) {
-        // The map, made from the pixels, will have their size.
-        probe.divisionsX = probe.picture.pixelWidth - 1;
-        probe.divisionsZ = probe.picture.pixelHeight - 1;
-        probe.fullResolution = 0;
-    }
-    return RecipeRefusal(DocumentRecipe(probe));
-}
+std::string BuildRefusal(TerrainDocument probe) { return RecipeRefusal(DocumentRecipe(probe)); }
 
 int BuildTerrain() {
     PictureImage& picture = document.picture;

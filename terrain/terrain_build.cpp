@@ -5,9 +5,11 @@
 
 TerrainRecipe DocumentRecipe(TerrainDocument& document) {
     const BrightnessMap& map = document.picture.brightness;
-    if (document.fullResolution != 0 && map.values != nullptr) {
-        document.divisionsX = map.width - 1;
-        document.divisionsZ = map.height - 1;
+    if (document.fullResolution != 0) {
+        // The map, once made from the pixels, has their size.
+        const bool made = map.values != nullptr;
+        document.divisionsX = (made ? map.width : document.picture.pixelWidth) - 1;
+        document.divisionsZ = (made ? map.height : document.picture.pixelHeight) - 1;
     }
     TerrainRecipe recipe;
     recipe.divisionsX = document.divisionsX;

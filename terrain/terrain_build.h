@@ -23,7 +23,7 @@ inline bool Simplifies(const TerrainRecipe& recipe) {
 }
 
 // The document's recipe. With full resolution, first sets the document's
-// divisions to one cell per pixel of its picture's map (which must exist).
+// divisions to one cell per pixel of its picture (of its map, when made).
 TerrainRecipe DocumentRecipe(TerrainDocument& document);
 
 // Why the recipe cannot be built, in French for the user, or empty: a dense
