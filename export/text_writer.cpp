@@ -3,9 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <tbb/concurrent_queue.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "export/write_failure.h"
@@ -14,6 +20,19 @@ namespace {
 
 // The outputs made for libraries that write by name, until they are replaced.
 std::vector<OutputFile> byName;
+
+// A chunk's first room; it grows to what its longest chunk takes and keeps it.
+constexpr std::size_t kChunkStartRoom = std::size_t{256} << 10;
+// Chunks in flight for each thread: enough that the write never waits for
+// text while the threads are busy, few enough that they stay in memory.
+constexpr int kChunksPerThread = 2;
+
+// One chunk of a run on its way from its format to the file.
+struct RunItem {
+    TextChunk* chunk = nullptr;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+};
 
 }  // namespace
 
@@ -38,6 +57,47 @@ int ReplaceWithFile(const std::string& temporary, const std::string& target, int
     // Opened again for its flush to the disk.
     if (!output.inPlace) output.fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     return FinishOutput(output, written);
+}
+
+void TextSink::Text(std::string_view text) {
+    while (!text.empty()) {
+        if (cursor_ == limit_) {
+            MakeRoom();
+        }
+        const std::size_t part = std::min(text.size(), static_cast<std::size_t>(limit_ - cursor_));
+        std::memcpy(cursor_, text.data(), part);
+        cursor_ += part;
+        text.remove_prefix(part);
+    }
+}
+
+TextChunk::~TextChunk() { std::free(buffer_); }
+
+int TextChunk::Reset() {
+    failed_ = false;
+    if (buffer_ == nullptr) {
+        buffer_ = static_cast<char*>(std::malloc(kChunkStartRoom));
+        limit_ = buffer_ != nullptr ? buffer_ + kChunkStartRoom : nullptr;
+    }
+    cursor_ = buffer_;
+    failed_ = buffer_ == nullptr;
+    return failed_ ? 0 : 1;
+}
+
+void TextChunk::MakeRoom() {
+    const auto used = static_cast<std::size_t>(cursor_ - buffer_);
+    const auto room = static_cast<std::size_t>(limit_ - buffer_);
+    const std::size_t grown = std::max(2 * room, used + kMaxLineRoom);
+    char* const moved = failed_ ? nullptr : static_cast<char*>(std::realloc(buffer_, grown));
+    if (moved == nullptr) {
+        // The chunk is lost; what follows overwrites it where it stands.
+        failed_ = true;
+        cursor_ = buffer_;
+        return;
+    }
+    buffer_ = moved;
+    cursor_ = moved + used;
+    limit_ = moved + grown;
 }
 
 TextWriter::~TextWriter() {
@@ -77,16 +137,70 @@ void TextWriter::Flush() {
     cursor_ = buffer_;
 }
 
-void TextWriter::Text(std::string_view text) {
-    while (!text.empty()) {
-        if (cursor_ == limit_) {
-            Flush();
+void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* context,
+                           FormatItems format) {
+    Flush();
+    if (failed_ != 0 || count <= 0) return;
+    chunkItems = std::max<std::int64_t>(1, chunkItems);
+    const std::int64_t chunks = (count + chunkItems - 1) / chunkItems;
+    const auto tokens = static_cast<std::size_t>(std::min<std::int64_t>(
+        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency()));
+    std::atomic<bool> stopped{false};
+    try {
+        // As many chunks as tokens: a token's chunk is back in the queue
+        // before the token can start again.
+        std::vector<TextChunk> pool(tokens);
+        tbb::concurrent_queue<TextChunk*> idle;
+        for (TextChunk& chunk : pool) {
+            idle.push(&chunk);
         }
-        const std::size_t part = std::min(text.size(), static_cast<std::size_t>(limit_ - cursor_));
-        std::memcpy(cursor_, text.data(), part);
-        cursor_ += part;
-        text.remove_prefix(part);
+        std::int64_t next = 0;
+        const auto take = [&](tbb::flow_control& control) {
+            RunItem item;
+            if (next >= count || stopped.load(std::memory_order_relaxed)) {
+                control.stop();
+                return item;
+            }
+            if (!idle.try_pop(item.chunk)) {
+                // Never, a chunk being there for every token; but a run is
+                // never cut short without saying so.
+                KeepWriteFailure(EIO);
+                stopped = true;
+                control.stop();
+                return item;
+            }
+            item.begin = next;
+            item.end = std::min(count, next + chunkItems);
+            next = item.end;
+            return item;
+        };
+        const auto formatChunk = [&](RunItem item) {
+            if (!stopped.load(std::memory_order_relaxed) && item.chunk->Reset() != 0) {
+                format(context, *item.chunk, item.begin, item.end);
+            }
+            return item;
+        };
+        const auto write = [&](RunItem item) {
+            if (!stopped.load(std::memory_order_relaxed)) {
+                if (item.chunk->Failed()) {
+                    KeepWriteFailure(ENOMEM);
+                    stopped = true;
+                } else if (WriteOutput(output_, item.chunk->Data(), item.chunk->Size()) == 0) {
+                    stopped = true;
+                }
+            }
+            idle.push(item.chunk);
+        };
+        tbb::parallel_pipeline(
+            tokens,
+            tbb::make_filter<void, RunItem>(tbb::filter_mode::serial_in_order, take) &
+                tbb::make_filter<RunItem, RunItem>(tbb::filter_mode::parallel, formatChunk) &
+                tbb::make_filter<RunItem, void>(tbb::filter_mode::serial_in_order, write));
+    } catch (const std::bad_alloc&) {
+        KeepWriteFailure(ENOMEM);
+        stopped = true;
     }
+    if (stopped) failed_ = 1;
 }
 
 int TextWriter::Finish() {
