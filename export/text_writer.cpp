@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <tbb/concurrent_queue.h>
-#include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,15 +22,17 @@ std::vector<OutputFile> byName;
 
 // A chunk's first room; it grows to what its longest chunk takes and keeps it.
 constexpr std::size_t kChunkStartRoom = std::size_t{256} << 10;
-// Chunks in flight for each thread: enough that the write never waits for
+// Chunks under way for each thread: enough that the write never waits for
 // text while the threads are busy, few enough that they stay in memory.
 constexpr int kChunksPerThread = 2;
 
-// One chunk of a run on its way from its format to the file.
-struct RunItem {
-    TextChunk* chunk = nullptr;
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
+// A chunk of a run and the index of the chunk it is to hold: the first
+// thread to claim the index formats it.
+struct RunSlot {
+    TextChunk chunk;
+    std::atomic<std::int64_t> next{-1};  // -1 once claimed
+    std::atomic<std::int64_t> done{-1};  // the index whose text another thread finished
+    bool Claim(std::int64_t index) { return next.compare_exchange_strong(index, -1); }
 };
 
 }  // namespace
@@ -143,59 +144,56 @@ void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* co
     if (failed_ != 0 || count <= 0) return;
     chunkItems = std::max<std::int64_t>(1, chunkItems);
     const std::int64_t chunks = (count + chunkItems - 1) / chunkItems;
-    const auto tokens = static_cast<std::size_t>(std::min<std::int64_t>(
-        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency()));
+    const std::int64_t slots = std::min<std::int64_t>(
+        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
     std::atomic<bool> stopped{false};
     try {
-        // As many chunks as tokens: a token's chunk is back in the queue
-        // before the token can start again.
-        std::vector<TextChunk> pool(tokens);
-        tbb::concurrent_queue<TextChunk*> idle;
-        for (TextChunk& chunk : pool) {
-            idle.push(&chunk);
+        std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
+        tbb::task_group group;
+        const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
+            const std::int64_t begin = index * chunkItems;
+            if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
+                format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
+            }
+        };
+        // Chunk index goes into its slot, for the first thread that claims it.
+        const auto offer = [&](std::int64_t index) {
+            RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+            slot.next.store(index, std::memory_order_release);
+            group.run([&formatInto, &slot, index] {
+                if (slot.Claim(index)) {
+                    formatInto(slot, index);
+                    slot.done.store(index, std::memory_order_release);
+                    slot.done.notify_all();
+                }
+            });
+        };
+        for (std::int64_t index = 0; index < slots; ++index) {
+            offer(index);
         }
-        std::int64_t next = 0;
-        const auto take = [&](tbb::flow_control& control) {
-            RunItem item;
-            if (next >= count || stopped.load(std::memory_order_relaxed)) {
-                control.stop();
-                return item;
-            }
-            if (!idle.try_pop(item.chunk)) {
-                // Never, a chunk being there for every token; but a run is
-                // never cut short without saying so.
-                KeepWriteFailure(EIO);
-                stopped = true;
-                control.stop();
-                return item;
-            }
-            item.begin = next;
-            item.end = std::min(count, next + chunkItems);
-            next = item.end;
-            return item;
-        };
-        const auto formatChunk = [&](RunItem item) {
-            if (!stopped.load(std::memory_order_relaxed) && item.chunk->Reset() != 0) {
-                format(context, *item.chunk, item.begin, item.end);
-            }
-            return item;
-        };
-        const auto write = [&](RunItem item) {
-            if (!stopped.load(std::memory_order_relaxed)) {
-                if (item.chunk->Failed()) {
-                    KeepWriteFailure(ENOMEM);
-                    stopped = true;
-                } else if (WriteOutput(output_, item.chunk->Data(), item.chunk->Size()) == 0) {
-                    stopped = true;
+        // This thread only writes, unless it finds a chunk no other thread
+        // has started: then it formats it itself, and with no other thread
+        // at all it formats every chunk, in order.
+        for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
+            RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+            if (slot.Claim(index)) {
+                formatInto(slot, index);
+            } else {
+                for (std::int64_t seen = slot.done.load(std::memory_order_acquire); seen != index;
+                     seen = slot.done.load(std::memory_order_acquire)) {
+                    slot.done.wait(seen, std::memory_order_acquire);
                 }
             }
-            idle.push(item.chunk);
-        };
-        tbb::parallel_pipeline(
-            tokens,
-            tbb::make_filter<void, RunItem>(tbb::filter_mode::serial_in_order, take) &
-                tbb::make_filter<RunItem, RunItem>(tbb::filter_mode::parallel, formatChunk) &
-                tbb::make_filter<RunItem, void>(tbb::filter_mode::serial_in_order, write));
+            if (slot.chunk.Failed()) {
+                KeepWriteFailure(ENOMEM);
+                stopped = true;
+            } else if (WriteOutput(output_, slot.chunk.Data(), slot.chunk.Size()) == 0) {
+                stopped = true;
+            } else if (index + slots < chunks) {
+                offer(index + slots);
+            }
+        }
+        group.wait();
     } catch (const std::bad_alloc&) {
         KeepWriteFailure(ENOMEM);
         stopped = true;
