@@ -73,8 +73,7 @@ void RemoveTemporariesOnSignals() {
         Catch(signal, RemoveAndStop, SA_RESETHAND);
     Catch(SIGXFSZ, ReturnOnly, SA_RESTART);
     // Kept to the end: the workers may start at any time.
-    static WorkersHoldSignals* const observer = new WorkersHoldSignals;
-    (void)observer;
+    static WorkersHoldSignals observer;
 }
 
 int ListTemporary(const std::string& path) {
