@@ -22,6 +22,11 @@ std::vector<OutputFile> byName;
 
 // A chunk's first room; it grows to what its longest chunk takes and keeps it.
 constexpr std::size_t kChunkStartRoom = std::size_t{256} << 10;
+// The threads of a run, its writer among them. The write sets the pace:
+// more threads than format as fast as the fastest file system here takes
+// the text (a tmpfs, 2 GB/s) would only wait beside the writer, spinning, and
+// slow it down.
+constexpr int kRunThreads = 6;
 // Chunks under way for each thread: enough that the write never waits for
 // text while the threads are busy, few enough that they stay in memory.
 constexpr int kChunksPerThread = 2;
@@ -144,61 +149,67 @@ void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* co
     if (failed_ != 0 || count <= 0) return;
     chunkItems = std::max<std::int64_t>(1, chunkItems);
     const std::int64_t chunks = (count + chunkItems - 1) / chunkItems;
-    const std::int64_t slots = std::min<std::int64_t>(
-        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
     std::atomic<bool> stopped{false};
     try {
-        std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
-        tbb::task_group group;
-        const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
-            const std::int64_t begin = index * chunkItems;
-            if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
-                format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
-            }
-        };
-        // Chunk index goes into its slot, for the first thread that claims it.
-        const auto offer = [&](std::int64_t index) {
-            RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
-            slot.next.store(index, std::memory_order_release);
-            group.run([&formatInto, &slot, index] {
-                if (slot.Claim(index)) {
-                    formatInto(slot, index);
-                    slot.done.store(index, std::memory_order_release);
-                    slot.done.notify_all();
-                }
-            });
-        };
-        for (std::int64_t index = 0; index < slots; ++index) {
-            offer(index);
-        }
-        // This thread only writes, unless it finds a chunk no other thread
-        // has started: then it formats it itself, and with no other thread
-        // at all it formats every chunk, in order.
-        for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
-            RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
-            if (slot.Claim(index)) {
-                formatInto(slot, index);
-            } else {
-                for (std::int64_t seen = slot.done.load(std::memory_order_acquire); seen != index;
-                     seen = slot.done.load(std::memory_order_acquire)) {
-                    slot.done.wait(seen, std::memory_order_acquire);
-                }
-            }
-            if (slot.chunk.Failed()) {
-                KeepWriteFailure(ENOMEM);
-                stopped = true;
-            } else if (WriteOutput(output_, slot.chunk.Data(), slot.chunk.Size()) == 0) {
-                stopped = true;
-            } else if (index + slots < chunks) {
-                offer(index + slots);
-            }
-        }
-        group.wait();
+        tbb::task_arena arena(kRunThreads);
+        arena.execute([&] { RunIn(chunks, chunkItems, count, context, format, stopped); });
     } catch (const std::bad_alloc&) {
         KeepWriteFailure(ENOMEM);
         stopped = true;
     }
     if (stopped) failed_ = 1;
+}
+
+void TextWriter::RunIn(std::int64_t chunks, std::int64_t chunkItems, std::int64_t count,
+                       void* context, FormatItems format, std::atomic<bool>& stopped) {
+    const std::int64_t slots = std::min<std::int64_t>(
+        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
+    std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
+    tbb::task_group group;
+    const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
+        const std::int64_t begin = index * chunkItems;
+        if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
+            format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
+        }
+    };
+    // Chunk index goes into its slot, for the first thread that claims it.
+    const auto offer = [&](std::int64_t index) {
+        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+        slot.next.store(index, std::memory_order_release);
+        group.run([&formatInto, &slot, index] {
+            if (slot.Claim(index)) {
+                formatInto(slot, index);
+                slot.done.store(index, std::memory_order_release);
+                slot.done.notify_all();
+            }
+        });
+    };
+    for (std::int64_t index = 0; index < slots; ++index) {
+        offer(index);
+    }
+    // This thread only writes, unless it finds a chunk no other thread
+    // has started: then it formats it itself, and with no other thread
+    // at all it formats every chunk, in order.
+    for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
+        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+        if (slot.Claim(index)) {
+            formatInto(slot, index);
+        } else {
+            for (std::int64_t seen = slot.done.load(std::memory_order_acquire); seen != index;
+                 seen = slot.done.load(std::memory_order_acquire)) {
+                slot.done.wait(seen, std::memory_order_acquire);
+            }
+        }
+        if (slot.chunk.Failed()) {
+            KeepWriteFailure(ENOMEM);
+            stopped = true;
+        } else if (WriteOutput(output_, slot.chunk.Data(), slot.chunk.Size()) == 0) {
+            stopped = true;
+        } else if (index + slots < chunks) {
+            offer(index + slots);
+        }
+    }
+    group.wait();
 }
 
 int TextWriter::Finish() {
