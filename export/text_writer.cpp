@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -151,7 +152,10 @@ void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* co
     const std::int64_t chunks = (count + chunkItems - 1) / chunkItems;
     std::atomic<bool> stopped{false};
     try {
-        tbb::task_arena arena(kRunThreads);
+        // No more than the program allows, which oneTBB would say aloud.
+        const auto allowed =
+            tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+        tbb::task_arena arena(static_cast<int>(std::min<std::size_t>(kRunThreads, allowed)));
         arena.execute([&] { RunIn(chunks, chunkItems, count, context, format, stopped); });
     } catch (const std::bad_alloc&) {
         KeepWriteFailure(ENOMEM);

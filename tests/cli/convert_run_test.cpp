@@ -153,6 +153,7 @@ TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
             if (run == 0) arguments.push_back("--threads=1");
             ConvertResult result = Convert(arguments);
             ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");  // oneTBB says nothing of the threads it may not have
             const std::string written = result.out.substr(0, result.out.size() - 1);
             files[run] = ReadFile(written);
             fs::remove(written);
