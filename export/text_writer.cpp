@@ -41,6 +41,62 @@ struct RunSlot {
     bool Claim(std::int64_t index) { return next.compare_exchange_strong(index, -1); }
 };
 
+// Formats and writes the chunks of a run to output, within the threads of the
+// task arena it is called in; sets stopped when a write fails, and then
+// neither formats nor writes the chunks after it.
+void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItems,
+                 std::int64_t count, void* context, FormatItems format,
+                 std::atomic<bool>& stopped) {
+    const std::int64_t slots = std::min<std::int64_t>(
+        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
+    std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
+    tbb::task_group group;
+    const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
+        const std::int64_t begin = index * chunkItems;
+        if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
+            format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
+        }
+    };
+    // Chunk index goes into its slot, for the first thread that claims it.
+    const auto offer = [&](std::int64_t index) {
+        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+        slot.next.store(index, std::memory_order_release);
+        group.run([&formatInto, &slot, index] {
+            if (slot.Claim(index)) {
+                formatInto(slot, index);
+                slot.done.store(index, std::memory_order_release);
+                slot.done.notify_all();
+            }
+        });
+    };
+    for (std::int64_t index = 0; index < slots; ++index) {
+        offer(index);
+    }
+    // This thread only writes, unless it finds a chunk no other thread
+    // has started: then it formats it itself, and with no other thread
+    // at all it formats every chunk, in order.
+    for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
+        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
+        if (slot.Claim(index)) {
+            formatInto(slot, index);
+        } else {
+            for (std::int64_t seen = slot.done.load(std::memory_order_acquire); seen != index;
+                 seen = slot.done.load(std::memory_order_acquire)) {
+                slot.done.wait(seen, std::memory_order_acquire);
+            }
+        }
+        if (slot.chunk.Failed()) {
+            KeepWriteFailure(ENOMEM);
+            stopped = true;
+        } else if (WriteOutput(output, slot.chunk.Data(), slot.chunk.Size()) == 0) {
+            stopped = true;
+        } else if (index + slots < chunks) {
+            offer(index + slots);
+        }
+    }
+    group.wait();
+}
+
 }  // namespace
 
 int CreateFileBeside(const std::string& target, std::string& temporary) {
@@ -156,64 +212,13 @@ void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* co
         const auto allowed =
             tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
         tbb::task_arena arena(static_cast<int>(std::min<std::size_t>(kRunThreads, allowed)));
-        arena.execute([&] { RunIn(chunks, chunkItems, count, context, format, stopped); });
+        arena.execute(
+            [&] { WriteChunks(output_, chunks, chunkItems, count, context, format, stopped); });
     } catch (const std::bad_alloc&) {
         KeepWriteFailure(ENOMEM);
         stopped = true;
     }
     if (stopped) failed_ = 1;
-}
-
-void TextWriter::RunIn(std::int64_t chunks, std::int64_t chunkItems, std::int64_t count,
-                       void* context, FormatItems format, std::atomic<bool>& stopped) {
-    const std::int64_t slots = std::min<std::int64_t>(
-        chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
-    std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
-    tbb::task_group group;
-    const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
-        const std::int64_t begin = index * chunkItems;
-        if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
-            format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
-        }
-    };
-    // Chunk index goes into its slot, for the first thread that claims it.
-    const auto offer = [&](std::int64_t index) {
-        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
-        slot.next.store(index, std::memory_order_release);
-        group.run([&formatInto, &slot, index] {
-            if (slot.Claim(index)) {
-                formatInto(slot, index);
-                slot.done.store(index, std::memory_order_release);
-                slot.done.notify_all();
-            }
-        });
-    };
-    for (std::int64_t index = 0; index < slots; ++index) {
-        offer(index);
-    }
-    // This thread only writes, unless it finds a chunk no other thread
-    // has started: then it formats it itself, and with no other thread
-    // at all it formats every chunk, in order.
-    for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
-        RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
-        if (slot.Claim(index)) {
-            formatInto(slot, index);
-        } else {
-            for (std::int64_t seen = slot.done.load(std::memory_order_acquire); seen != index;
-                 seen = slot.done.load(std::memory_order_acquire)) {
-                slot.done.wait(seen, std::memory_order_acquire);
-            }
-        }
-        if (slot.chunk.Failed()) {
-            KeepWriteFailure(ENOMEM);
-            stopped = true;
-        } else if (WriteOutput(output_, slot.chunk.Data(), slot.chunk.Size()) == 0) {
-            stopped = true;
-        } else if (index + slots < chunks) {
-            offer(index + slots);
-        }
-    }
-    group.wait();
 }
 
 int TextWriter::Finish() {

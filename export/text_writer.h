@@ -15,7 +15,6 @@
 // written in order while the next ones are formatted.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -223,9 +222,6 @@ private:
     void Flush();
     void MakeRoom() override { Flush(); }
     void RunChunks(std::int64_t count, std::int64_t chunkItems, void* context, FormatItems format);
-    // RunChunks within its threads; sets stopped when a write fails.
-    void RunIn(std::int64_t chunks, std::int64_t chunkItems, std::int64_t count, void* context,
-               FormatItems format, std::atomic<bool>& stopped);
     void Release();
 
     OutputFile output_;
