@@ -16,5 +16,7 @@ constexpr double kMaxHeight = 10.0;
 // kPictureSize² pixels of 4 bytes, rows from the top, the formula counting
 // them from the bottom so that the files stay those of earlier runs. Made once.
 const std::vector<std::uint8_t>& SyntheticPixels();
+// The same hills on a picture of size x size pixels.
+std::vector<std::uint8_t> SyntheticPixels(int size);
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -22,6 +23,20 @@ bool SyncFolderOf(const std::string& path) {
     return ok;
 }
 
+// Writes bytes to a new file at path, flushed to the disk with sync.
+bool WriteFile(const std::vector<char>& bytes, const std::string& path, bool sync) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n =
+            write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    if (sync) ok = ok && fsync(fd) == 0;
+    return fd >= 0 && close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 std::vector<char> ReadFileBytes(const std::string& path) {
@@ -37,17 +52,16 @@ std::vector<char> ReadFileBytes(const std::string& path) {
 }
 
 bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    bool ok = fd >= 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n =
-            write(fd, bytes.data() + done, std::min(kFloorChunk, bytes.size() - done));
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    if (sync) ok = ok && fsync(fd) == 0;
-    ok = fd >= 0 && close(fd) == 0 && ok;
+    const bool ok = WriteFile(bytes, path, sync);
     return sync ? ok && SyncFolderOf(path) : ok;
+}
+
+bool ReplaceFloor(const std::vector<char>& bytes, const std::string& target) {
+    const std::string temporary = target + ".floor-tmp";
+    const bool ok = WriteFile(bytes, temporary, true) &&
+                    std::rename(temporary.c_str(), target.c_str()) == 0 && SyncFolderOf(target);
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
 }
 
 }  // namespace bench

@@ -15,4 +15,10 @@ std::vector<char> ReadFileBytes(const std::string& path);
 // disk as the writers' safe replacement does. Returns false when any step fails.
 bool WriteFloor(const std::vector<char>& bytes, const std::string& path, bool sync);
 
+// The floor of a safe replacement: bytes written to a new file beside target,
+// flushed to the disk, renamed over target and the folder flushed, as the
+// writers' replacement does with nothing else to do. Returns false when any
+// step fails.
+bool ReplaceFloor(const std::vector<char>& bytes, const std::string& target);
+
 }  // namespace bench

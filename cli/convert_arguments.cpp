@@ -109,6 +109,17 @@ std::optional<std::string> ParseExaggeration(std::string_view text, double& fact
     return std::nullopt;
 }
 
+// More threads than this would only wait for each other.
+constexpr std::int32_t kMaxThreads = 1024;
+
+std::optional<std::string> ParseThreads(std::string_view text, std::int32_t& threads) {
+    if (ParseWhole(text, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
+        return "Nombre de fils refusé : " + Quoted(text) + " ; il faut un entier de 1 à " +
+               std::to_string(kMaxThreads);
+    }
+    return std::nullopt;
+}
+
 CommandLine Refused(std::string error) {
     CommandLine line;
     line.action = CommandAction::UsageError;
@@ -155,7 +166,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
         }
         bool takesValue = name == "--format" || name == "--height" || name == "--divisions" ||
                           name == "--exaggeration" || name == "--base" || name == "--simplify" ||
-                          name == "--triangles";
+                          name == "--triangles" || name == "--threads";
         bool isFlag = name == "--quads" || name == "--keep-aspect" || name == "--true-scale";
         if (!takesValue && !isFlag) {
             return Refused("Option inconnue : " + Quoted(name));
@@ -184,6 +195,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
         } else if (name == "--height") {
             if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
             heightGiven = true;
+        } else if (name == "--threads") {
+            if (auto error = ParseThreads(*value, settings.threads)) return Refused(*error);
         } else if (name == "--base") {
             if (auto error = ParseBase(*value, settings.base)) return Refused(*error);
         } else if (name == "--exaggeration") {
@@ -272,6 +285,8 @@ const char* ConvertUsageText() {
            "                     géoréférencé (altitudes en mètres) ; implique\n"
            "                     --keep-aspect et exclut --height\n"
            "  --exaggeration F   multiplie par F la hauteur de --true-scale\n"
+           "  --threads N        au plus N fils de calcul (par défaut un par cœur) ;\n"
+           "                     le fichier est le même quel que soit N\n"
            "  -h, --help         affiche cette aide\n"
            "  --version          affiche la version\n"
            "\n"

@@ -27,6 +27,8 @@ struct ConvertSettings {
     // The height from a georeferenced model's real relief, times exaggeration.
     bool trueScale = false;
     double exaggeration = 1.0;
+    // The most threads at work; 0: one per core.
+    std::int32_t threads = 0;
 };
 
 enum class CommandAction { Convert, ShowHelp, ShowVersion, UsageError };

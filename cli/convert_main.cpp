@@ -1,10 +1,13 @@
 // kelvarion-convert: a picture file in, a model file out, through the same
 // loader, build and writers as the window, so that its file is the window's
 // export for the same picture and settings.
+#include <tbb/global_control.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,11 @@ int main(int argc, char** argv) {
         case CommandAction::Convert: break;
     }
 
+    std::optional<tbb::global_control> threads;
+    if (line.settings.threads > 0) {
+        threads.emplace(tbb::global_control::max_allowed_parallelism,
+                        static_cast<std::size_t>(line.settings.threads));
+    }
     TerrainDocument document;
     int status = Convert(line.settings, document);
     FreeTerrainMesh(document.mesh);

@@ -18,6 +18,26 @@ auto Corners(LineText<Room> line, const std::int32_t* corner) {
     }
 }
 
+// The lines of faces [begin, end); begin is even, so that a quad's two faces
+// are in one range.
+void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, std::int64_t end,
+               bool quads) {
+    WalkPolygons(
+        faces + begin, static_cast<std::int32_t>(end - begin), quads,
+        [&text](const MeshPolygon& polygon) {
+            const std::int32_t* corner = polygon.corner;
+            if (polygon.count == 3) {
+                text.Line([&](auto line) {
+                    return Corners<3>(line.Text("      3 4 0 -1 ( "), corner).Text(" )\r\n");
+                });
+            } else {
+                text.Line([&](auto line) {
+                    return Corners<4>(line.Text("      4 4 0 -1 ( "), corner).Text(")\r\n");
+                });
+            }
+        });
+}
+
 }  // namespace
 
 int ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path) {
@@ -53,31 +73,25 @@ int ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path) {
         "      materialname { \" -- default --\" }\r\n"
         "    }\r\n"
         "    points {\r\n");
-    for (std::int32_t i = 0; i < pointCount && !writer.Failed(); ++i) {
-        const TerrainPoint point = points[i];
-        writer.Line([&](auto line) {
-            return line.Text("      (").Triple(point.x, point.y, point.z).Text(")\r\n");
+    writer.Run(
+        pointCount, kChunkItems, [points](TextChunk& text, std::int64_t begin, std::int64_t end) {
+            for (std::int64_t i = begin; i < end; ++i) {
+                const TerrainPoint point = points[i];
+                text.Line([&](auto line) {
+                    return line.Text("      (").Triple(point.x, point.y, point.z).Text(")\r\n");
+                });
+            }
         });
-    }
     writer.Text(
         "    }\r\n"
         "    texcoords {\r\n"
         "      (0 0) (0 1) (1 0) (1 1)\r\n"
         "    }\r\n"
         "    faces {\r\n");
-    WalkPolygons(faces, faceCount, quads, [&writer](const MeshPolygon& polygon) {
-        const std::int32_t* corner = polygon.corner;
-        if (polygon.count == 3) {
-            writer.Line([&](auto line) {
-                return Corners<3>(line.Text("      3 4 0 -1 ( "), corner).Text(" )\r\n");
-            });
-        } else {
-            writer.Line([&](auto line) {
-                return Corners<4>(line.Text("      4 4 0 -1 ( "), corner).Text(")\r\n");
-            });
-        }
-        return !writer.Failed();
-    });
+    writer.Run(faceCount, kChunkItems,
+               [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   FaceLines(text, faces, begin, end, quads);
+               });
     writer.Text("    }\r\n  }\r\n}\r\n");
     return writer.Finish();
 }

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <system_error>
-#include <thread>
-#include <vector>
+
+#include <tbb/task_group.h>
 
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
+#include "terrain/parallel_ranges.h"
 #include "terrain/vertex_normals.h"
 
 // The binary chunk is the memory of the arrays as they are.
@@ -188,34 +188,16 @@ void Zeros(TextWriter& writer, std::uint64_t count) {
 }
 
 // The normals of columns [first, first + count) into out, the columns
-// shared out over the cores; each thread's are its own, so the bytes do not
+// shared out over the cores; each column's are its own, so the bytes do not
 // depend on how many there are.
 void BlockNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                   bool quads, std::int32_t first, std::int32_t count, FaceNormal* out) {
     const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
-    const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::int32_t parts = std::clamp(count / kThreadColumns, 1, cores);
-    const std::int32_t share = (count + parts - 1) / parts;
-    const auto columnsFrom = [&](std::int32_t start, std::int32_t end) {
-        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads, first + start, end - start,
-                            out + start * columnLength);
-    };
-    std::vector<std::thread> helpers;
-    std::int32_t helped = count;  // the helpers take [share, helped)
-    for (std::int32_t start = share; start < count; start += share) {
-        try {
-            helpers.emplace_back(columnsFrom, start, std::min(start + share, count));
-        } catch (const std::system_error&) {
-            // No thread to be had (a process at its limits): the rest here.
-            helped = start;
-            break;
-        }
-    }
-    columnsFrom(0, std::min(share, count));
-    if (helped < count) columnsFrom(helped, count);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    ForEachRange(count, kThreadColumns, [&](std::int64_t start, std::int64_t end) {
+        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads,
+                            first + static_cast<std::int32_t>(start),
+                            static_cast<std::int32_t>(end - start), out + start * columnLength);
+    });
 }
 
 // A simplified mesh's normals and texture coordinates, whole: it is small.
@@ -259,17 +241,11 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
             BlockNormals(mesh, divisionsX, divisionsZ, quads, next, countAt(next),
                          blocks[block ^ 1]);
         };
-        std::thread ahead;
-        if (next < columns) {
-            try {
-                ahead = std::thread(workAhead);
-            } catch (const std::system_error&) {
-                workAhead();
-            }
-        }
+        tbb::task_group ahead;
+        if (next < columns) ahead.run(workAhead);
         writer.Text(std::string_view(reinterpret_cast<const char*>(blocks[block]),
                                      countAt(first) * columnLength * sizeof(FaceNormal)));
-        if (ahead.joinable()) ahead.join();
+        ahead.wait();
     }
     // The scratch holds one column of v beside its u, 8 bytes a point.
     auto* uv = reinterpret_cast<float*>(scratch);
@@ -290,27 +266,39 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
 // The corners reversed, as the triangles turn counter-clockwise seen from
 // above; a quad as the view's two, (c0, c1, c2) and (c0, c2, c3).
 template <typename Index>
+void IndexRecords(TextChunk& text, const TerrainFace* faces, std::int64_t begin, std::int64_t end,
+                  bool quads) {
+    WalkPolygons(
+        faces + begin, static_cast<std::int32_t>(end - begin), quads,
+        [&text](const MeshPolygon& polygon) {
+            const std::int32_t* c = polygon.corner;
+            if (polygon.count == 3) {
+                text.Bytes<3 * sizeof(Index)>([c](char* out) {
+                    const Index triangle[3] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
+                                               static_cast<Index>(c[1])};
+                    std::memcpy(out, triangle, sizeof triangle);
+                    return out + sizeof triangle;
+                });
+            } else {
+                text.Bytes<6 * sizeof(Index)>([c](char* out) {
+                    const Index pair[6] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
+                                           static_cast<Index>(c[1]), static_cast<Index>(c[0]),
+                                           static_cast<Index>(c[3]), static_cast<Index>(c[2])};
+                    std::memcpy(out, pair, sizeof pair);
+                    return out + sizeof pair;
+                });
+            }
+        });
+}
+
+// A chunk's first face is even: a quad's two faces are in one chunk.
+template <typename Index>
 void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
-    WalkPolygons(mesh.faces, mesh.faceCount, quads, [&writer](const MeshPolygon& polygon) {
-        const std::int32_t* c = polygon.corner;
-        if (polygon.count == 3) {
-            writer.Bytes<3 * sizeof(Index)>([c](char* out) {
-                const Index triangle[3] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
-                                           static_cast<Index>(c[1])};
-                std::memcpy(out, triangle, sizeof triangle);
-                return out + sizeof triangle;
-            });
-        } else {
-            writer.Bytes<6 * sizeof(Index)>([c](char* out) {
-                const Index pair[6] = {static_cast<Index>(c[0]), static_cast<Index>(c[2]),
-                                       static_cast<Index>(c[1]), static_cast<Index>(c[0]),
-                                       static_cast<Index>(c[3]), static_cast<Index>(c[2])};
-                std::memcpy(out, pair, sizeof pair);
-                return out + sizeof pair;
-            });
-        }
-        return !writer.Failed();
-    });
+    const TerrainFace* const faces = mesh.faces;
+    writer.Run(mesh.faceCount, kChunkItems,
+               [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   IndexRecords<Index>(text, faces, begin, end, quads);
+               });
 }
 
 }  // namespace

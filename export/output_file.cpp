@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +22,9 @@ struct Protected {
     ino_t inode = 0;
 };
 Protected picture;
+
+// The bytes written between two starts of their flush to the disk.
+constexpr std::uint64_t kFlushAhead = std::uint64_t{16} << 20;
 
 bool InPlaceKind(mode_t mode) {
     return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
@@ -159,12 +163,22 @@ int WriteOutput(OutputFile& output, const char* bytes, std::size_t size) {
         if (n <= 0) return Fail(n < 0 ? errno : EIO);
         bytes += n;
         size -= static_cast<std::size_t>(n);
+        output.end += static_cast<std::uint64_t>(n);
+    }
+    // Begun, not waited for; a failure shows in the flush before the rename.
+    if (!output.inPlace && output.end - output.flushed >= kFlushAhead) {
+        sync_file_range(output.fd, static_cast<off_t>(output.flushed),
+                        static_cast<off_t>(output.end - output.flushed), SYNC_FILE_RANGE_WRITE);
+        output.flushed = output.end;
     }
     return 1;
 }
 
 int SeekOutput(OutputFile& output, std::uint64_t position) {
-    return lseek(output.fd, static_cast<off_t>(position), SEEK_SET) >= 0 ? 1 : Fail(errno);
+    if (lseek(output.fd, static_cast<off_t>(position), SEEK_SET) < 0) return Fail(errno);
+    output.end = position;
+    output.flushed = std::min(output.flushed, position);
+    return 1;
 }
 
 int FinishOutput(OutputFile& output, int written) {

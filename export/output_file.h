@@ -13,16 +13,20 @@
 struct OutputFile {
     int fd = -1;
     bool inPlace = false;
-    int slot = -1;          // in the list of files removed on a signal
-    std::string target;     // the file replaced, links followed
-    std::string temporary;  // the new file beside it; empty when in place
+    int slot = -1;              // in the list of files removed on a signal
+    std::string target;         // the file replaced, links followed
+    std::string temporary;      // the new file beside it; empty when in place
+    std::uint64_t end = 0;      // where the next write goes
+    std::uint64_t flushed = 0;  // the bytes whose flush to the disk has begun
 };
 
 // Opens path for writing. Returns 1, or 0 (a folder, the picture being
 // converted, a file that cannot be made) with nothing left behind.
 int OpenOutput(const std::string& path, OutputFile& output);
 
-// Writes all size bytes. Returns 1, or 0.
+// Writes all size bytes. Returns 1, or 0. The new file's bytes start on their
+// way to the disk as they come, a few megabytes at a time, so that the flush
+// of a big file before its rename has little left to wait for.
 int WriteOutput(OutputFile& output, const char* bytes, std::size_t size);
 
 // Moves to position from the start, for a library that writes a header last.

@@ -58,15 +58,21 @@ int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path) {
     });
     writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
                                  static_cast<std::size_t>(mesh.pointCount) * sizeof(TerrainPoint)));
-    WalkPolygons(
-        mesh.faces, mesh.faceCount,
-        quads, [&writer](const MeshPolygon& polygon) __attribute__((always_inline)) {
-            if (polygon.count == 3) {
-                writer.Bytes<13>([&polygon](char* out) { return FaceRecord<3>(out, polygon); });
-            } else {
-                writer.Bytes<17>([&polygon](char* out) { return FaceRecord<4>(out, polygon); });
-            }
-            return !writer.Failed();
-        });
+    // A chunk's first face is even: a quad's two faces are in one chunk.
+    const TerrainFace* const faces = mesh.faces;
+    writer.Run(mesh.faceCount, kChunkItems,
+               [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   WalkPolygons(
+                       faces + begin, static_cast<std::int32_t>(end - begin),
+                       quads, [&text](const MeshPolygon& polygon) __attribute__((always_inline)) {
+                           if (polygon.count == 3) {
+                               text.Bytes<13>(
+                                   [&polygon](char* out) { return FaceRecord<3>(out, polygon); });
+                           } else {
+                               text.Bytes<17>(
+                                   [&polygon](char* out) { return FaceRecord<4>(out, polygon); });
+                           }
+                       });
+               });
     return writer.Finish();
 }

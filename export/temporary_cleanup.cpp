@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <pthread.h>
+#include <tbb/task_scheduler_observer.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,12 +49,31 @@ void Catch(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &wanted, nullptr);
 }
 
+// oneTBB's worker threads leave the stopping signals to the program's own
+// threads: one held back by SignalsHeld on its thread must not reach the
+// handler through another thread between the making and the listing of a
+// file.
+class WorkersHoldSignals final : public tbb::task_scheduler_observer {
+public:
+    WorkersHoldSignals() { observe(true); }
+    void on_scheduler_entry(bool worker) override {
+        if (!worker) return;
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int stopping : kStoppingSignals)
+            sigaddset(&held, stopping);
+        pthread_sigmask(SIG_BLOCK, &held, nullptr);
+    }
+};
+
 }  // namespace
 
 void RemoveTemporariesOnSignals() {
     for (const int signal : kStoppingSignals)
         Catch(signal, RemoveAndStop, SA_RESETHAND);
     Catch(SIGXFSZ, ReturnOnly, SA_RESTART);
+    // Kept to the end: the workers may start at any time.
+    static WorkersHoldSignals observer;
 }
 
 int ListTemporary(const std::string& path) {

@@ -10,7 +10,9 @@
 // ignored at the start): they remove the new files listed and end the
 // program as the signal would have. SIGXFSZ is caught too, and only returns,
 // so that the write past the file-size limit fails and its writer removes its
-// file and says why. Each program calls it once at its start.
+// file and says why. The stopping signals are held back in oneTBB's worker
+// threads, so that they reach the program's own. Each program calls it once
+// at its start.
 void RemoveTemporariesOnSignals();
 
 // Lists path, to be removed on a signal until ForgetTemporary(slot). Returns

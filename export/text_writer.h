@@ -10,7 +10,9 @@
 // the writer reserves that much before the first byte and takes the cursor
 // back from the finished line; longer fixed texts are copied in as many
 // steps as the buffer needs. Binary files go through the same writer, a
-// record at a time.
+// record at a time. A long run of lines or records (Run) is formatted in
+// chunks by every core, each chunk in room of its own, and the chunks are
+// written in order while the next ones are formatted.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,10 @@
 // The buffer: big enough that a write call costs nothing beside the copy it
 // makes, small enough to stay in the processor's cache between fill and write.
 constexpr std::size_t kTextBufferSize = std::size_t{1} << 20;
+// Items of a run formatted as one chunk: a few hundred kilobytes of text, so
+// that the chunks are many beside the cores and each is written in one call.
+constexpr std::int64_t kChunkItems = 8192;
+static_assert(kChunkItems % 2 == 0, "a quad's two faces fall in one chunk");
 // The most that one line may take.
 constexpr std::size_t kMaxLineRoom = 4096;
 static_assert(kMaxLineRoom <= kTextBufferSize);
@@ -101,7 +107,7 @@ private:
 
     template <std::size_t>
     friend class LineText;
-    friend class TextWriter;
+    friend class TextSink;
 };
 
 template <typename T>
@@ -109,17 +115,14 @@ inline constexpr bool kIsLineText = false;
 template <std::size_t Room>
 inline constexpr bool kIsLineText<LineText<Room>> = true;
 
-class TextWriter {
+// The room lines are built in, a file's buffer or a chunk's: every piece of
+// text reaches it through Line, Bytes or Text, which ask for more room only
+// when what is left may not take what comes.
+class TextSink {
 public:
-    TextWriter() = default;
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
-    // A writer left unfinished removes its new file.
-    ~TextWriter();
-
-    // Opens the output for target (OpenOutput). Returns 1, or 0 when it
-    // cannot be made or the buffer cannot be allocated; nothing is left then.
-    int Open(const std::string& target);
+    TextSink() = default;
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
 
     // Writes the line that build (LineText<0>) -> LineText<Room> makes, in
     // Room bytes reserved first.
@@ -130,12 +133,12 @@ public:
         static_assert(Made::kRoom <= kMaxLineRoom,
                       "the line may not fit the room the writer reserves");
         if (static_cast<std::size_t>(limit_ - cursor_) < Made::kRoom) {
-            Flush();
+            MakeRoom();
         }
         cursor_ = build(LineText<0>(cursor_)).out_;
     }
 
-    // Text of any length, in as many pieces as the buffer takes.
+    // Text of any length, in as many pieces as the room takes.
     void Text(std::string_view text);
 
     // Writes the bytes that fill(char* out) -> char* puts at out, at most
@@ -144,9 +147,65 @@ public:
     void Bytes(Fill&& fill) {
         static_assert(Room <= kMaxLineRoom, "the record may not fit the room the writer reserves");
         if (static_cast<std::size_t>(limit_ - cursor_) < Room) {
-            Flush();
+            MakeRoom();
         }
         cursor_ = fill(cursor_);
+    }
+
+protected:
+    ~TextSink() = default;
+    // Leaves at least kMaxLineRoom bytes between cursor_ and limit_.
+    virtual void MakeRoom() = 0;
+
+    char* buffer_ = nullptr;
+    char* cursor_ = nullptr;  // where the next text goes
+    char* limit_ = nullptr;   // end of the room
+};
+
+// A chunk of a long run of items (TextWriter::Run), formatted apart from the
+// file; its room grows as its text does.
+class TextChunk final : public TextSink {
+public:
+    TextChunk() = default;
+    ~TextChunk();
+    // Empties the chunk for the next one, keeping its room. Returns 1, or 0
+    // when no room can be had.
+    int Reset();
+    const char* Data() const { return buffer_; }
+    std::size_t Size() const { return static_cast<std::size_t>(cursor_ - buffer_); }
+    // 1 when the room could not grow: the text is then incomplete.
+    bool Failed() const { return failed_; }
+
+private:
+    void MakeRoom() override;
+    bool failed_ = false;
+};
+
+// Formats items [begin, end) of a run into chunk.
+using FormatItems = void (*)(void* context, TextChunk& chunk, std::int64_t begin, std::int64_t end);
+
+class TextWriter final : public TextSink {
+public:
+    TextWriter() = default;
+    // A writer left unfinished removes its new file.
+    ~TextWriter();
+
+    // Opens the output for target (OpenOutput). Returns 1, or 0 when it
+    // cannot be made or the buffer cannot be allocated; nothing is left then.
+    int Open(const std::string& target);
+
+    // Writes items [0, count): format(TextChunk&, begin, end) appends items
+    // [begin, end) to the chunk it is given. The chunks of chunkItems items
+    // are formatted on every core the process may use, a few ahead of the
+    // write, and written in order, so that the file holds what one format
+    // call over [0, count) would have written. format must depend on nothing
+    // but its range. A failed write stops the rest of the run.
+    template <typename Format>
+    void Run(std::int64_t count, std::int64_t chunkItems, Format&& format) {
+        RunChunks(count, chunkItems, &format,
+                  [](void* context, TextChunk& chunk, std::int64_t begin, std::int64_t end) {
+                      (*static_cast<std::remove_reference_t<Format>*>(context))(chunk, begin, end);
+                  });
     }
 
     // 1 once a write has failed; the rest is not written, so a long run of
@@ -161,13 +220,12 @@ public:
 private:
     // Writes the buffered text out and empties the buffer; sets failed_ on error.
     void Flush();
+    void MakeRoom() override { Flush(); }
+    void RunChunks(std::int64_t count, std::int64_t chunkItems, void* context, FormatItems format);
     void Release();
 
     OutputFile output_;
     bool open_ = false;
-    char* buffer_ = nullptr;
-    char* cursor_ = nullptr;  // where the next text goes
-    char* limit_ = nullptr;   // end of the buffer
     int failed_ = 0;
 };
 

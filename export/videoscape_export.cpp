@@ -18,6 +18,25 @@ auto Corners(LineText<Room> line, const std::int32_t* corner) {
     }
 }
 
+// The lines of faces [begin, end); begin is even, so that a quad's two faces
+// are in one range.
+void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, std::int64_t end,
+               bool quads) {
+    WalkPolygons(faces + begin, static_cast<std::int32_t>(end - begin), quads,
+                 [&text](const MeshPolygon& polygon) {
+                     const std::int32_t* corner = polygon.corner;
+                     if (polygon.count == 3) {
+                         text.Line([&](auto line) {
+                             return Corners<3>(line.Text("3 "), corner).Text(" 0xbf8fb9\r\n");
+                         });
+                     } else {
+                         text.Line([&](auto line) {
+                             return Corners<4>(line.Text("4 "), corner).Text(" 0xbf8fb9\r\n");
+                         });
+                     }
+                 });
+}
+
 }  // namespace
 
 int ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path) {
@@ -34,22 +53,16 @@ int ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path) {
     }
     writer.Text("3DG1\r\n");
     writer.Line([&](auto line) { return line.Integer(pointCount).End(); });
-    for (std::int32_t i = 0; i < pointCount && !writer.Failed(); ++i) {
-        const TerrainPoint point = points[i];
-        writer.Line([&](auto line) { return line.Triple(point.x, point.y, point.z).End(); });
-    }
-    WalkPolygons(faces, faceCount, quads, [&writer](const MeshPolygon& polygon) {
-        const std::int32_t* corner = polygon.corner;
-        if (polygon.count == 3) {
-            writer.Line([&](auto line) {
-                return Corners<3>(line.Text("3 "), corner).Text(" 0xbf8fb9\r\n");
-            });
-        } else {
-            writer.Line([&](auto line) {
-                return Corners<4>(line.Text("4 "), corner).Text(" 0xbf8fb9\r\n");
-            });
-        }
-        return !writer.Failed();
-    });
+    writer.Run(
+        pointCount, kChunkItems, [points](TextChunk& text, std::int64_t begin, std::int64_t end) {
+            for (std::int64_t i = begin; i < end; ++i) {
+                const TerrainPoint point = points[i];
+                text.Line([&](auto line) { return line.Triple(point.x, point.y, point.z).End(); });
+            }
+        });
+    writer.Run(faceCount, kChunkItems,
+               [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   FaceLines(text, faces, begin, end, quads);
+               });
     return writer.Finish();
 }

@@ -36,30 +36,30 @@ auto Corners(LineText<Room> line, const MeshPolygon& polygon, const ShortText* n
     }
 }
 
-void PointLines(TextWriter& writer, const TerrainPoint* points, std::int32_t count) {
-    for (std::int32_t i = 0; i < count && !writer.Failed(); ++i) {
+void PointLines(TextChunk& text, const TerrainPoint* points, std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
         const TerrainPoint point = points[i];
-        writer.Line(
+        text.Line(
             [&](auto line) { return line.Text("v ").Triple(point.x, point.y, point.z).End(); });
     }
 }
 
-void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFace* faces,
-                 std::int32_t count) {
+void NormalLines(TextChunk& text, const TerrainPoint* points, const TerrainFace* faces,
+                 std::int64_t begin, std::int64_t end) {
     // Worked out a batch at a time, apart from their text: the square root
     // and divisions of one normal then overlap those of the next.
-    constexpr std::int32_t kBatch = 512;
+    constexpr std::int64_t kBatch = 512;
     FaceNormal batch[kBatch];
     // Line f + 1 is face f's.
-    for (std::int32_t first = 0; first < count && !writer.Failed(); first += kBatch) {
-        const std::int32_t n = std::min(kBatch, count - first);
-        for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int64_t first = begin; first < end; first += kBatch) {
+        const std::int64_t n = std::min(kBatch, end - first);
+        for (std::int64_t i = 0; i < n; ++i) {
             const TerrainFace face = faces[first + i];
             batch[i] = WrittenNormal(points[face[0]], points[face[1]], points[face[2]]);
         }
-        for (std::int32_t i = 0; i < n; ++i) {
+        for (std::int64_t i = 0; i < n; ++i) {
             const FaceNormal normal = batch[i];
-            writer.Line([&](auto line) {
+            text.Line([&](auto line) {
                 return line.Text("vn ").Triple(normal.x, normal.y, normal.z).End();
             });
         }
@@ -67,25 +67,28 @@ void NormalLines(TextWriter& writer, const TerrainPoint* points, const TerrainFa
 }
 
 // The walk's corners reversed, as the file turns its faces: a triangle from
-// its first corner, a quad from its last.
-void FaceLines(TextWriter& writer, const TerrainFace* faces, std::int32_t count, bool quads) {
+// its first corner, a quad from its last. begin is even: a quad's two faces
+// are in one range.
+void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, std::int64_t end,
+               bool quads) {
+    const auto first = static_cast<std::int32_t>(begin);
     // Inlined into each of the walk's loops, where the corner count is known.
-    const auto faceLine = [&writer](const MeshPolygon& polygon) __attribute__((always_inline)) {
+    const auto faceLine =
+        [&text, first ](const MeshPolygon& polygon) __attribute__((always_inline)) {
         ShortText normals[2];
-        normals[0] = IntegerText(polygon.face + 1);
+        normals[0] = IntegerText(first + polygon.face + 1);
         if (polygon.count == 3) {
-            writer.Line([&](auto line) {
+            text.Line([&](auto line) {
                 return Corners<0, 2, 1>(line.Text("f "), polygon, normals).End();
             });
         } else {
-            normals[1] = IntegerText(polygon.face + 2);
-            writer.Line([&](auto line) {
+            normals[1] = IntegerText(first + polygon.face + 2);
+            text.Line([&](auto line) {
                 return Corners<3, 2, 1, 0>(line.Text("f "), polygon, normals).End();
             });
         }
-        return !writer.Failed();
     };
-    WalkPolygons(faces, count, quads, faceLine);
+    WalkPolygons(faces + begin, static_cast<std::int32_t>(end - begin), quads, faceLine);
 }
 
 }  // namespace
@@ -105,15 +108,21 @@ int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path) {
     writer.Text("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n");
     writer.Line(
         [&](auto line) { return line.Text("# No. points ").Integer(pointCount).Text(":\r\n"); });
-    PointLines(writer, points, pointCount);
+    writer.Run(pointCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
+        PointLines(text, points, begin, end);
+    });
     writer.Line([&](auto line) {
         return line.Text("\r\n# No. normals ").Integer(faceCount).Text(":\r\n");
     });
-    NormalLines(writer, points, faces, faceCount);
+    writer.Run(faceCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
+        NormalLines(text, points, faces, begin, end);
+    });
     writer.Text("\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n");
     writer.Line(
         [&](auto line) { return line.Text("\r\n# No. faces ").Integer(faceCount).Text(":\r\n"); });
-    FaceLines(writer, faces, faceCount, quads);
+    writer.Run(faceCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
+        FaceLines(text, faces, begin, end, quads);
+    });
     writer.Text("\r\n\r\n");
     return writer.Finish();
 }

@@ -6,6 +6,7 @@
 
 #include "picture/picture_file.h"
 #include "terrain/elevation_levels.h"
+#include "terrain/parallel_ranges.h"
 
 namespace {
 
@@ -56,13 +57,16 @@ int LoadPicture16(PictureImage& image, const char* path, platform::RasterFile& f
             message = "Impossible de lire " + Named(path) + " : " + reason;
             return 0;
         }
-        for (int r = 0; r < count; ++r) {
-            const std::size_t row = static_cast<std::size_t>(first + r);
-            Picture16RowLevels(samples.data() + width * bands * r, description.width, bands,
-                               description.colourBands, description.alphaBand,
-                               image.brightness.values + width * row,
-                               image.pixels + 4 * width * row);
-        }
+        // Each row's levels and pixels are its own, made on any core.
+        ForEachRange(count, 1, [&](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t r = begin; r < end; ++r) {
+                const auto row = static_cast<std::size_t>(first + r);
+                Picture16RowLevels(samples.data() + width * bands * r, description.width, bands,
+                                   description.colourBands, description.alphaBand,
+                                   image.brightness.values + width * row,
+                                   image.pixels + 4 * width * row);
+            }
+        });
     }
     return 1;
 }

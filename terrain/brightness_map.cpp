@@ -3,6 +3,15 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "terrain/parallel_ranges.h"
+
+namespace {
+
+// Pixels one thread takes at the least: a few pages of the map.
+constexpr std::int64_t kPixelGrain = std::int64_t{1} << 15;
+
+}  // namespace
+
 int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                          BrightnessMap& map) {
     assert(map.values == nullptr);
@@ -23,10 +32,13 @@ int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::in
     for (int sum = 0; sum < 766; ++sum) {
         quotient[sum] = sum / 765.0;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* pixel = pixels + 4 * i;
-        values[i] = quotient[pixel[0] + pixel[1] + pixel[2]];
-    }
+    ForEachRange(static_cast<std::int64_t>(count), kPixelGrain,
+                 [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i) {
+                         const std::uint8_t* pixel = pixels + 4 * i;
+                         values[i] = quotient[pixel[0] + pixel[1] + pixel[2]];
+                     }
+                 });
     map.values = values;
     map.width = width;
     map.height = height;

@@ -8,8 +8,9 @@
 
 // pixels: width x height pixels of 4 bytes (red, green, blue, ignored), rows
 // from the top. map must hold no values. Fills map with (red + green + blue)
-// / 765 per pixel. Returns 1, or 0 when the values cannot be allocated; map
-// then holds none. A picture without pixels gives a map of no values (1).
+// / 765 per pixel, on every core the process may use. Returns 1, or 0 when
+// the values cannot be allocated; map then holds none. A picture without
+// pixels gives a map of no values (1).
 int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                          BrightnessMap& map);
 

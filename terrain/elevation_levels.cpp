@@ -1,22 +1,54 @@
 #include "terrain/elevation_levels.h"
 
+#include <tbb/parallel_reduce.h>
+
 #include <cmath>
 
+#include "terrain/parallel_ranges.h"
+
+namespace {
+
+// Samples one thread takes at the least.
+constexpr std::int64_t kSampleGrain = std::int64_t{1} << 15;
+
+// The range of the samples before joined with the one of those after: on a
+// tie the earlier sample stays, as a walk in order keeps it (0.0 and -0.0).
+ElevationRange Joined(const ElevationRange& before, const ElevationRange& after) {
+    if (before.validCount == 0) return after;
+    if (after.validCount == 0) return before;
+    ElevationRange range = before;
+    if (after.lowest < range.lowest) range.lowest = after.lowest;
+    if (after.highest > range.highest) range.highest = after.highest;
+    range.validCount += after.validCount;
+    return range;
+}
+
+}  // namespace
+
 ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata, double nodata) {
-    ElevationRange range;
-    const auto valid = [&](double v) { return std::isfinite(v) && !(hasNodata && v == nodata); };
-    for (std::size_t i = 0; i < count; ++i) {
-        const double v = values[i];
-        if (!valid(v)) continue;
-        if (range.validCount == 0 || v < range.lowest) range.lowest = v;
-        if (range.validCount == 0 || v > range.highest) range.highest = v;
-        ++range.validCount;
-    }
+    const auto valid = [=](double v) { return std::isfinite(v) && !(hasNodata && v == nodata); };
+    const ElevationRange range = tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(0, count, kSampleGrain), ElevationRange{},
+        [&](const tbb::blocked_range<std::size_t>& part, ElevationRange before) {
+            ElevationRange range;
+            for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                const double v = values[i];
+                if (!valid(v)) continue;
+                if (range.validCount == 0 || v < range.lowest) range.lowest = v;
+                if (range.validCount == 0 || v > range.highest) range.highest = v;
+                ++range.validCount;
+            }
+            return Joined(before, range);
+        },
+        Joined);
     const double span = range.highest - range.lowest;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double v = values[i];
-        values[i] = valid(v) && span > 0.0 ? (v - range.lowest) / span : 0.0;
-    }
+    ForEachRange(static_cast<std::int64_t>(count), kSampleGrain,
+                 [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i) {
+                         const double v = values[i];
+                         values[i] = valid(v) && span > 0.0 ? (v - range.lowest) / span : 0.0;
+                     }
+                 });
     return range;
 }
 
@@ -38,9 +70,12 @@ void Picture16RowLevels(const std::uint16_t* samples, std::int32_t width, int ba
 }
 
 void LevelsToGreyPixels(const double* levels, std::size_t count, std::uint8_t* pixels) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto grey = static_cast<std::uint8_t>(std::lround(levels[i] * 255.0));
-        pixels[4 * i] = pixels[4 * i + 1] = pixels[4 * i + 2] = grey;
-        pixels[4 * i + 3] = 255;
-    }
+    ForEachRange(
+        static_cast<std::int64_t>(count), kSampleGrain, [=](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t i = begin; i < end; ++i) {
+                const auto grey = static_cast<std::uint8_t>(std::lround(levels[i] * 255.0));
+                pixels[4 * i] = pixels[4 * i + 1] = pixels[4 * i + 2] = grey;
+                pixels[4 * i + 3] = 255;
+            }
+        });
 }

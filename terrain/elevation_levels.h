@@ -14,7 +14,8 @@ struct ElevationRange {
 // Turns count heights into levels in place: (value - lowest) / (highest -
 // lowest) over the valid samples (finite, and not nodata when hasNodata);
 // the others, and every sample of a model with one value, lie at 0. Returns
-// the range of the valid samples; validCount 0 leaves every level at 0.
+// the range of the valid samples; validCount 0 leaves every level at 0. On
+// every core the process may use, with the levels a walk in order gives.
 ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata, double nodata);
 
 // One row of a 16-bit picture: width pixels of bandCount samples side by
@@ -25,5 +26,5 @@ ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata
 void Picture16RowLevels(const std::uint16_t* samples, std::int32_t width, int bandCount,
                         int colourBands, int alphaBand, double* levels, std::uint8_t* pixels);
 
-// A level drawn as a grey pixel (red, green, blue, 255).
+// A level drawn as a grey pixel (red, green, blue, 255), on every core.
 void LevelsToGreyPixels(const double* levels, std::size_t count, std::uint8_t* pixels);

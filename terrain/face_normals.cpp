@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "terrain/parallel_ranges.h"
 #include "terrain/terrain_document.h"
 
 namespace {
+
+// Faces one thread takes at the least.
+constexpr std::int64_t kFaceGrain = std::int64_t{1} << 14;
 
 // Unit vector of (P - Q) x (R - Q); each edge component a float difference.
 FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainPoint& r) {
@@ -28,10 +32,12 @@ int ComputeFaceNormals(TerrainMesh& mesh) {
     const TerrainPoint* const points = mesh.points;
     const TerrainFace* const faces = mesh.faces;
     const std::int32_t faceCount = mesh.faceCount;
-    for (std::int32_t f = 0; f < faceCount; ++f) {
-        const TerrainFace& face = faces[f];
-        normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
-    }
+    ForEachRange(faceCount, kFaceGrain, [=](std::int64_t begin, std::int64_t end) {
+        for (std::int64_t f = begin; f < end; ++f) {
+            const TerrainFace& face = faces[f];
+            normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
+        }
+    });
     return 1;
 }
 

@@ -5,8 +5,9 @@
 
 #include "terrain/terrain_document.h"
 
-// Allocates and fills mesh.normals from the points and faces; the array must
-// not exist. Returns 1, or 0 when it cannot be allocated.
+// Allocates and fills mesh.normals from the points and faces, on every core
+// the process may use; the array must not exist. Returns 1, or 0 when it
+// cannot be allocated.
 int ComputeFaceNormals(TerrainMesh& mesh);
 
 // Releases mesh.normals.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "terrain/brightness_map.h"
+#include "terrain/parallel_ranges.h"
 
 namespace {
 
@@ -72,32 +73,40 @@ void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisi
             map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
     }
     const std::int32_t columnLength = divisionsZ + 1;
-    for (std::int32_t first = 0; first <= divisionsX; first += kColumnBlock) {
-        const std::int32_t last = std::min(first + kColumnBlock, divisionsX + 1);
-        for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
-            const double* row = rowValues[iz];
-            const float z = zs[iz];
-            TerrainPoint* point = mesh.points + static_cast<std::size_t>(first) * columnLength + iz;
-            for (std::int32_t ix = first; ix < last; ++ix) {
-                point->x = xs[ix];
-                point->y = static_cast<float>(row[columns[ix]] * maxHeight);
-                point->z = z;
-                point += columnLength;
+    TerrainPoint* const points = mesh.points;
+    const std::int64_t blocks = (divisionsX + kColumnBlock) / kColumnBlock;
+    ForEachRange(blocks, 1, [=](std::int64_t firstBlock, std::int64_t endBlock) {
+        for (std::int64_t block = firstBlock; block < endBlock; ++block) {
+            const auto first = static_cast<std::int32_t>(block * kColumnBlock);
+            const std::int32_t last = std::min(first + kColumnBlock, divisionsX + 1);
+            for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
+                const double* row = rowValues[iz];
+                const float z = zs[iz];
+                TerrainPoint* point = points + static_cast<std::size_t>(first) * columnLength + iz;
+                for (std::int32_t ix = first; ix < last; ++ix) {
+                    point->x = xs[ix];
+                    point->y = static_cast<float>(row[columns[ix]] * maxHeight);
+                    point->z = z;
+                    point += columnLength;
+                }
             }
         }
-    }
+    });
 }
 
 void FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ) {
     const std::int32_t w = divisionsZ + 1;
-    TerrainFace* face = mesh.faces;
-    for (std::int32_t ix = 0; ix < divisionsX; ++ix) {
-        for (std::int32_t s = ix * w, end = s + divisionsZ; s < end; ++s) {
-            face[0] = {{s, s + w, s + 1}};
-            face[1] = {{s + 1, s + w, s + w + 1}};
-            face += 2;
+    TerrainFace* const faces = mesh.faces;
+    ForEachRange(divisionsX, 1, [=](std::int64_t firstColumn, std::int64_t endColumn) {
+        TerrainFace* face = faces + 2 * static_cast<std::size_t>(firstColumn) * divisionsZ;
+        for (auto ix = static_cast<std::int32_t>(firstColumn); ix < endColumn; ++ix) {
+            for (std::int32_t s = ix * w, end = s + divisionsZ; s < end; ++s) {
+                face[0] = {{s, s + w, s + 1}};
+                face[1] = {{s + 1, s + w, s + w + 1}};
+                face += 2;
+            }
         }
-    }
+    });
 }
 
 }  // namespace

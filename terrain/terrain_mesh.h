@@ -7,7 +7,8 @@
 #include "terrain/terrain_proportions.h"
 
 // Builds mesh from map (with values) and division counts that
-// DivisionsAccepted lets through, over extent. mesh must hold no arrays. Returns 1, or 0
+// DivisionsAccepted lets through, over extent, on every core the process may
+// use. mesh must hold no arrays. Returns 1, or 0
 // when an array cannot be allocated or the map has no values; mesh then
 // holds no arrays.
 int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,

@@ -4,6 +4,7 @@
 #include <cpl_error.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <string>
@@ -90,6 +91,11 @@ bool DescribeBands16(GDALDatasetH dataset, RasterDescription& d) {
 
 RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& error) {
     StartGdal();
+    // The drivers that can (GeoTIFF's compressed blocks) decode on as many
+    // threads as the program's own work may use, which the converter may limit.
+    const std::string threads = std::to_string(
+        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+    CPLSetConfigOption("GDAL_NUM_THREADS", threads.c_str());
     error.clear();
     MessageCollector collector(error);
     GDALDatasetH dataset = GDALOpenEx(

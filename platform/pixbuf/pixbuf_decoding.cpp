@@ -1,5 +1,7 @@
 // Decoding a picture from memory with GdkPixbuf into pixels laid over black.
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 namespace platform {
 
 namespace {
+
+// Rows one thread takes at the least: a few pages of pixels.
+constexpr int kRowGrain = 16;
 
 struct RasterDecode {
     int expectedWidth;
@@ -165,10 +170,15 @@ std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, i
         const int channels = gdk_pixbuf_get_n_channels(source);
         const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(source));
         const guchar* sourcePixels = gdk_pixbuf_read_pixels(source);
-        for (int y = 0; y < height; ++y) {
-            LayOverBlack(sourcePixels + stride * static_cast<std::size_t>(y), channels,
-                         pixels + rowBytes * static_cast<std::size_t>(y), width);
-        }
+        // Rows on every core; each row's pixels are its own.
+        tbb::parallel_for(tbb::blocked_range<int>(0, height, kRowGrain),
+                          [&](const tbb::blocked_range<int>& rows) {
+                              for (int y = rows.begin(); y < rows.end(); ++y) {
+                                  LayOverBlack(
+                                      sourcePixels + stride * static_cast<std::size_t>(y), channels,
+                                      pixels + rowBytes * static_cast<std::size_t>(y), width);
+                              }
+                          });
     }
     g_object_unref(source);
     failure = pixels != nullptr ? DecodeFailure::None : DecodeFailure::OutOfMemory;

@@ -229,4 +229,33 @@ TEST(ConvertArguments, Height) {
         Check(c);
 }
 
+TEST(ConvertArguments, Threads) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::int32_t threads;
+        std::string error = {};  // expected within the message of a refusal
+    } cases[] = {
+        {{"a.bmp", "out.obj"}, 0},
+        {{"a.bmp", "out.obj", "--threads", "1"}, 1},
+        {{"--threads=12", "a.bmp", "out.obj"}, 12},
+        {{"a.bmp", "out.obj", "--threads", "1024"}, 1024},
+        {{"a.bmp", "out.obj", "--threads", "0"}, 0, "Nombre de fils refusé : « 0 »"},
+        {{"a.bmp", "out.obj", "--threads", "-2"}, 0, "Nombre de fils refusé"},
+        {{"a.bmp", "out.obj", "--threads", "1025"}, 0, "de 1 à 1024"},
+        {{"a.bmp", "out.obj", "--threads", "2.5"}, 0, "Nombre de fils refusé"},
+        {{"a.bmp", "out.obj", "--threads"}, 0, "attend une valeur"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const CommandLine line = ParseConvertArguments(c.arguments);
+        if (!c.error.empty()) {
+            EXPECT_EQ(line.action, kRefused);
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+        } else {
+            ASSERT_EQ(line.action, kConvert) << line.error;
+            EXPECT_EQ(line.settings.threads, c.threads);
+        }
+    }
+}
+
 }  // namespace

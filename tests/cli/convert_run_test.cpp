@@ -128,6 +128,41 @@ TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
     EXPECT_NE(text.find("\r\n# No. faces 200:\r\n"), std::string::npos);
 }
 
+// Files of several of the writers' chunks of lines and records (100 x 84
+// cells: 8585 points, 16800 triangles): one thread or every core, the same
+// bytes. Quads pair the faces across the chunks' edges. lib3mf gives every
+// 3MF package new identifiers, so 3MF is left out.
+TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
+    const fs::path hills = dir / "hills.bmp";
+    test_support::WriteBmp(hills, 40, 30, [](int x, int y) {
+        return test_support::Grey(static_cast<std::uint8_t>((x * 37 + y * 91) % 256));
+    });
+    const struct {
+        const char* format;
+        bool quads;
+    } cases[] = {{"an8", true},  {"videoscape", true}, {"wavefront", false}, {"wavefront", true},
+                 {"stl", false}, {"glb", true},        {"ply", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.quads ? " quads" : " triangles"));
+        std::string files[2];
+        for (int run = 0; run < 2; ++run) {
+            const std::string output = (dir / ("out" + std::to_string(run))).string();
+            std::vector<std::string> arguments = {hills.string(), output,        "--format",
+                                                  c.format,       "--divisions", "100x84"};
+            if (c.quads) arguments.push_back("--quads");
+            if (run == 0) arguments.push_back("--threads=1");
+            ConvertResult result = Convert(arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");  // oneTBB says nothing of the threads it may not have
+            const std::string written = result.out.substr(0, result.out.size() - 1);
+            files[run] = ReadFile(written);
+            fs::remove(written);
+        }
+        EXPECT_GT(files[0].size(), 100000u);
+        EXPECT_TRUE(files[0] == files[1]);  // not printed: megabytes
+    }
+}
+
 TEST_F(ConvertRun, FailuresAndUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;

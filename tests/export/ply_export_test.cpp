@@ -90,6 +90,9 @@ TEST(PlyExport, WritesThePointsAndEveryCellsFaces) {
         {"quads", 3, 2, true},
         {"one column of quads", 1, 4, true},
         {"no faces", 4, 0, false},
+        // Faces in several of the writer's chunks.
+        {"triangles across chunks", 128, 80, false},
+        {"quads across chunks", 128, 80, true},
     };
     std::vector<std::uint32_t> colours;
     for (int i = 0; i < 12; ++i)

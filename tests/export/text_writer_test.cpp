@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <tbb/global_control.h>
+
+#include <atomic>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,38 @@ void WriteMixedText(TextWriter& writer, std::string& expected) {
             expected += big;
         }
     }
+}
+
+// Writes items [0, count) of a run in chunks of chunkItems; every tenth item
+// takes a line as long as a line may be, so that chunks outgrow their room.
+void WriteRun(TextWriter& writer, std::int64_t count, std::int64_t chunkItems,
+              std::atomic<int>* chunksFormatted = nullptr) {
+    writer.Run(count, chunkItems, [=](TextChunk& text, std::int64_t begin, std::int64_t end) {
+        if (chunksFormatted != nullptr) ++*chunksFormatted;
+        for (std::int64_t i = begin; i < end; ++i) {
+            text.Line([&](auto line) {
+                return line.Text("r ")
+                    .Integer(static_cast<std::int32_t>(i))
+                    .Char(' ')
+                    .Triple(static_cast<float>(i) / 4.0f, 0.0f, 0.0f)
+                    .End();
+            });
+            if (i % 10 == 0) text.Text(std::string(kMaxLineRoom, 'w'));
+        }
+    });
+}
+
+// What WriteRun writes, as snprintf writes it.
+std::string ExpectedRun(std::int64_t count) {
+    std::string expected;
+    for (std::int64_t i = 0; i < count; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "r %lld %f 0.000000 0.000000\r\n",
+                      static_cast<long long>(i), static_cast<float>(i) / 4.0f);
+        expected += line;
+        if (i % 10 == 0) expected += std::string(kMaxLineRoom, 'w');
+    }
+    return expected;
 }
 
 class TextWriterTest : public ::testing::Test {
@@ -81,6 +117,36 @@ TEST_F(TextWriterTest, FileAppearsOnlyWhenFinished) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"later.txt"});
 }
 
+// A run between fixed texts, in chunks of one item, of a few and of more
+// than a chunk's first room holds, on one thread and on every one: the file
+// is the run's lines in order, whatever the threads.
+TEST_F(TextWriterTest, RunWritesItsChunksInOrder) {
+    const struct {
+        std::int64_t count, chunkItems;
+        int threads;  // 0: every core
+    } cases[] = {
+        {1000, 1, 0}, {5000, 7, 0}, {5000, 7, 1}, {30000, 4096, 0}, {30000, 4096, 1}, {0, 16, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " items in chunks of " << c.chunkItems
+                                        << " on " << c.threads << " threads");
+        std::optional<tbb::global_control> threads;
+        if (c.threads > 0) threads.emplace(tbb::global_control::max_allowed_parallelism, c.threads);
+        const std::string target = folder.File("run.txt");
+        TextWriter writer;
+        ASSERT_EQ(writer.Open(target), 1);
+        writer.Text("before\r\n");
+        WriteRun(writer, c.count, c.chunkItems);
+        writer.Text("after\r\n");
+        EXPECT_FALSE(writer.Failed());
+        ASSERT_EQ(writer.Finish(), 1);
+        const std::string expected = "before\r\n" + ExpectedRun(c.count) + "after\r\n";
+        const std::string written = ReadWholeFile(target);
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);  // not printed: megabytes
+    }
+}
+
 TEST_F(TextWriterTest, OpenInAMissingFolderFailsAndMakesNothing) {
     TextWriter writer;
     EXPECT_EQ(writer.Open(folder.File("missing/target.txt")), 0);
@@ -105,6 +171,35 @@ TEST_F(TextWriterTest, FailedWriteLeavesTheTargetUntouched) {
         WriteMixedText(writer, expected);
         if (!writer.Failed()) _exit(102);
         _exit(writer.Finish() == 0 ? 0 : 103);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadWholeFile(target), "the old file\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kept.txt"});
+}
+
+// A write that fails in the middle of a run of many chunks stops the run:
+// the chunks after it are not all formatted, and the target stays as it was.
+TEST_F(TextWriterTest, FailedWriteStopsARun) {
+    const std::string target = folder.File("kept.txt");
+    WriteWholeFile(target, "the old file\n");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size = {100000, 100000};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+            _exit(100);
+        }
+        TextWriter writer;
+        if (writer.Open(target) != 1) _exit(101);
+        std::atomic<int> formatted{0};
+        // 500 chunks of about 40 kB each.
+        WriteRun(writer, 50000, 100, &formatted);
+        if (!writer.Failed()) _exit(102);
+        if (formatted >= 500) _exit(103);
+        _exit(writer.Finish() == 0 ? 0 : 104);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "export/anim8or_export.h"
+#include "export/text_writer.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
+#include "terrain/face_normals.h"
+#include "terrain/face_walk.h"
 #include "terrain/terrain_document.h"
 #include "tests/export/export_test_support.h"
 
@@ -250,6 +253,104 @@ TEST_F(WritersTest, CountsStayTriangleCountsInQuadMode) {
         EXPECT_EQ(faces, faceLines);
         EXPECT_EQ(wavefront.substr(wavefront.size() - 6), "\r\n\r\n\r\n");
         EXPECT_NE(wavefront[wavefront.size() - 7], '\n');
+    }
+}
+
+// printf's line for a point, a normal or a polygon, and all of a mesh's.
+using PointText = std::string (*)(const TerrainPoint& point);
+using PolygonText = std::string (*)(const MeshPolygon& polygon);
+
+template <typename... Numbers>
+std::string Printed(const char* format, Numbers... numbers) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, numbers...);
+    return line;
+}
+
+std::string PointLines(const TerrainMesh& mesh, PointText text) {
+    std::string lines;
+    for (std::int32_t i = 0; i < mesh.pointCount; ++i)
+        lines += text(mesh.points[i]);
+    return lines;
+}
+
+std::string PolygonLines(const TerrainMesh& mesh, bool quads, PolygonText text) {
+    std::string lines;
+    WalkPolygons(mesh.faces, mesh.faceCount, quads,
+                 [&](const MeshPolygon& polygon) { lines += text(polygon); });
+    return lines;
+}
+
+// A grid of several chunks of points and of faces: each line of the file
+// names its own point, face and normal, whatever chunk it falls in.
+TEST_F(WritersTest, LinesAcrossChunksFollowTheMesh) {
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < 35; ++i)
+        pixels.push_back(static_cast<std::uint32_t>(i * 0x070503));
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(7, 5, pixels, 128, 80, 9.0));
+    const TerrainMesh& mesh = terrain.mesh;
+    ASSERT_GT(mesh.pointCount, kChunkItems);
+    ASSERT_GT(mesh.faceCount, 2 * kChunkItems);
+    // Face f's normal: the unit vector of (Q - R) x (P - Q).
+    std::string normals;
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        const TerrainPoint p = mesh.points[mesh.faces[f][0]], q = mesh.points[mesh.faces[f][1]],
+                           r = mesh.points[mesh.faces[f][2]];
+        const FaceNormal n = UnitCross({p.x - q.x, p.y - q.y, p.z - q.z},
+                                       {q.x - r.x, q.y - r.y, q.z - r.z}, {0.0f, 1.0f, 0.0f});
+        normals += Printed("vn %f %f %f\r\n", n.x, n.y, n.z);
+    }
+
+    const struct {
+        const char* name;
+        Writer writer;
+        PointText point;
+        PolygonText polygon;
+    } writers[] = {
+        {"Anim8or", ExportAnim8or,
+         [](const TerrainPoint& p) { return Printed("      (%f %f %f)\r\n", p.x, p.y, p.z); },
+         [](const MeshPolygon& q) {
+             const std::int32_t* c = q.corner;
+             return q.count == 3
+                        ? Printed("      3 4 0 -1 ( (%d 0) (%d 0) (%d 0) )\r\n", c[0], c[1], c[2])
+                        : Printed("      4 4 0 -1 ( (%d 0) (%d 0) (%d 0) (%d 0))\r\n", c[0], c[1],
+                                  c[2], c[3]);
+         }},
+        {"Videoscape", ExportVideoscape,
+         [](const TerrainPoint& p) { return Printed("%f %f %f\r\n", p.x, p.y, p.z); },
+         [](const MeshPolygon& q) {
+             const std::int32_t* c = q.corner;
+             return q.count == 3 ? Printed("3 %d %d %d 0xbf8fb9\r\n", c[0], c[1], c[2])
+                                 : Printed("4 %d %d %d %d 0xbf8fb9\r\n", c[0], c[1], c[2], c[3]);
+         }},
+        {"Wavefront", ExportWavefront,
+         [](const TerrainPoint& p) { return Printed("v %f %f %f\r\n", p.x, p.y, p.z); },
+         [](const MeshPolygon& q) {
+             const std::int32_t* c = q.corner;
+             const int n = q.face + 1;
+             return q.count == 3 ? Printed("f %d/1/%d %d/1/%d %d/1/%d\r\n", c[0] + 1, n, c[2] + 1,
+                                           n, c[1] + 1, n)
+                                 : Printed("f %d/1/%d %d/1/%d %d/1/%d %d/1/%d\r\n", c[3] + 1, n + 1,
+                                           c[2] + 1, n + 1, c[1] + 1, n, c[0] + 1, n);
+         }},
+    };
+    for (const auto& w : writers) {
+        for (const bool quads : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (quads ? ", quads" : ", triangles"));
+            const std::string file = Export(w.writer, "chunks", quads);
+            // Each block once, whole: no chunk lost, doubled or out of place.
+            for (const std::string& block :
+                 {PointLines(mesh, w.point), PolygonLines(mesh, quads, w.polygon)}) {
+                const std::size_t at = file.find(block);
+                EXPECT_NE(at, std::string::npos);
+                EXPECT_EQ(file.rfind(block.substr(0, 64)), file.find(block.substr(0, 64)));
+            }
+            if (w.writer == ExportWavefront) {
+                EXPECT_NE(file.find("\r\n" + normals + "\r\n"), std::string::npos);
+            }
+            std::filesystem::remove(
+                folder.File(w.writer == ExportAnim8or ? "chunks.an8" : "chunks.obj"));
+        }
     }
 }
 

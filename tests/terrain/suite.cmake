@@ -1,2 +1,1 @@
-find_package(TBB REQUIRED)
-kelvarion_suite(terrain LIBS kelvarion_terrain TBB::tbb)
+kelvarion_suite(terrain LIBS kelvarion_terrain)
