@@ -8,9 +8,9 @@
 #include <vector>
 
 #include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
+#include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
 
 namespace {
@@ -379,8 +379,8 @@ void Simplifier::CopyGrid() {
     const std::size_t rows = static_cast<std::size_t>(dz_) + 1;
     if (gridStride_ * rows > kMostCopied) return;
     grid_.resize(gridStride_ * rows);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows), [&](const auto& range) {
-        for (std::size_t z = range.begin(); z < range.end(); ++z) {
+    ForEachRange(static_cast<std::int64_t>(rows), 16, [&](std::int64_t first, std::int64_t end) {
+        for (auto z = static_cast<std::size_t>(first); z < static_cast<std::size_t>(end); ++z) {
             const double* values = rowValues_[z];
             float* out = grid_.data() + z * gridStride_;
             for (std::size_t x = 0; x < gridStride_; ++x)
