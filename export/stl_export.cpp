@@ -87,7 +87,7 @@ void Normals(Batch& batch) {
     }
 }
 
-void WriteBatch(TextWriter& writer, Batch& batch) {
+void WriteBatch(TextSink& writer, Batch& batch) {
     Normals(batch);
     writer.Bytes<kBatch * kRecordSize>([&batch](char* out) {
         for (int i = 0; i < batch.count; ++i) {
@@ -121,18 +121,21 @@ int ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& pat
         std::memcpy(out, &count, 4);
         return out + 4;
     });
-    Batch batch;
-    WalkSolidTriangles(solid, [&](const SolidTriangle& triangle) {
-        for (int c = 0; c < 3; ++c) {
-            const TerrainPoint& p = triangle.corner[c];
-            batch.value[3 + 3 * c][batch.count] = p.x;
-            batch.value[4 + 3 * c][batch.count] = -p.z;
-            batch.value[5 + 3 * c][batch.count] = p.y;
-        }
-        if (++batch.count == kBatch) {
-            WriteBatch(writer, batch);
-        }
-    });
-    WriteBatch(writer, batch);
+    writer.Run(solid.triangleCount, kChunkItems,
+               [&solid](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   Batch batch;
+                   WalkSolidTriangles(solid, begin, end, [&](const SolidTriangle& triangle) {
+                       for (int c = 0; c < 3; ++c) {
+                           const TerrainPoint& p = triangle.corner[c];
+                           batch.value[3 + 3 * c][batch.count] = p.x;
+                           batch.value[4 + 3 * c][batch.count] = -p.z;
+                           batch.value[5 + 3 * c][batch.count] = p.y;
+                       }
+                       if (++batch.count == kBatch) {
+                           WriteBatch(text, batch);
+                       }
+                   });
+                   WriteBatch(text, batch);
+               });
     return writer.Finish();
 }

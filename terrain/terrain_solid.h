@@ -77,29 +77,53 @@ namespace terrain_solid_detail {
 
 }  // namespace terrain_solid_detail
 
-// Calls visit(const SolidTriangle&) for every triangle: the top cell by cell
-// in face order, then the walls and the bottom along the boundary. Inline:
-// the writers spend their time in it.
+// Calls visit(const SolidTriangle&) for triangles first to end - 1 (of
+// triangleCount), in the order of the whole walk: the top cell by cell in
+// face order (a simplified top face by face), then the walls and the bottom
+// along the boundary, three triangles a boundary position. Any split of the
+// triangles into ranges gives the same triangles. Inline: the writers spend
+// their time in it.
 template <typename Visit>
-inline void WalkSolidTriangles(const TerrainSolid& solid, Visit&& visit) {
+inline void WalkSolidTriangles(const TerrainSolid& solid, std::int64_t first, std::int64_t end,
+                               Visit&& visit) {
     using terrain_solid_detail::Triangle;
     const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
     const TerrainPoint* const points = solid.points;
+    const std::int64_t top =
+        solid.faces != nullptr ? std::int64_t{solid.faceCount} : 2 * std::int64_t{dx} * dz;
+    const std::int64_t topEnd = end < top ? end : top;
     // The mesh's faces turn downward; the top's are theirs reversed.
-    for (std::int32_t f = 0; f < solid.faceCount; ++f) {
-        const TerrainFace face = solid.faces[f];
-        visit(SolidTriangle{{face[0], face[2], face[1]},
-                            {points[face[0]], points[face[2]], points[face[1]]}});
-    }
-    for (std::int32_t ix = 0; ix < dx; ++ix) {
-        for (std::int32_t s = ix * w, end = s + dz; s < end; ++s) {
-            const std::int32_t c0 = s, c1 = s + w, c2 = s + w + 1, c3 = s + 1;
+    if (solid.faces != nullptr) {
+        for (std::int64_t f = first; f < topEnd; ++f) {
+            const TerrainFace face = solid.faces[f];
+            visit(SolidTriangle{{face[0], face[2], face[1]},
+                                {points[face[0]], points[face[2]], points[face[1]]}});
+        }
+    } else if (first < topEnd) {
+        std::int64_t t = first;
+        const std::int64_t firstCell = t / 2;
+        std::int32_t ix = static_cast<std::int32_t>(firstCell / dz);
+        std::int32_t iz = static_cast<std::int32_t>(firstCell % dz);
+        while (t < topEnd) {
+            const std::int32_t c0 = ix * w + iz, c1 = c0 + w, c2 = c0 + w + 1, c3 = c0 + 1;
+            if (t % 2 == 0) {
+                if (solid.quads) {
+                    visit(SolidTriangle{{c0, c2, c1}, {points[c0], points[c2], points[c1]}});
+                } else {
+                    visit(SolidTriangle{{c0, c3, c1}, {points[c0], points[c3], points[c1]}});
+                }
+                ++t;
+                if (t == topEnd) break;
+            }
             if (solid.quads) {
-                visit(SolidTriangle{{c0, c2, c1}, {points[c0], points[c2], points[c1]}});
                 visit(SolidTriangle{{c0, c3, c2}, {points[c0], points[c3], points[c2]}});
             } else {
-                visit(SolidTriangle{{c0, c3, c1}, {points[c0], points[c3], points[c1]}});
                 visit(SolidTriangle{{c3, c2, c1}, {points[c3], points[c2], points[c1]}});
+            }
+            ++t;
+            if (++iz == dz) {
+                iz = 0;
+                ++ix;
             }
         }
     }
@@ -107,13 +131,23 @@ inline void WalkSolidTriangles(const TerrainSolid& solid, Visit&& visit) {
     // edge forward and its bottom edge backward, the bottom the other way.
     const std::int32_t n = solid.boundaryCount;
     const std::int32_t centre = solid.vertexCount - 1;
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (std::int64_t t = first > top ? first : top; t < end; ++t) {
+        const auto k = static_cast<std::int32_t>((t - top) / 3);
         const std::int32_t next = k + 1 == n ? 0 : k + 1;
-        const std::int32_t top = SolidBoundaryPoint(solid, k);
-        const std::int32_t topNext = SolidBoundaryPoint(solid, next);
         const std::int32_t low = solid.pointCount + k, lowNext = solid.pointCount + next;
-        visit(Triangle(solid, top, topNext, lowNext));
-        visit(Triangle(solid, top, lowNext, low));
-        visit(Triangle(solid, centre, low, lowNext));
+        switch ((t - top) % 3) {
+            case 0:
+                visit(Triangle(solid, SolidBoundaryPoint(solid, k), SolidBoundaryPoint(solid, next),
+                               lowNext));
+                break;
+            case 1: visit(Triangle(solid, SolidBoundaryPoint(solid, k), lowNext, low)); break;
+            default: visit(Triangle(solid, centre, low, lowNext)); break;
+        }
     }
+}
+
+// Every triangle, in order.
+template <typename Visit>
+inline void WalkSolidTriangles(const TerrainSolid& solid, Visit&& visit) {
+    WalkSolidTriangles(solid, 0, solid.triangleCount, visit);
 }
