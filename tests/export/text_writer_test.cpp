@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,28 +155,36 @@ TEST_F(TextWriterTest, OpenInAMissingFolderFailsAndMakesNothing) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
-// The file size limit makes the disk look full after 1000 bytes, in a child.
-TEST_F(TextWriterTest, FailedWriteLeavesTheTargetUntouched) {
-    const std::string target = folder.File("kept.txt");
-    WriteWholeFile(target, "the old file\n");
+// The exit status of write(writer) on target, run in a child whose files may
+// not grow past limit bytes, so that the disk looks full there: 0 when the
+// write failed as it should and Finish said so.
+int StatusWithFullDisk(const std::string& target, rlim_t limit,
+                       const std::function<int(TextWriter&)>& write) {
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size = {1000, 1000};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
-            _exit(100);
-        }
+        const rlimit size = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(100);
         TextWriter writer;
         if (writer.Open(target) != 1) _exit(101);
-        std::string expected;
-        WriteMixedText(writer, expected);
-        if (!writer.Failed()) _exit(102);
+        if (const int failed = write(writer); failed != 0) _exit(failed);
         _exit(writer.Finish() == 0 ? 0 : 103);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(TextWriterTest, FailedWriteLeavesTheTargetUntouched) {
+    const std::string target = folder.File("kept.txt");
+    WriteWholeFile(target, "the old file\n");
+    EXPECT_EQ(StatusWithFullDisk(target, 1000,
+                                 [](TextWriter& writer) {
+                                     std::string expected;
+                                     WriteMixedText(writer, expected);
+                                     return writer.Failed() ? 0 : 102;
+                                 }),
+              0);
     EXPECT_EQ(ReadWholeFile(target), "the old file\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kept.txt"});
 }
@@ -185,26 +194,15 @@ TEST_F(TextWriterTest, FailedWriteLeavesTheTargetUntouched) {
 TEST_F(TextWriterTest, FailedWriteStopsARun) {
     const std::string target = folder.File("kept.txt");
     WriteWholeFile(target, "the old file\n");
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size = {100000, 100000};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
-            _exit(100);
-        }
-        TextWriter writer;
-        if (writer.Open(target) != 1) _exit(101);
-        std::atomic<int> formatted{0};
-        // 500 chunks of about 40 kB each.
-        WriteRun(writer, 50000, 100, &formatted);
-        if (!writer.Failed()) _exit(102);
-        if (formatted >= 500) _exit(103);
-        _exit(writer.Finish() == 0 ? 0 : 104);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(StatusWithFullDisk(target, 100000,
+                                 [](TextWriter& writer) {
+                                     std::atomic<int> formatted{0};
+                                     // 500 chunks of about 40 kB each.
+                                     WriteRun(writer, 50000, 100, &formatted);
+                                     if (!writer.Failed()) return 102;
+                                     return formatted >= 500 ? 104 : 0;
+                                 }),
+              0);
     EXPECT_EQ(ReadWholeFile(target), "the old file\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kept.txt"});
 }
