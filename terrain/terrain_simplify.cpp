@@ -158,8 +158,9 @@ private:
     std::vector<std::int32_t> columns_;  // pixel column of each grid column
     std::vector<const double*> rowValues_;
     bool identityColumns_ = false;
-    // The grid's levels as floats, row by row, when they fit: half the
-    // map's bytes, side by side, which is what the scans wait for.
+    // The grid's levels as floats, row by row, when there are no more of
+    // them than pixels: at most half the map's bytes, side by side, which is
+    // what the scans wait for.
     std::vector<float> grid_;
     std::size_t gridStride_ = 0;
     std::vector<Vertex> vertices_;
@@ -374,10 +375,13 @@ Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
 }
 
 void Simplifier::CopyGrid() {
-    constexpr std::size_t kMostCopied = std::size_t{1} << 26;
     gridStride_ = static_cast<std::size_t>(dx_) + 1;
     const std::size_t rows = static_cast<std::size_t>(dz_) + 1;
-    if (gridStride_ * rows > kMostCopied) return;
+    // A grid finer than its picture samples each pixel many times: its copy
+    // would outgrow the map, so the scans read the map itself.
+    const std::size_t pixels =
+        static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(map_.height);
+    if (gridStride_ * rows > pixels) return;
     grid_.resize(gridStride_ * rows);
     ForEachRange(static_cast<std::int64_t>(rows), 16, [&](std::int64_t first, std::int64_t end) {
         for (auto z = static_cast<std::size_t>(first); z < static_cast<std::size_t>(end); ++z) {

@@ -150,6 +150,8 @@ TEST_F(TerrainSimplifyTest, EveryGridPointLiesWithinTheBound) {
         {"sampled grid, narrow extent", 200, 150, 61, 33, 25.0, 0.02, {50.0, 20.0}},
         {"negative height", 60, 60, 59, 59, -4.0, 0.05, {}},
         {"one row of cells", 40, 2, 39, 1, 10.0, 0.01, {}},
+        // More grid points than pixels: the scans read the map itself.
+        {"grid finer than the picture", 23, 17, 70, 50, 10.0, 0.01, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
