@@ -328,30 +328,29 @@ void Simplifier::Scan(std::int32_t t) {
 
 Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
                                std::int32_t zEnd) const {
-    const Vertex* corners = plane.corners;
-    const Vertex a = corners[0], b = corners[1], c = corners[2];
+    const Vertex a = plane.corners[0];
     const double ha = plane.levels[0], slopeX = plane.slopeX, slopeZ = plane.slopeZ;
+    // The corners from the first row to the last: the long edge from top to
+    // bottom bounds every row on one side, the two short ones through the
+    // middle corner on the other.
+    Vertex top = plane.corners[0], middle = plane.corners[1], bottom = plane.corners[2];
+    if (middle.z < top.z) std::swap(middle, top);
+    if (bottom.z < top.z) std::swap(bottom, top);
+    if (bottom.z < middle.z) std::swap(bottom, middle);
+    const bool middleLeft = static_cast<std::int64_t>(middle.x - top.x) * (bottom.z - top.z) <
+                            static_cast<std::int64_t>(bottom.x - top.x) * (middle.z - top.z);
+    // Where edge (p, q) crosses row z. The quotient of two exact integers
+    // is rounded correctly, so its floor and ceiling are exact at these sizes.
+    const auto cross = [](Vertex p, Vertex q, std::int32_t z) {
+        return p.x + static_cast<double>(q.x - p.x) * (z - p.z) / (q.z - p.z);
+    };
     Candidate best;
     for (std::int32_t z = zFirst; z < zEnd; ++z) {
-        // Each edge (p, q) keeps the points with Orient(p, q, x) >= 0: a
-        // bound on x along the row where it crosses it. The quotient of two
-        // exact integers is rounded correctly, so its floor and ceiling are
-        // exact at these sizes.
-        double xLow = std::min({a.x, b.x, c.x}), xHigh = std::max({a.x, b.x, c.x});
-        for (int i = 0; i < 3; ++i) {
-            const Vertex p = corners[i], q = corners[(i + 1) % 3];
-            if (q.z == p.z) {
-                // A row edge: the triangle lies on one side of it.
-                if (static_cast<std::int64_t>(q.x - p.x) * (z - p.z) < 0) xHigh = xLow - 1;
-                continue;
-            }
-            const double cross = p.x + static_cast<double>(q.x - p.x) * (z - p.z) / (q.z - p.z);
-            if (q.z < p.z) {
-                xLow = std::max(xLow, std::ceil(cross));
-            } else {
-                xHigh = std::min(xHigh, std::floor(cross));
-            }
-        }
+        const double along = cross(top, bottom, z);
+        const bool upper = z < middle.z || middle.z == bottom.z;
+        const double around = upper ? cross(top, middle, z) : cross(middle, bottom, z);
+        const double xLow = std::ceil(middleLeft ? around : along);
+        const double xHigh = std::floor(middleLeft ? along : around);
         if (xLow > xHigh) continue;
         const double base = ha + slopeZ * (z - a.z) - slopeX * a.x;
         const auto x0 = static_cast<std::int32_t>(xLow), x1 = static_cast<std::int32_t>(xHigh);
