@@ -24,6 +24,7 @@
 
 #include "bench/bench_terrain.h"
 #include "bench/fprintf_wavefront.h"
+#include "bench/median.h"
 #include "bench/write_floor.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_mesh.h"
@@ -32,6 +33,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::Median;
 
 constexpr int kSide = 2049;
 constexpr int kDivisions = 2048;
@@ -74,13 +77,6 @@ double RunConverter(const std::string& converter, const fs::path& picture, const
         return -1.0;
     }
     return Seconds(std::chrono::steady_clock::now() - start);
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void Fail(const std::string& what) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "bench/bench_terrain.h"
 #include "bench/write_floor.h"
 #include "export/gltf_export.h"
@@ -29,6 +30,9 @@ namespace {
 using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
+using bench::PrintRatio;
+using bench::RecordingReporter;
+using bench::RemoveUntimed;
 using bench::SyntheticPixels;
 // The whole of a writer's file.
 const auto& ReadFile = bench::ReadFileBytes;
@@ -66,14 +70,6 @@ const std::vector<std::uint8_t>& TextureBytes() {
 std::string FileIn(const std::string& name) {
     std::filesystem::create_directories(kFolder);
     return (kFolder / name).string();
-}
-
-// Every file is written under a name that does not exist yet, as in the
-// model benchmark: freeing an old file's blocks is no writer's doing.
-void RemoveUntimed(benchmark::State& state, const std::string& path) {
-    state.PauseTiming();
-    std::filesystem::remove(path);
-    state.ResumeTiming();
 }
 
 int WritePly(bool quads, std::string& path) { return ExportPly(mesh, quads, path); }
@@ -122,30 +118,6 @@ void FloorBench(benchmark::State& state, std::string source) {
     }
     std::filesystem::remove(path);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
-}
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RecordingReporter& reporter, const std::string& what, const std::string& a,
-                const std::string& b, const char* target) {
-    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-    if (x == reporter.seconds.end() || y == reporter.seconds.end()) {
-        std::printf("  %-44s (not run)\n", what.c_str());
-        return;
-    }
-    std::printf("  %-44s %7.2f   (%s)\n", what.c_str(), x->second / y->second, target);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "bench/bench_terrain.h"
 #include "bench/fprintf_wavefront.h"
 #include "bench/write_floor.h"
@@ -37,6 +38,9 @@ namespace {
 using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
+using bench::PrintRatio;
+using bench::RecordingReporter;
+using bench::RemoveUntimed;
 using bench::SyntheticPixels;
 // The whole of a writer's file.
 const auto& ReadFile = bench::ReadFileBytes;
@@ -149,16 +153,6 @@ void NormalsBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);
 }
 
-// Every file is written under a name that does not exist yet: replacing a
-// big file costs what the file system spends on freeing the old one and, on
-// ext4, on starting its write-back at once, which is no writer's doing;
-// replacing is measured on its own, once.
-void RemoveUntimed(benchmark::State& state, const std::string& path) {
-    state.PauseTiming();
-    std::filesystem::remove(path);
-    state.ResumeTiming();
-}
-
 using Writer = int (*)(const TerrainMesh&, bool, std::string&);
 
 void WriterBench(benchmark::State& state, Writer writer, const char* name, bool replacing) {
@@ -248,31 +242,6 @@ constexpr std::int64_t kMapBytes = std::int64_t{kPictureSize} * kPictureSize * 8
 constexpr std::int64_t kMeshBytes =
     (std::int64_t{kDivisions + 1} * (kDivisions + 1) + 2 * std::int64_t{kDivisions} * kDivisions) *
     12;
-
-// Seconds per iteration of every run, by name, for the ratios.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RecordingReporter& reporter, const char* what, const std::string& a,
-                const std::string& b, const char* target) {
-    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-    if (x == reporter.seconds.end() || y == reporter.seconds.end()) {
-        std::printf("  %-44s (not run)\n", what);
-        return;
-    }
-    std::printf("  %-44s %7.2f   (%s)\n", what, x->second / y->second, target);
-}
 
 }  // namespace
 

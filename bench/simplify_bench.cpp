@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 
@@ -128,8 +129,7 @@ void Measure(const char* name, std::vector<double>& levels) {
             points = mesh.pointCount;
             FreeTerrainMesh(mesh);
         }
-        std::sort(times.begin(), times.end());
-        const double median = times[times.size() / 2];
+        const double median = bench::Median(times);
         std::printf(
             "  error %.3f: %d triangles (%.2f x the mesher's %.0f), %d points, reached %.5f, "
             "%.3f s (%.2f x its %.2f s whole run)\n",

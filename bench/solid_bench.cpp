@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_terrain.h"
+#include "bench/median.h"
 #include "bench/write_floor.h"
 #include "export/stl_export.h"
 #include "export/threemf_export.h"
@@ -31,6 +32,7 @@ namespace {
 using bench::kDivisions;
 using bench::kMaxHeight;
 using bench::kPictureSize;
+using bench::Median;
 using bench::SyntheticPixels;
 // The whole of a writer's file.
 const auto& ReadFile = bench::ReadFileBytes;
@@ -61,11 +63,6 @@ bool WriteAll(const std::vector<char>& bytes, const std::string& path) {
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 using SolidWriter = int (*)(const TerrainMesh&, bool, double, std::string&);

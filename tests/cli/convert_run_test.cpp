@@ -26,16 +26,6 @@ namespace {
 using ConvertResult = cli_test::ConverterRun;
 using cli_test::ReadFile;
 
-std::vector<char*> ArgumentVector(std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    static char program[] = KELVARION_CONVERT;
-    argv.push_back(program);
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
 int ExitStatus(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -235,7 +225,7 @@ TEST_F(ConvertRun, ProgressLineOnATerminalIsClearedAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
         std::vector<std::string> arguments = c.arguments;
-        std::vector<char*> argv = ArgumentVector(arguments);
+        std::vector<char*> argv = cli_test::ConverterArgv(arguments);
         int terminal = -1;
         pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
         ASSERT_GE(child, 0);

@@ -18,17 +18,22 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesystem::path& folder,
-                          const ConverterLimits& limits) {
-    const std::filesystem::path out =
-        limits.stdoutPath.empty() ? folder / "stdout" : limits.stdoutPath;
-    const std::filesystem::path err = folder / "stderr";
+std::vector<char*> ConverterArgv(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     static char program[] = KELVARION_CONVERT;
     argv.push_back(program);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesystem::path& folder,
+                          const ConverterLimits& limits) {
+    const std::filesystem::path out =
+        limits.stdoutPath.empty() ? folder / "stdout" : limits.stdoutPath;
+    const std::filesystem::path err = folder / "stderr";
+    std::vector<char*> argv = ConverterArgv(arguments);
     const pid_t child = fork();
     if (child == 0) {
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);

@@ -23,6 +23,9 @@ struct ConverterLimits {
     bool cLocale = false;              // the system's reasons in English, as tests read them
 };
 
+// The built converter's argv for arguments, which must outlive it.
+std::vector<char*> ConverterArgv(std::vector<std::string>& arguments);
+
 // Runs the converter on arguments; its output files go into folder.
 ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesystem::path& folder,
                           const ConverterLimits& limits = {});

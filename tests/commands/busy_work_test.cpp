@@ -16,6 +16,7 @@
 #include "shell/settings_panel.h"
 #include "terrain/terrain_document.h"
 #include "tests/commands/program.h"
+#include "tests/support/sanitizers.h"
 #include "view/gl_view.h"
 
 namespace {
@@ -133,12 +134,6 @@ TEST_F(BusyWork, NoCommandOrButtonRunsWhileABoxOfAnotherIsOpen) {
         EXPECT_FALSE(doubles::QuitCalled());
     });
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Lets the process use only a little more address space than it already has.
 void LimitMemory(long extraMegabytes) {

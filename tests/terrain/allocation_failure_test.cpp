@@ -12,21 +12,10 @@
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
+#include "tests/support/sanitizers.h"
 #include "tests/terrain/pixel_tables.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Exit status of check() run in a child that may map at most headroom bytes more.
 int ExitStatusWithLimitedMemory(std::size_t headroom, const std::function<int()>& check) {
