@@ -62,15 +62,15 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
         return noSolid();
     }
-    document.maxHeight = settings.maxHeight;
-    document.divisionsX = settings.divisionsX;
-    document.divisionsZ = settings.divisionsZ;
-    document.quadMode = settings.quadMode;
-    document.fullResolution = settings.fullResolution;
-    document.maxError = settings.maxError;
-    document.maxTriangles = settings.maxTriangles;
-    document.keepAspect = settings.keepAspect;
-    document.baseThickness = settings.base;
+    document.settings.maxHeight = settings.maxHeight;
+    document.settings.divisionsX = settings.divisionsX;
+    document.settings.divisionsZ = settings.divisionsZ;
+    document.settings.quadMode = settings.quadMode;
+    document.settings.fullResolution = settings.fullResolution;
+    document.settings.maxError = settings.maxError;
+    document.settings.maxTriangles = settings.maxTriangles;
+    document.settings.keepAspect = settings.keepAspect;
+    document.settings.baseThickness = settings.base;
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
@@ -90,11 +90,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                 "« " + settings.picturePath +
                 " » n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
         }
-        document.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+        document.settings.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
                                              picture.groundHeight, settings.exaggeration);
-        if (!HeightAccepted(document.maxHeight)) {
+        if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
-                        std::to_string(document.maxHeight));
+                        std::to_string(document.settings.maxHeight));
         }
     }
 
@@ -105,15 +105,15 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                                               picture.pixelHeight, picture.brightness);
     const auto noMemory = [&document] {
         return Fail("Mémoire insuffisante pour le terrain de " +
-                    std::to_string(document.divisionsX) + " x " +
-                    std::to_string(document.divisionsZ) + " divisions");
+                    std::to_string(document.settings.divisionsX) + " x " +
+                    std::to_string(document.settings.divisionsZ) + " divisions");
     };
     if (!mapMade) return noMemory();
     // Full resolution sets the divisions from the map.
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
-    if (Simplifies(recipe) && document.quadMode != 0) {
+    if (Simplifies(recipe) && document.settings.quadMode != 0) {
         ClearProgress();
         std::fputs(
             "kelvarion-convert : les rectangles ne s'appliquent pas à un maillage simplifié ; "

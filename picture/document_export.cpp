@@ -5,10 +5,10 @@
 int WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format, std::string& path) {
     TerrainExport terrain;
     terrain.mesh = &document.mesh;
-    terrain.quads = document.quadMode != 0;
-    terrain.divisionsX = document.divisionsX;
-    terrain.divisionsZ = document.divisionsZ;
-    terrain.base = document.baseThickness;
+    terrain.quads = document.settings.quadMode != 0;
+    terrain.divisionsX = document.settings.divisionsX;
+    terrain.divisionsZ = document.settings.divisionsZ;
+    terrain.base = document.settings.baseThickness;
     PictureTexture texture;
     if (format == ExportFormat::Gltf) {
         if (!MakePictureTexture(document.picture, texture)) return 0;

@@ -121,7 +121,7 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
 
 // The solids need cells on both axes; said before the dialog opens.
 bool SolidPossible(ExportFormat format) {
-    if (!FormatInfo(format).solid || (document.divisionsX > 0 && document.divisionsZ > 0)) {
+    if (!FormatInfo(format).solid || (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
         return true;
     }
     ShowInformation(

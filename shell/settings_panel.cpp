@@ -98,7 +98,7 @@ void TurnView() {
 
 void ToggleQuads(Window& checkBox) {
     FlipMark(checkBox);
-    document.quadMode = document.quadMode == 0 ? 1 : 0;
+    document.settings.quadMode = document.settings.quadMode == 0 ? 1 : 0;
     RepaintView();
     TellWhenQuadsDoNotApply();
 }
@@ -145,7 +145,7 @@ void ApplySettings() {
     }
     TakeSettings(*typed, document);
     RebuildTerrain();
-    if (document.fullResolution != 0) ShowDivisionsInEffect();
+    if (document.settings.fullResolution != 0) ShowDivisionsInEffect();
     TellWhenQuadsDoNotApply();
 }
 
@@ -201,8 +201,8 @@ std::optional<TypedSettings> ReadTypedSettings() {
         ReadErrorField(ReadField(errorEdit), typed.maxError);
     const bool simplified = !errorRefusal && typed.maxError > 0.0;
     std::optional<std::string> refusal = ReadHeightField(ReadField(heightEdit), typed.maxHeight);
-    typed.divisionsX = document.divisionsX;
-    typed.divisionsZ = document.divisionsZ;
+    typed.divisionsX = document.settings.divisionsX;
+    typed.divisionsZ = document.settings.divisionsZ;
     if (!refusal && !typed.fullResolution)
         refusal = ReadDivisionsField(ReadField(divisionsXEdit), "Nombre de divisions X",
                                      typed.divisionsX, simplified);
@@ -221,35 +221,35 @@ std::optional<TypedSettings> ReadTypedSettings() {
 }
 
 void TakeSettings(const TypedSettings& typed, TerrainDocument& into) {
-    into.maxHeight = typed.maxHeight;
-    into.divisionsX = typed.divisionsX;
-    into.divisionsZ = typed.divisionsZ;
-    into.baseThickness = typed.base;
-    into.keepAspect = typed.keepAspect ? 1 : 0;
-    into.fullResolution = typed.fullResolution ? 1 : 0;
-    into.maxError = typed.maxError;
+    into.settings.maxHeight = typed.maxHeight;
+    into.settings.divisionsX = typed.divisionsX;
+    into.settings.divisionsZ = typed.divisionsZ;
+    into.settings.baseThickness = typed.base;
+    into.settings.keepAspect = typed.keepAspect ? 1 : 0;
+    into.settings.fullResolution = typed.fullResolution ? 1 : 0;
+    into.settings.maxError = typed.maxError;
 }
 
 void ShowSettingsInEffect() {
-    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.maxHeight).c_str());
+    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.settings.maxHeight).c_str());
     ShowDivisionsInEffect();
     if (fullResolutionCheckBox)
-        platform::SetChecked(*fullResolutionCheckBox, document.fullResolution != 0);
-    if (errorEdit) platform::SetFieldText(*errorEdit, ErrorText(document.maxError).c_str());
-    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.baseThickness).c_str());
-    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.keepAspect != 0);
+        platform::SetChecked(*fullResolutionCheckBox, document.settings.fullResolution != 0);
+    if (errorEdit) platform::SetFieldText(*errorEdit, ErrorText(document.settings.maxError).c_str());
+    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.settings.baseThickness).c_str());
+    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.settings.keepAspect != 0);
 }
 
 void ShowDivisionsInEffect() {
     if (divisionsXEdit)
-        platform::SetFieldText(*divisionsXEdit, std::to_string(document.divisionsX).c_str());
+        platform::SetFieldText(*divisionsXEdit, std::to_string(document.settings.divisionsX).c_str());
     if (divisionsZEdit)
-        platform::SetFieldText(*divisionsZEdit, std::to_string(document.divisionsZ).c_str());
+        platform::SetFieldText(*divisionsZEdit, std::to_string(document.settings.divisionsZ).c_str());
 }
 
 void TellWhenQuadsDoNotApply() {
     const bool ignored =
-        document.terrainLoaded == 1 && document.quadMode != 0 && IsSimplified(document.mesh);
+        document.terrainLoaded == 1 && document.settings.quadMode != 0 && IsSimplified(document.mesh);
     if (ignored && !quadsIgnoredTold) {
         platform::ShowMessage(
             "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "
@@ -271,8 +271,8 @@ void ShowTrueScale(double height) {
     double shown = 0.0;
     std::from_chars(text, text + std::strlen(text), shown);
     if (!HeightAccepted(shown)) return;
-    document.maxHeight = shown;
-    document.keepAspect = 1;
+    document.settings.maxHeight = shown;
+    document.settings.keepAspect = 1;
     if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(shown).c_str());
     if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, true);
 }

@@ -34,8 +34,8 @@ void AbandonTerrain(const std::string& reason) {
 
 void AbandonTerrainForMemory() {
     AbandonTerrain("Mémoire insuffisante pour construire le terrain de " +
-                   std::to_string(document.divisionsX) + " x " +
-                   std::to_string(document.divisionsZ) + " divisions");
+                   std::to_string(document.settings.divisionsX) + " x " +
+                   std::to_string(document.settings.divisionsZ) + " divisions");
 }
 
 std::string BuildRefusal(TerrainDocument probe) { return RecipeRefusal(DocumentRecipe(probe)); }
@@ -51,7 +51,7 @@ int BuildTerrain() {
         return 0;
     }
     const TerrainRecipe recipe = DocumentRecipe(document);
-    if (document.fullResolution != 0) ShowDivisionsInEffect();
+    if (document.settings.fullResolution != 0) ShowDivisionsInEffect();
     const std::string refusal = RecipeRefusal(recipe);
     if (!refusal.empty()) {
         AbandonTerrain(refusal);

@@ -5,19 +5,19 @@
 
 TerrainRecipe DocumentRecipe(TerrainDocument& document) {
     const BrightnessMap& map = document.picture.brightness;
-    if (document.fullResolution != 0) {
+    if (document.settings.fullResolution != 0) {
         // The map, once made from the pixels, has their size.
         const bool made = map.values != nullptr;
-        document.divisionsX = (made ? map.width : document.picture.pixelWidth) - 1;
-        document.divisionsZ = (made ? map.height : document.picture.pixelHeight) - 1;
+        document.settings.divisionsX = (made ? map.width : document.picture.pixelWidth) - 1;
+        document.settings.divisionsZ = (made ? map.height : document.picture.pixelHeight) - 1;
     }
     TerrainRecipe recipe;
-    recipe.divisionsX = document.divisionsX;
-    recipe.divisionsZ = document.divisionsZ;
-    recipe.maxHeight = document.maxHeight;
-    recipe.extent = PictureExtent(document.picture, document.keepAspect != 0);
-    recipe.maxError = document.maxError;
-    recipe.maxTriangles = document.maxTriangles;
+    recipe.divisionsX = document.settings.divisionsX;
+    recipe.divisionsZ = document.settings.divisionsZ;
+    recipe.maxHeight = document.settings.maxHeight;
+    recipe.extent = PictureExtent(document.picture, document.settings.keepAspect != 0);
+    recipe.maxError = document.settings.maxError;
+    recipe.maxTriangles = document.settings.maxTriangles;
     return recipe;
 }
 

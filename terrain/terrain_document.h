@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "terrain/terrain_settings.h"
+
 // One brightness value per pixel, 0.0 to 1.0, rows from the top, each row
 // left to right. values is null when there is no map.
 struct BrightnessMap {
@@ -80,47 +82,10 @@ inline bool IsSimplified(const TerrainMesh& mesh) { return mesh.gridIndex != nul
 struct TerrainDocument {
     std::int32_t clientWidth = 640;
     std::int32_t clientHeight = 480;
-    double maxHeight = 10.0;
-    std::int32_t divisionsX = 10;
-    std::int32_t divisionsZ = 10;
     std::uint8_t terrainLoaded = 0;
-    std::int32_t quadMode = 0;
     std::int32_t shadedMode = 0;
     float rotationDegrees = 0.0f;
-    // 1: the terrain keeps the picture's or the ground's proportions instead
-    // of covering the whole square.
-    std::int32_t keepAspect = 0;
-    // 1: one grid cell per pixel, whatever divisionsX and divisionsZ say; the
-    // build sets them to the picture's.
-    std::int32_t fullResolution = 0;
-    // The simplified mesh's largest vertical error, a fraction of maxHeight,
-    // and its most triangles; both 0 for the dense grid.
-    double maxError = 0.0;
-    std::int64_t maxTriangles = 0;
-    // The printable solids' thickness under the lowest point, model units.
-    double baseThickness = 2.0;
+    TerrainSettings settings;
     PictureImage picture;
     TerrainMesh mesh;
 };
-
-// Bounds on what may reach the mesh build; the settings panel and the
-// converter refuse anything outside them. 4096 x 4096 cells already take
-// about 1 GB of points, faces and normals.
-constexpr std::int32_t kMaxDivisions = 4096;
-// A simplified mesh keeps only a few of its grid's points, so its grid may be
-// larger, memory allowing.
-constexpr std::int32_t kMaxSimplifiedDivisions = 16384;
-
-// 1 when a division count may reach the dense build, or with simplified the
-// simplified one.
-int DivisionsAccepted(std::int32_t divisions, bool simplified = false);
-
-// The error bound runs from 0 (none) to kMaxError of the height.
-constexpr double kMaxError = 1.0;
-int ErrorAccepted(double maxError);
-// 1 when a height is finite and lifts no point beyond the range of a float.
-int HeightAccepted(double maxHeight);
-
-// The solids' base thickness runs from 0 to kMaxBase.
-constexpr double kMaxBase = 1000.0;
-int BaseAccepted(double base);

@@ -75,15 +75,15 @@ bool TextureReady(const TerrainDocument& document) {
 
 void DrawFrame() {
     const TerrainDocument& document = *shown;
-    SceneStyle style{document.shadedMode == 1, document.quadMode != 0, document.rotationDegrees,
+    SceneStyle style{document.shadedMode == 1, document.settings.quadMode != 0, document.rotationDegrees,
                      camera, false};
     const bool terrain = TerrainShown(document);
     // A simplified terrain's arrays are the same with quads or without: not
     // made again when "Rectangles" changes.
     if (terrain && IsSimplified(document.mesh)) style.quads = false;
     style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
-    const ArraysKey key{terrain, terrain ? document.mesh.build : 0, document.divisionsX,
-                        document.divisionsZ, LookOf(style)};
+    const ArraysKey key{terrain, terrain ? document.mesh.build : 0, document.settings.divisionsX,
+                        document.settings.divisionsZ, LookOf(style)};
     if (!arraysBuilt || !(key == arraysKey)) {
         arrays = SceneArrays{};  // its memory back before the next is made
         try {
@@ -91,10 +91,10 @@ void DrawFrame() {
             // grid may be (a simplified one's divisions) it would only cost
             // memory.
             arrays = terrain
-                         ? BuildTerrainArrays(document.mesh, document.divisionsX,
-                                              document.divisionsZ, key.look)
-                         : BuildGridArrays(std::min(document.divisionsX, kMaxDivisions),
-                                           std::min(document.divisionsZ, kMaxDivisions), key.look);
+                         ? BuildTerrainArrays(document.mesh, document.settings.divisionsX,
+                                              document.settings.divisionsZ, key.look)
+                         : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
+                                           std::min(document.settings.divisionsZ, kMaxDivisions), key.look);
         } catch (const std::bad_alloc&) {
             arrays = SceneArrays{};  // the base square alone
         }

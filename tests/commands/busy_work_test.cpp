@@ -55,9 +55,9 @@ struct Snapshot {
 
 Snapshot Take() {
     return {document.terrainLoaded,  document.mesh.points,      document.mesh.normals,
-            document.picture.pixels, document.rotationDegrees,  document.quadMode,
+            document.picture.pixels, document.rotationDegrees,  document.settings.quadMode,
             document.shadedMode,     gridCheckBox->checked,     quadsCheckBox->checked,
-            document.maxHeight,      document.divisionsX,       document.divisionsZ,
+            document.settings.maxHeight,      document.settings.divisionsX,       document.settings.divisionsZ,
             doubles::dialogs.size(), doubles::boxes.size(),     doubles::QuitCalled(),
             PlacementOf(glView),     PlacementOf(previewPanel), PlacementOf(settingsPanel)};
 }

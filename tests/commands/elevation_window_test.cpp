@@ -39,7 +39,7 @@ TEST_F(ElevationWindow, AGeoreferencedModelOpensAtItsRealScaleWithAGreyPreview) 
         ASSERT_EQ(document.terrainLoaded, 1)
             << (doubles::boxes.empty() ? "" : doubles::boxes[0].text);
         EXPECT_EQ(platform::FieldText(*heightEdit), "50");
-        EXPECT_EQ(document.maxHeight, 50.0);
+        EXPECT_EQ(document.settings.maxHeight, 50.0);
         EXPECT_TRUE(platform::IsChecked(*proportionsCheckBox));
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
         const auto [halfX, halfZ] = HalfExtents();
@@ -67,7 +67,7 @@ TEST_F(ElevationWindow, ProportionsWaitForUpdateAndFollowThePicturesPixels) {
         EXPECT_EQ(HalfExtents(), (std::pair<float, float>{50.0f, 50.0f}))
             << "not before the update";
         PressUpdate("10", "10", "10");
-        EXPECT_EQ(document.keepAspect, 1);
+        EXPECT_EQ(document.settings.keepAspect, 1);
         EXPECT_EQ(HalfExtents(), (std::pair<float, float>{50.0f, 12.5f}));
     });
 }

@@ -43,9 +43,9 @@ TEST_F(FrenchLocale, FieldsAndExportsAreTheSameAsUnderTheCLocale) {
     ASSERT_EQ(std::atof("2.5"), 2.0) << "the French locale is not in force";
     Run([&] {
         PressUpdate("2.5", "12", "3");
-        EXPECT_EQ(document.maxHeight, 2.5);
-        EXPECT_EQ(document.divisionsX, 12);
-        EXPECT_EQ(document.divisionsZ, 3);
+        EXPECT_EQ(document.settings.maxHeight, 2.5);
+        EXPECT_EQ(document.settings.divisionsX, 12);
+        EXPECT_EQ(document.settings.divisionsZ, 3);
         PressUpdate("10", "10", "10");
         OpenPicture(picture);
         ASSERT_EQ(document.terrainLoaded, 1);

@@ -104,7 +104,7 @@ TEST_F(MenuCommands, QuitEndsTheLoopWithZero) {
 
 TEST_F(MenuCommands, OpenCancelledChangesNothingButPaintsTheViewAtOnce) {
     Run([&] {
-        document.divisionsX = 7;
+        document.settings.divisionsX = 7;
         const int viewPaints = View().paints;
         const int previewPaints = previewPanel->paints;
         AnswerCancel();
@@ -112,7 +112,7 @@ TEST_F(MenuCommands, OpenCancelledChangesNothingButPaintsTheViewAtOnce) {
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         EXPECT_EQ(doubles::dialogs[0].kind, platform::FileDialogKind::Open);
         EXPECT_TRUE(DocumentEmpty());
-        EXPECT_EQ(document.divisionsX, 7);
+        EXPECT_EQ(document.settings.divisionsX, 7);
         EXPECT_TRUE(View().glTexts.empty()) << "no busy text";
         EXPECT_EQ(View().paints, viewPaints + 1);
         EXPECT_FALSE(View().needsPaint);
@@ -348,11 +348,11 @@ TEST_F(MenuCommands, NewReleasesEverythingInBothModesAndKeepsTheSettings) {
             ChooseOnly(ID_FILE_NEW);
             EXPECT_TRUE(DocumentEmpty());
             EXPECT_EQ(document.shadedMode, shaded);
-            EXPECT_EQ(document.quadMode, 1);
+            EXPECT_EQ(document.settings.quadMode, 1);
             EXPECT_EQ(document.rotationDegrees, rotation);
-            EXPECT_EQ(document.maxHeight, 10.0);
-            EXPECT_EQ(document.divisionsX, 10);
-            EXPECT_EQ(document.divisionsZ, 10);
+            EXPECT_EQ(document.settings.maxHeight, 10.0);
+            EXPECT_EQ(document.settings.divisionsX, 10);
+            EXPECT_EQ(document.settings.divisionsZ, 10);
             EXPECT_TRUE(View().needsPaint);
             EXPECT_TRUE(previewPanel->needsPaint);
             doubles::DispatchPaints();

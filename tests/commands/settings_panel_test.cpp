@@ -119,7 +119,7 @@ TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
         for (int click = 1; click <= 3; ++click) {
             SCOPED_TRACE(click);
             Press(quadsCheckBox);
-            EXPECT_EQ(document.quadMode, click % 2);
+            EXPECT_EQ(document.settings.quadMode, click % 2);
             EXPECT_EQ(quadsCheckBox->checked, click % 2 == 1);
             // The cells' diagonals come and go.
             EXPECT_EQ(ShownFrame() == triangles, click % 2 == 0);
@@ -167,9 +167,9 @@ TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
             const int previewPaints = previewPanel->paints;
             PressUpdate("25", "40", "20");
             EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.maxHeight, 25.0);
-            EXPECT_EQ(document.divisionsX, 40);
-            EXPECT_EQ(document.divisionsZ, 20);
+            EXPECT_EQ(document.settings.maxHeight, 25.0);
+            EXPECT_EQ(document.settings.divisionsX, 40);
+            EXPECT_EQ(document.settings.divisionsZ, 20);
             EXPECT_EQ(document.mesh.pointCount, 41 * 21);
             EXPECT_EQ(document.mesh.faceCount, 1600);
             EXPECT_FLOAT_EQ(HighestPoint(), 25.0f);
@@ -191,9 +191,9 @@ TEST_F(SettingsPanel, UpdateWithNothingLoadedStoresTheValuesForTheNextPicture) {
         const int swaps = View().swaps;
         PressUpdate("2.5", "20", "5");
         EXPECT_TRUE(DocumentEmpty());
-        EXPECT_EQ(document.maxHeight, 2.5);
-        EXPECT_EQ(document.divisionsX, 20);
-        EXPECT_EQ(document.divisionsZ, 5);
+        EXPECT_EQ(document.settings.maxHeight, 2.5);
+        EXPECT_EQ(document.settings.divisionsX, 20);
+        EXPECT_EQ(document.settings.divisionsZ, 5);
         ASSERT_EQ(View().glTexts.size(), 1u);
         EXPECT_EQ(View().glTexts[0].text, "Veuillez patienter...");
         // The busy frame, then the flat grid of the new divisions.
@@ -223,9 +223,9 @@ TEST_F(SettingsPanel, UpdateReadsEachFieldWholeAndTakesADecimalComma) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.height);
             PressUpdate(c.height, c.divisions, c.divisions);
-            EXPECT_EQ(document.maxHeight, c.maxHeight);
-            EXPECT_EQ(document.divisionsX, c.count);
-            EXPECT_EQ(document.divisionsZ, c.count);
+            EXPECT_EQ(document.settings.maxHeight, c.maxHeight);
+            EXPECT_EQ(document.settings.divisionsX, c.count);
+            EXPECT_EQ(document.settings.divisionsZ, c.count);
             EXPECT_TRUE(doubles::boxes.empty());
             EXPECT_EQ(heightEdit->text, c.height) << "the text typed, as it means the value";
         }
@@ -281,10 +281,10 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             EXPECT_EQ(doubles::boxes[0].text, c.message + kept);
             EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
             EXPECT_EQ(doubles::boxes[0].icon, platform::BoxIcon::Warning);
-            EXPECT_EQ(document.maxHeight, 7.5);
-            EXPECT_EQ(document.divisionsX, 3);
-            EXPECT_EQ(document.divisionsZ, 2);
-            EXPECT_EQ(document.keepAspect, 0);
+            EXPECT_EQ(document.settings.maxHeight, 7.5);
+            EXPECT_EQ(document.settings.divisionsX, 3);
+            EXPECT_EQ(document.settings.divisionsZ, 2);
+            EXPECT_EQ(document.settings.keepAspect, 0);
             EXPECT_EQ(document.terrainLoaded, 1);
             EXPECT_EQ(document.mesh.points, points) << "nothing built";
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
@@ -304,14 +304,14 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text.rfind(std::string("Socle : « ") + base + " »", 0), 0u)
                 << doubles::boxes[0].text;
-            EXPECT_EQ(document.baseThickness, 2.0);
+            EXPECT_EQ(document.settings.baseThickness, 2.0);
             EXPECT_EQ(baseEdit->text, "2") << "the base in effect shown again";
         }
         doubles::boxes.clear();
         doubles::Paste(*baseEdit, "12,5");
         Press(updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_EQ(document.baseThickness, 12.5);
+        EXPECT_EQ(document.settings.baseThickness, 12.5);
     });
 }
 
@@ -346,7 +346,7 @@ TEST_F(SettingsPanel, DigitFieldsTakeNoSignTypedButJudgeAPaste) {
         doubles::Paste(*divisionsXEdit, "-5");
         Press(updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
-        EXPECT_EQ(document.divisionsX, 10) << "never 5";
+        EXPECT_EQ(document.settings.divisionsX, 10) << "never 5";
         EXPECT_EQ(divisionsXEdit->text, "10");
     });
 }

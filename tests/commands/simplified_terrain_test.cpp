@@ -66,17 +66,17 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         Press(fullResolutionCheckBox);
         doubles::Paste(*errorEdit, "1");
         EXPECT_TRUE(fullResolutionCheckBox->checked);
-        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_EQ(document.settings.fullResolution, 0);
         EXPECT_EQ(document.mesh.points, points) << "nothing built before Mise à jour";
 
         // Divisions typed are not read with full resolution, whatever they hold.
         doubles::Paste(*divisionsXEdit, "99999");
         Press(updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_EQ(document.fullResolution, 1);
-        EXPECT_EQ(document.maxError, 0.01);
-        EXPECT_EQ(document.divisionsX, 16);
-        EXPECT_EQ(document.divisionsZ, 8);
+        EXPECT_EQ(document.settings.fullResolution, 1);
+        EXPECT_EQ(document.settings.maxError, 0.01);
+        EXPECT_EQ(document.settings.divisionsX, 16);
+        EXPECT_EQ(document.settings.divisionsZ, 8);
         EXPECT_EQ(divisionsXEdit->text, "16");
         EXPECT_EQ(divisionsZEdit->text, "8");
         ASSERT_TRUE(IsSimplified(document.mesh));
@@ -98,7 +98,7 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         // Unchecked, the divisions typed are read again.
         Press(fullResolutionCheckBox);
         PressUpdate("10", "5", "3");
-        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_EQ(document.settings.fullResolution, 0);
         EXPECT_EQ(document.mesh.pointCount, 6 * 4);
         EXPECT_TRUE(doubles::boxes.empty());
     });
@@ -152,7 +152,7 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
         EXPECT_EQ(document.terrainLoaded, 1);
         EXPECT_EQ(document.mesh.points, points);
-        EXPECT_EQ(document.fullResolution, 0);
+        EXPECT_EQ(document.settings.fullResolution, 0);
         EXPECT_FALSE(fullResolutionCheckBox->checked);
         EXPECT_EQ(divisionsXEdit->text, "10");
 
@@ -176,7 +176,7 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         OpenPicture(wide);
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_TRUE(IsSimplified(document.mesh));
-        EXPECT_EQ(document.divisionsX, 4199);
+        EXPECT_EQ(document.settings.divisionsX, 4199);
         EXPECT_EQ(divisionsXEdit->text, "4199");
     });
 }
@@ -214,7 +214,7 @@ TEST_F(SimplifiedTerrain, TheErrorIsReadLikeTheOtherFieldsAndWidensTheDivisions)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.error) + " " + c.divisionsX);
             doubles::boxes.clear();
-            const double before = document.maxError;
+            const double before = document.settings.maxError;
             doubles::Paste(*errorEdit, c.error);
             doubles::Paste(*divisionsXEdit, c.divisionsX);
             doubles::Paste(*divisionsZEdit, "1");
@@ -222,15 +222,15 @@ TEST_F(SimplifiedTerrain, TheErrorIsReadLikeTheOtherFieldsAndWidensTheDivisions)
             EXPECT_EQ(errorEdit->text, c.shown);
             if (c.message.empty()) {
                 EXPECT_TRUE(doubles::boxes.empty());
-                EXPECT_EQ(document.divisionsX, std::stoi(c.divisionsX));
+                EXPECT_EQ(document.settings.divisionsX, std::stoi(c.divisionsX));
                 continue;
             }
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text,
                       c.message + "\nLes paramètres précédents sont conservés.");
-            EXPECT_EQ(document.maxError, before);
+            EXPECT_EQ(document.settings.maxError, before);
         }
-        EXPECT_EQ(document.maxError, 1.0);
+        EXPECT_EQ(document.settings.maxError, 1.0);
     });
 }
 

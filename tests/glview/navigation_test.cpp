@@ -203,7 +203,7 @@ TEST_F(NavigationTest, FrameTerrainFitsATallTerrainWithItsRelief) {
         FreeTerrainMesh(document.mesh);
         BuildPeak(document.mesh, 200.0, shaded);
         document.terrainLoaded = 1;
-        document.divisionsX = document.divisionsZ = 2;
+        document.settings.divisionsX = document.settings.divisionsZ = 2;
         document.shadedMode = shaded ? 1 : 0;
         ApplyShadingMode(shaded);
         for (float rotation : {0.0f, 30.0f}) {
@@ -235,7 +235,7 @@ TEST_F(NavigationTest, ArraysAreBuiltAgainWhenTheTerrainIs) {
     document.terrainLoaded = 1;
     document.shadedMode = 1;
     ApplyShadingMode(true);
-    document.divisionsX = document.divisionsZ = 2;
+    document.settings.divisionsX = document.settings.divisionsZ = 2;
     BuildPeak(document.mesh, 10.0, true);
     platform::Repaint(*glView);
     const std::vector<std::uint8_t> low = Painted();

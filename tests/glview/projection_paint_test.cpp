@@ -127,8 +127,8 @@ TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         document.terrainLoaded = c.loaded ? 1 : 0;
-        document.divisionsX = document.divisionsZ = c.divisions;
-        document.quadMode = c.quadMode;
+        document.settings.divisionsX = document.settings.divisionsZ = c.divisions;
+        document.settings.quadMode = c.quadMode;
         document.shadedMode = c.shadedMode;
         document.rotationDegrees = c.rotation;
         ApplyShadingMode(c.shadedMode == 1);  // as the settings do on a change

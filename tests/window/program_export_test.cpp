@@ -91,7 +91,7 @@ void ExportScript() {
     TypeInto(heightEdit, "25");
     TypeInto(divisionsXEdit, "12");
     TypeInto(divisionsZEdit, "-7");
-    EXPECT_EQ(document.divisionsX, 10) << "nothing applies before Mise à jour";
+    EXPECT_EQ(document.settings.divisionsX, 10) << "nothing applies before Mise à jour";
     Click(updateButton);
     ASSERT_EQ(doubles::boxes.size(), 1u) << "a negative count is refused";
     EXPECT_EQ(doubles::boxes[0].text.rfind("Nombre de divisions Z : « -7 »", 0), 0u);
@@ -103,15 +103,15 @@ void ExportScript() {
     TypeInto(divisionsXEdit, "12");
     TypeInto(divisionsZEdit, "7");
     Click(updateButton);
-    EXPECT_EQ(document.maxHeight, 25.0);
-    EXPECT_EQ(document.divisionsX, 12);
-    EXPECT_EQ(document.divisionsZ, 7);
+    EXPECT_EQ(document.settings.maxHeight, 25.0);
+    EXPECT_EQ(document.settings.divisionsX, 12);
+    EXPECT_EQ(document.settings.divisionsZ, 7);
     EXPECT_EQ(document.mesh.pointCount, 13 * 8);
 
     Click(gridCheckBox);
     Click(quadsCheckBox);
     EXPECT_EQ(document.shadedMode, 1);
-    EXPECT_EQ(document.quadMode, 1);
+    EXPECT_EQ(document.settings.quadMode, 1);
     EXPECT_FALSE(IsChecked(*gridCheckBox));
     EXPECT_TRUE(IsChecked(*quadsCheckBox));
     Capture lit;

@@ -1,4 +1,4 @@
-#include "terrain/terrain_document.h"
+#include "terrain/terrain_settings.h"
 
 #include <cfloat>
 #include <cmath>
