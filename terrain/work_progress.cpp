@@ -15,7 +15,8 @@ void WorkProgress::Begin(const std::string& phase, std::int64_t total) {
 
 void WorkProgress::Advance(std::int64_t done) {
     const std::int64_t total = total_.load(std::memory_order_relaxed);
-    const std::int64_t now = std::min(done_.fetch_add(done, std::memory_order_relaxed) + done, total);
+    const std::int64_t now =
+        std::min(done_.fetch_add(done, std::memory_order_relaxed) + done, total);
     const std::int64_t thousandths = now * 1000 / total;
     std::int64_t told = told_.load(std::memory_order_relaxed);
     while (thousandths > told) {
