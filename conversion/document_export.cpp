@@ -1,8 +1,9 @@
-#include "picture/document_export.h"
+#include "conversion/document_export.h"
 
-#include "picture/picture_texture.h"
+#include "conversion/picture_texture.h"
 
-int WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format, std::string& path) {
+WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
+                                 std::string& path, WorkProgress* progress) {
     TerrainExport terrain;
     terrain.mesh = &document.mesh;
     terrain.quads = document.settings.quadMode != 0;
@@ -11,8 +12,8 @@ int WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format, s
     terrain.base = document.settings.baseThickness;
     PictureTexture texture;
     if (format == ExportFormat::Gltf) {
-        if (!MakePictureTexture(document.picture, texture)) return 0;
+        if (!MakePictureTexture(document.picture, texture)) return WriteResult::Failure(0);
         terrain.texture = &texture.gltf;
     }
-    return WriteTerrain(format, terrain, path);
+    return WriteTerrain(format, terrain, path, progress);
 }
