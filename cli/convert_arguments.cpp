@@ -1,10 +1,12 @@
 #include "cli/convert_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "terrain/terrain_document.h"
 #include "terrain/whole_number.h"
@@ -120,6 +122,22 @@ std::optional<std::string> ParseThreads(std::string_view text, std::int32_t& thr
     return std::nullopt;
 }
 
+// The formats' names, or their extensions each once, "a, b ou c" with
+// conjunction before the last.
+std::string FormatList(bool extensions, const char* conjunction) {
+    std::vector<std::string> items;
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        const std::string item = extensions ? info.extension : info.name;
+        if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) list += i + 1 == items.size() ? std::string(" ") + conjunction + " " : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
 CommandLine Refused(std::string error) {
     CommandLine line;
     line.action = CommandAction::UsageError;
@@ -188,9 +206,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
         if (name == "--format") {
             format = FormatNamed(*value);
             if (!format) {
-                return Refused("Format inconnu : " + Quoted(*value) +
-                               " ; les formats sont an8, videoscape, wavefront, stl, 3mf, glb "
-                               "et ply");
+                return Refused("Format inconnu : " + Quoted(*value) + " ; les formats sont " +
+                               FormatList(false, "et"));
             }
         } else if (name == "--height") {
             if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
@@ -241,8 +258,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (!format) format = FormatOfExtension(settings.outputPath);
     if (!format) {
         return Refused("Format inconnu pour " + Quoted(settings.outputPath) +
-                       " ; donnez --format (an8, videoscape, wavefront, stl, 3mf, glb ou ply) "
-                       "ou un nom en .an8, .obj, .stl, .3mf, .glb ou .ply");
+                       " ; donnez --format (" + FormatList(false, "ou") + ") ou un nom en " +
+                       FormatList(true, "ou"));
     }
     settings.format = *format;
     line.action = CommandAction::Convert;
