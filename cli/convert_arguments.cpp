@@ -122,11 +122,12 @@ std::optional<std::string> ParseThreads(std::string_view text, std::int32_t& thr
     return std::nullopt;
 }
 
-// The formats' names, or their extensions each once, "a, b ou c" with
-// conjunction before the last.
+// The formats' names, or the extensions that name one, each once: "a, b ou
+// c" with conjunction before the last.
 std::string FormatList(bool extensions, const char* conjunction) {
     std::vector<std::string> items;
     for (const ExportFormatInfo& info : ExportFormats()) {
+        if (extensions && !info.byExtension) continue;
         const std::string item = extensions ? info.extension : info.name;
         if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
     }

@@ -11,7 +11,7 @@ WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat f
     terrain.divisionsZ = document.settings.divisionsZ;
     terrain.base = document.settings.baseThickness;
     PictureTexture texture;
-    if (format == ExportFormat::Gltf) {
+    if (FormatInfo(format).textured) {
         if (!MakePictureTexture(document.picture, texture)) return WriteResult::Failure(0);
         terrain.texture = &texture.gltf;
     }

@@ -10,9 +10,9 @@
 #include "terrain/work_progress.h"
 
 // Writes document's mesh in format to path (completed by the naming rule),
-// with its quad mode, divisions and base thickness, and for glTF its picture,
-// telling progress and stopping when it asks as the writers do. Returns Ok,
-// or a failure (the texture could not be made, or the file written) or the
-// stop; the target is then as it was.
+// with its quad mode, divisions and base thickness, and its picture for the
+// formats that carry one, telling progress and stopping when it asks as the
+// writers do. Returns Ok, or a failure (the texture could not be made, or the
+// file written) or the stop; the target is then as it was.
 WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
                                  std::string& path, WorkProgress* progress = nullptr);

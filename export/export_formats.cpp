@@ -12,39 +12,39 @@ namespace {
 
 constexpr ExportFormatInfo kFormats[] = {
     {ExportFormat::Anim8or, "an8", ".an8", 4003, "Exporter vers &Anim8or (.an8)",
-     "Fichiers Anim8or (*.an8)", "*.an8", false, "Anim8or (.an8)",
+     "Fichiers Anim8or (*.an8)", "*.an8", false, true, false, "Anim8or (.an8)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportAnim8or(*t.mesh, t.quads, path, progress);
      }},
     {ExportFormat::Videoscape, "videoscape", ".obj", 4004,
      "Exporter vers &Blender (videoscape)(.obj)", "Fichiers Videoscape/Wavefront (*.obj)", "*.obj",
-     false, "Blender, Videoscape (.obj)",
+     false, false, false, "Blender, Videoscape (.obj)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportVideoscape(*t.mesh, t.quads, path, progress);
      }},
     {ExportFormat::Wavefront, "wavefront", ".obj", 4011, "Exporter vers &Wavefront (.obj)\tCtrl+E",
-     "Fichiers Videoscape/Wavefront (*.obj)", "*.obj", false, "Wavefront (.obj)",
+     "Fichiers Videoscape/Wavefront (*.obj)", "*.obj", false, true, false, "Wavefront (.obj)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportWavefront(*t.mesh, t.quads, path, progress);
      }},
     {ExportFormat::Stl, "stl", ".stl", 4012, "Exporter vers &STL (impression 3D)(.stl)",
-     "Fichiers STL (*.stl)", "*.stl", true, "STL, pour l'impression 3D (.stl)",
+     "Fichiers STL (*.stl)", "*.stl", true, true, false, "STL, pour l'impression 3D (.stl)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportStl(*t.mesh, t.quads, t.base, path, progress);
      }},
     {ExportFormat::ThreeMf, "3mf", ".3mf", 4013, "Exporter vers &3MF (impression 3D)(.3mf)",
-     "Fichiers 3MF (*.3mf)", "*.3mf", true, "3MF (.3mf)",
+     "Fichiers 3MF (*.3mf)", "*.3mf", true, true, false, "3MF (.3mf)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return Export3mf(*t.mesh, t.quads, t.base, path, progress);
      }},
     {ExportFormat::Gltf, "glb", ".glb", 4014, "Exporter vers &glTF (.glb)", "Fichiers glTF (*.glb)",
-     "*.glb", false, "glTF (.glb), l'image drapée sur le terrain",
+     "*.glb", false, true, true, "glTF (.glb), l'image drapée sur le terrain",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
                            t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress);
      }},
     {ExportFormat::Ply, "ply", ".ply", 4015, "Exporter vers &PLY (.ply)", "Fichiers PLY (*.ply)",
-     "*.ply", false, "PLY (.ply)",
+     "*.ply", false, true, false, "PLY (.ply)",
      [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
          return ExportPly(*t.mesh, t.quads, path, progress);
      }},
@@ -75,10 +75,8 @@ std::optional<ExportFormat> FormatNamed(std::string_view name) {
 }
 
 std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
-    // The first format of an extension is not always the one it names:
-    // Videoscape files are .obj too, and are asked for by name.
     for (const ExportFormatInfo& info : kFormats) {
-        if (info.format != ExportFormat::Videoscape && path.ends_with(info.extension)) {
+        if (info.byExtension && path.ends_with(info.extension)) {
             return info.format;
         }
     }

@@ -42,7 +42,11 @@ struct ExportFormatInfo {
     // The Save dialog's file type; formats of one extension share one.
     const char* filterLabel;
     const char* filterPatterns;
-    bool solid;            // a closed solid for printing, which needs cells on both axes
+    bool solid;  // a closed solid for printing, which needs cells on both axes
+    // The format an output's extension names without --format (.obj names
+    // Wavefront, not Videoscape).
+    bool byExtension;
+    bool textured;         // carries the picture (TerrainExport::texture)
     const char* helpLine;  // the help's line among the formats written
     TerrainWriter write;
 };
