@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -267,7 +269,11 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     return line;
 }
 
-const char* ConvertUsageText() {
+namespace {
+
+// The usage up to the options' list, then from --height on; --format's lines
+// come from the table of formats.
+const char* UsageStart() {
     return "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
            "\n"
            "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) ou un modèle de\n"
@@ -275,14 +281,11 @@ const char* ConvertUsageText() {
            "SORTIE, octet pour octet comme l'exportation de Kelvarion avec les mêmes\n"
            "réglages.\n"
            "\n"
-           "Options :\n"
-           "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj),\n"
-           "                     wavefront (Wavefront .obj), stl ou 3mf (solides pour\n"
-           "                     l'impression 3D, en millimètres), glb (glTF avec\n"
-           "                     l'image) ou ply ; sans cette option, le format vient\n"
-           "                     de l'extension de SORTIE : .an8, .obj (Wavefront),\n"
-           "                     .stl, .3mf, .glb ou .ply\n"
-           "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
+           "Options :\n";
+}
+
+const char* UsageEnd() {
+    return "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
            "                     tout nombre fini de -3.4e38 à 3.4e38, négatif compris\n"
            "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
            "                     (par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
@@ -315,4 +318,75 @@ const char* ConvertUsageText() {
            "\n"
            "Code de sortie : 0 réussite, 1 échec (image illisible, mémoire, écriture),\n"
            "2 ligne de commande refusée.\n";
+}
+
+// What --format takes: the formats in the table's order, ", " between them
+// but " ou " after a bare name, which shares the next one's words, and
+// before the last; then the extensions that name a format, that of several
+// formats with the name of the one it names.
+std::string FormatUsage() {
+    const std::span<const ExportFormatInfo> formats = ExportFormats();
+    std::string text;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) {
+            const bool shared = std::string_view(formats[i - 1].usage) == formats[i - 1].name;
+            text += shared || i + 1 == formats.size() ? " ou " : ", ";
+        }
+        text += formats[i].usage;
+    }
+    text += " ; sans cette option, le format vient de l'extension de SORTIE : ";
+    std::vector<std::string> extensions;
+    for (const ExportFormatInfo& info : formats) {
+        if (!info.byExtension) continue;
+        std::string item = info.extension;
+        if (std::count_if(formats.begin(), formats.end(), [&](const ExportFormatInfo& other) {
+                return std::string_view(other.extension) == info.extension;
+            }) > 1) {
+            const std::string_view title = info.helpLine;
+            item += " (" + std::string(title.substr(0, title.find(" ("))) + ")";
+        }
+        extensions.push_back(item);
+    }
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) text += i + 1 == extensions.size() ? " ou " : ", ";
+        text += extensions[i];
+    }
+    return text;
+}
+
+// text's words in lines of at most 74 characters, the first after the
+// option's name, the others under it.
+std::string OptionLines(const std::string& option, const std::string& text) {
+    const std::string indent(21, ' ');
+    const auto width = [](const std::string& line) {
+        // Characters, not bytes: a UTF-8 character's bytes after its first
+        // are 10xxxxxx.
+        return std::count_if(line.begin(), line.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    std::string lines;
+    std::string line = "  " + option + std::string(indent.size() - 2 - option.size(), ' ');
+    bool empty = true;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!empty && width(line) + 1 + width(word) > 74) {
+            lines += line + "\n";
+            line = indent;
+            empty = true;
+        }
+        line += (empty ? "" : " ") + word;
+        empty = false;
+        start = end + 1;
+    }
+    return lines + line + "\n";
+}
+
+}  // namespace
+
+const char* ConvertUsageText() {
+    static const std::string text =
+        UsageStart() + OptionLines("--format FORMAT", FormatUsage()) + UsageEnd();
+    return text.c_str();
 }

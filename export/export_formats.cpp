@@ -11,43 +11,117 @@
 namespace {
 
 constexpr ExportFormatInfo kFormats[] = {
-    {ExportFormat::Anim8or, "an8", ".an8", 4003, "Exporter vers &Anim8or (.an8)",
-     "Fichiers Anim8or (*.an8)", "*.an8", false, true, false, "Anim8or (.an8)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportAnim8or(*t.mesh, t.quads, path, progress);
-     }},
-    {ExportFormat::Videoscape, "videoscape", ".obj", 4004,
-     "Exporter vers &Blender (videoscape)(.obj)", "Fichiers Videoscape/Wavefront (*.obj)", "*.obj",
-     false, false, false, "Blender, Videoscape (.obj)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportVideoscape(*t.mesh, t.quads, path, progress);
-     }},
-    {ExportFormat::Wavefront, "wavefront", ".obj", 4011, "Exporter vers &Wavefront (.obj)\tCtrl+E",
-     "Fichiers Videoscape/Wavefront (*.obj)", "*.obj", false, true, false, "Wavefront (.obj)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportWavefront(*t.mesh, t.quads, path, progress);
-     }},
-    {ExportFormat::Stl, "stl", ".stl", 4012, "Exporter vers &STL (impression 3D)(.stl)",
-     "Fichiers STL (*.stl)", "*.stl", true, true, false, "STL, pour l'impression 3D (.stl)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportStl(*t.mesh, t.quads, t.base, path, progress);
-     }},
-    {ExportFormat::ThreeMf, "3mf", ".3mf", 4013, "Exporter vers &3MF (impression 3D)(.3mf)",
-     "Fichiers 3MF (*.3mf)", "*.3mf", true, true, false, "3MF (.3mf)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return Export3mf(*t.mesh, t.quads, t.base, path, progress);
-     }},
-    {ExportFormat::Gltf, "glb", ".glb", 4014, "Exporter vers &glTF (.glb)", "Fichiers glTF (*.glb)",
-     "*.glb", false, true, true, "glTF (.glb), l'image drapée sur le terrain",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
-                           t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress);
-     }},
-    {ExportFormat::Ply, "ply", ".ply", 4015, "Exporter vers &PLY (.ply)", "Fichiers PLY (*.ply)",
-     "*.ply", false, true, false, "PLY (.ply)",
-     [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-         return ExportPly(*t.mesh, t.quads, path, progress);
-     }},
+    {.format = ExportFormat::Anim8or,
+     .name = "an8",
+     .extension = ".an8",
+     .commandId = 4003,
+     .menuLabel = "Exporter vers &Anim8or (.an8)",
+     .filterLabel = "Fichiers Anim8or (*.an8)",
+     .filterPatterns = "*.an8",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "Anim8or (.an8)",
+     .usage = "an8 (Anim8or)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportAnim8or(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Videoscape,
+     .name = "videoscape",
+     .extension = ".obj",
+     .commandId = 4004,
+     .menuLabel = "Exporter vers &Blender (videoscape)(.obj)",
+     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .filterPatterns = "*.obj",
+     .solid = false,
+     .byExtension = false,
+     .textured = false,
+     .helpLine = "Blender, Videoscape (.obj)",
+     .usage = "videoscape (Videoscape .obj)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportVideoscape(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Wavefront,
+     .name = "wavefront",
+     .extension = ".obj",
+     .commandId = 4011,
+     .menuLabel = "Exporter vers &Wavefront (.obj)\tCtrl+E",
+     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .filterPatterns = "*.obj",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "Wavefront (.obj)",
+     .usage = "wavefront (Wavefront .obj)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportWavefront(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Stl,
+     .name = "stl",
+     .extension = ".stl",
+     .commandId = 4012,
+     .menuLabel = "Exporter vers &STL (impression 3D)(.stl)",
+     .filterLabel = "Fichiers STL (*.stl)",
+     .filterPatterns = "*.stl",
+     .solid = true,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "STL, pour l'impression 3D (.stl)",
+     .usage = "stl",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportStl(*t.mesh, t.quads, t.base, path, progress);
+         }},
+    {.format = ExportFormat::ThreeMf,
+     .name = "3mf",
+     .extension = ".3mf",
+     .commandId = 4013,
+     .menuLabel = "Exporter vers &3MF (impression 3D)(.3mf)",
+     .filterLabel = "Fichiers 3MF (*.3mf)",
+     .filterPatterns = "*.3mf",
+     .solid = true,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "3MF (.3mf)",
+     .usage = "3mf (solides pour l'impression 3D, en millimètres)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return Export3mf(*t.mesh, t.quads, t.base, path, progress);
+         }},
+    {.format = ExportFormat::Gltf,
+     .name = "glb",
+     .extension = ".glb",
+     .commandId = 4014,
+     .menuLabel = "Exporter vers &glTF (.glb)",
+     .filterLabel = "Fichiers glTF (*.glb)",
+     .filterPatterns = "*.glb",
+     .solid = false,
+     .byExtension = true,
+     .textured = true,
+     .helpLine = "glTF (.glb), l'image drapée sur le terrain",
+     .usage = "glb (glTF avec l'image)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
+                               t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress);
+         }},
+    {.format = ExportFormat::Ply,
+     .name = "ply",
+     .extension = ".ply",
+     .commandId = 4015,
+     .menuLabel = "Exporter vers &PLY (.ply)",
+     .filterLabel = "Fichiers PLY (*.ply)",
+     .filterPatterns = "*.ply",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "PLY (.ply)",
+     .usage = "ply",
+     .write = [](const TerrainExport& t, std::string& path,
+                 WorkProgress* progress) { return ExportPly(*t.mesh, t.quads, path, progress); }},
 };
 
 // The rows stand in the order of the enumeration, which indexes them.

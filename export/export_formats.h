@@ -48,6 +48,9 @@ struct ExportFormatInfo {
     bool byExtension;
     bool textured;         // carries the picture (TerrainExport::texture)
     const char* helpLine;  // the help's line among the formats written
+    // The converter's help for --format: the name and what it writes, or the
+    // bare name when it shares the next format's words ("stl ou 3mf (...)").
+    const char* usage;
     TerrainWriter write;
 };
 
