@@ -72,14 +72,14 @@ std::string FileIn(const std::string& name) {
     return (kFolder / name).string();
 }
 
-int WritePly(bool quads, std::string& path) { return ExportPly(mesh, quads, path); }
+bool WritePly(bool quads, std::string& path) { return ExportPly(mesh, quads, path).Ok(); }
 
-int WriteGltf(bool quads, std::string& path) {
+bool WriteGltf(bool quads, std::string& path) {
     const GltfTexture texture{TextureBytes().data(), TextureBytes().size(), "image/jpeg"};
-    return ExportGltf(mesh, kDivisions, kDivisions, quads, texture, path);
+    return ExportGltf(mesh, kDivisions, kDivisions, quads, texture, path).Ok();
 }
 
-using Writer = int (*)(bool quads, std::string& path);
+using Writer = bool (*)(bool quads, std::string& path);
 
 void WriterBench(benchmark::State& state, Writer writer, bool quads, std::string name) {
     EnsureMesh();
@@ -90,7 +90,7 @@ void WriterBench(benchmark::State& state, Writer writer, bool quads, std::string
     for (auto _ : state) {
         RemoveUntimed(state, target);
         std::string path = target;
-        if (writer(quads, path) == 0) {
+        if (!writer(quads, path)) {
             state.SkipWithError("export failed");
         }
     }

@@ -65,7 +65,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-using SolidWriter = int (*)(const TerrainMesh&, bool, double, std::string&);
+using SolidWriter = WriteResult (*)(const TerrainMesh&, bool, double, std::string&, WorkProgress*);
 
 // Each round's writer and floor times, by writer.
 std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> rounds;
@@ -79,7 +79,7 @@ void WriterBench(benchmark::State& state, SolidWriter writer, const char* name, 
     const std::string target = FileIn(name);
     const std::string floorPath = FileIn("floor.out");
     std::string warmUp = target;
-    if (writer(mesh, quads, kBase, warmUp) == 0) {
+    if (!writer(mesh, quads, kBase, warmUp, nullptr)) {
         state.SkipWithError("export failed");
         return;
     }
@@ -91,7 +91,7 @@ void WriterBench(benchmark::State& state, SolidWriter writer, const char* name, 
         std::filesystem::remove(floorPath);
         const auto start = std::chrono::steady_clock::now();
         std::string path = target;
-        if (writer(mesh, quads, kBase, path) == 0) {
+        if (!writer(mesh, quads, kBase, path, nullptr)) {
             state.SkipWithError("export failed");
         }
         writerTimes.push_back(Seconds(start));
@@ -119,7 +119,7 @@ long PeakGrowth(SolidWriter writer, const char* name, bool quads) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = field("VmRSS:");
     std::string path = FileIn(name);
-    writer(mesh, quads, kBase, path);
+    writer(mesh, quads, kBase, path, nullptr);
     std::filesystem::remove(path);
     return field("VmHWM:") - before;
 }

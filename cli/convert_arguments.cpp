@@ -1,10 +1,14 @@
 #include "cli/convert_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "terrain/terrain_document.h"
 #include "terrain/whole_number.h"
@@ -120,6 +124,23 @@ std::optional<std::string> ParseThreads(std::string_view text, std::int32_t& thr
     return std::nullopt;
 }
 
+// The formats' names, or the extensions that name one, each once: "a, b ou
+// c" with conjunction before the last.
+std::string FormatList(bool extensions, const char* conjunction) {
+    std::vector<std::string> items;
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        if (extensions && !info.byExtension) continue;
+        const std::string item = extensions ? info.extension : info.name;
+        if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) list += i + 1 == items.size() ? std::string(" ") + conjunction + " " : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
 CommandLine Refused(std::string error) {
     CommandLine line;
     line.action = CommandAction::UsageError;
@@ -188,9 +209,8 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
         if (name == "--format") {
             format = FormatNamed(*value);
             if (!format) {
-                return Refused("Format inconnu : " + Quoted(*value) +
-                               " ; les formats sont an8, videoscape, wavefront, stl, 3mf, glb "
-                               "et ply");
+                return Refused("Format inconnu : " + Quoted(*value) + " ; les formats sont " +
+                               FormatList(false, "et"));
             }
         } else if (name == "--height") {
             if (auto error = ParseHeight(*value, settings.maxHeight)) return Refused(*error);
@@ -241,15 +261,19 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (!format) format = FormatOfExtension(settings.outputPath);
     if (!format) {
         return Refused("Format inconnu pour " + Quoted(settings.outputPath) +
-                       " ; donnez --format (an8, videoscape, wavefront, stl, 3mf, glb ou ply) "
-                       "ou un nom en .an8, .obj, .stl, .3mf, .glb ou .ply");
+                       " ; donnez --format (" + FormatList(false, "ou") + ") ou un nom en " +
+                       FormatList(true, "ou"));
     }
     settings.format = *format;
     line.action = CommandAction::Convert;
     return line;
 }
 
-const char* ConvertUsageText() {
+namespace {
+
+// The usage up to the options' list, then from --height on; --format's lines
+// come from the table of formats.
+const char* UsageStart() {
     return "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
            "\n"
            "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) ou un modèle de\n"
@@ -257,14 +281,11 @@ const char* ConvertUsageText() {
            "SORTIE, octet pour octet comme l'exportation de Kelvarion avec les mêmes\n"
            "réglages.\n"
            "\n"
-           "Options :\n"
-           "  --format FORMAT    an8 (Anim8or), videoscape (Videoscape .obj),\n"
-           "                     wavefront (Wavefront .obj), stl ou 3mf (solides pour\n"
-           "                     l'impression 3D, en millimètres), glb (glTF avec\n"
-           "                     l'image) ou ply ; sans cette option, le format vient\n"
-           "                     de l'extension de SORTIE : .an8, .obj (Wavefront),\n"
-           "                     .stl, .3mf, .glb ou .ply\n"
-           "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
+           "Options :\n";
+}
+
+const char* UsageEnd() {
+    return "  --height H         hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
            "                     tout nombre fini de -3.4e38 à 3.4e38, négatif compris\n"
            "  --divisions X[xZ]  nombre de cases en X et en Z, de 0 à 4096 chacun\n"
            "                     (par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
@@ -297,4 +318,75 @@ const char* ConvertUsageText() {
            "\n"
            "Code de sortie : 0 réussite, 1 échec (image illisible, mémoire, écriture),\n"
            "2 ligne de commande refusée.\n";
+}
+
+// What --format takes: the formats in the table's order, ", " between them
+// but " ou " after a bare name, which shares the next one's words, and
+// before the last; then the extensions that name a format, that of several
+// formats with the name of the one it names.
+std::string FormatUsage() {
+    const std::span<const ExportFormatInfo> formats = ExportFormats();
+    std::string text;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) {
+            const bool shared = std::string_view(formats[i - 1].usage) == formats[i - 1].name;
+            text += shared || i + 1 == formats.size() ? " ou " : ", ";
+        }
+        text += formats[i].usage;
+    }
+    text += " ; sans cette option, le format vient de l'extension de SORTIE : ";
+    std::vector<std::string> extensions;
+    for (const ExportFormatInfo& info : formats) {
+        if (!info.byExtension) continue;
+        std::string item = info.extension;
+        if (std::count_if(formats.begin(), formats.end(), [&](const ExportFormatInfo& other) {
+                return std::string_view(other.extension) == info.extension;
+            }) > 1) {
+            const std::string_view title = info.helpLine;
+            item += " (" + std::string(title.substr(0, title.find(" ("))) + ")";
+        }
+        extensions.push_back(item);
+    }
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) text += i + 1 == extensions.size() ? " ou " : ", ";
+        text += extensions[i];
+    }
+    return text;
+}
+
+// text's words in lines of at most 74 characters, the first after the
+// option's name, the others under it.
+std::string OptionLines(const std::string& option, const std::string& text) {
+    const std::string indent(21, ' ');
+    const auto width = [](const std::string& line) {
+        // Characters, not bytes: a UTF-8 character's bytes after its first
+        // are 10xxxxxx.
+        return std::count_if(line.begin(), line.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    std::string lines;
+    std::string line = "  " + option + std::string(indent.size() - 2 - option.size(), ' ');
+    bool empty = true;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!empty && width(line) + 1 + width(word) > 74) {
+            lines += line + "\n";
+            line = indent;
+            empty = true;
+        }
+        line += (empty ? "" : " ") + word;
+        empty = false;
+        start = end + 1;
+    }
+    return lines + line + "\n";
+}
+
+}  // namespace
+
+const char* ConvertUsageText() {
+    static const std::string text =
+        UsageStart() + OptionLines("--format FORMAT", FormatUsage()) + UsageEnd();
+    return text.c_str();
 }

@@ -13,12 +13,11 @@
 
 #include "cli/convert_arguments.h"
 #include "cli/convert_progress.h"
+#include "conversion/document_export.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
 #include "export/temporary_cleanup.h"
-#include "export/write_failure.h"
-#include "picture/document_export.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_build.h"
@@ -90,8 +89,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                 "« " + settings.picturePath +
                 " » n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
         }
-        document.settings.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                             picture.groundHeight, settings.exaggeration);
+        document.settings.maxHeight =
+            TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                            picture.groundHeight, settings.exaggeration);
         if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
                         std::to_string(document.settings.maxHeight));
@@ -124,9 +124,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");
-    ClearWriteFailure();
-    if (!WriteDocumentTerrain(document, settings.format, path)) {
-        const std::string reason = WriteFailureReason();
+    if (const WriteResult written = WriteDocumentTerrain(document, settings.format, path);
+        !written.Ok()) {
+        const std::string reason = written.Reason();
         return Fail("Impossible d'écrire le fichier « " + path + " »" +
                     (reason.empty() ? "" : " : " + reason));
     }

@@ -1,5 +1,6 @@
 #include "export/anim8or_export.h"
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
@@ -40,17 +41,19 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
 
 }  // namespace
 
-int ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path) {
+WriteResult ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path,
+                          WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
     const TerrainPoint* const points = mesh.points;
     const TerrainFace* const faces = mesh.faces;
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
-    ApplyExportName(path, ".an8");
+    ApplyExportName(path, FormatInfo(ExportFormat::Anim8or).extension);
     TextWriter writer;
-    if (writer.Open(path) == 0) {
-        return 0;
+    if (WriteResult opened = writer.Open(path, progress, std::int64_t{pointCount} + faceCount);
+        !opened.Ok()) {
+        return opened;
     }
     writer.Text(
         "header {\r\n  version { \"0.7\" }\r\n  build { \"2001.10.31\" }\r\n}\r\n"

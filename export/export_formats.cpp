@@ -11,16 +11,131 @@
 namespace {
 
 constexpr ExportFormatInfo kFormats[] = {
-    {ExportFormat::Anim8or, "an8", ".an8", false},
-    {ExportFormat::Videoscape, "videoscape", ".obj", false},
-    {ExportFormat::Wavefront, "wavefront", ".obj", false},
-    {ExportFormat::Stl, "stl", ".stl", true},
-    {ExportFormat::ThreeMf, "3mf", ".3mf", true},
-    {ExportFormat::Gltf, "glb", ".glb", false},
-    {ExportFormat::Ply, "ply", ".ply", false},
+    {.format = ExportFormat::Anim8or,
+     .name = "an8",
+     .extension = ".an8",
+     .commandId = 4003,
+     .menuLabel = "Exporter vers &Anim8or (.an8)",
+     .filterLabel = "Fichiers Anim8or (*.an8)",
+     .filterPatterns = "*.an8",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "Anim8or (.an8)",
+     .usage = "an8 (Anim8or)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportAnim8or(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Videoscape,
+     .name = "videoscape",
+     .extension = ".obj",
+     .commandId = 4004,
+     .menuLabel = "Exporter vers &Blender (videoscape)(.obj)",
+     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .filterPatterns = "*.obj",
+     .solid = false,
+     .byExtension = false,
+     .textured = false,
+     .helpLine = "Blender, Videoscape (.obj)",
+     .usage = "videoscape (Videoscape .obj)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportVideoscape(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Wavefront,
+     .name = "wavefront",
+     .extension = ".obj",
+     .commandId = 4011,
+     .menuLabel = "Exporter vers &Wavefront (.obj)\tCtrl+E",
+     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .filterPatterns = "*.obj",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "Wavefront (.obj)",
+     .usage = "wavefront (Wavefront .obj)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportWavefront(*t.mesh, t.quads, path, progress);
+         }},
+    {.format = ExportFormat::Stl,
+     .name = "stl",
+     .extension = ".stl",
+     .commandId = 4012,
+     .menuLabel = "Exporter vers &STL (impression 3D)(.stl)",
+     .filterLabel = "Fichiers STL (*.stl)",
+     .filterPatterns = "*.stl",
+     .solid = true,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "STL, pour l'impression 3D (.stl)",
+     .usage = "stl",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportStl(*t.mesh, t.quads, t.base, path, progress);
+         }},
+    {.format = ExportFormat::ThreeMf,
+     .name = "3mf",
+     .extension = ".3mf",
+     .commandId = 4013,
+     .menuLabel = "Exporter vers &3MF (impression 3D)(.3mf)",
+     .filterLabel = "Fichiers 3MF (*.3mf)",
+     .filterPatterns = "*.3mf",
+     .solid = true,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "3MF (.3mf)",
+     .usage = "3mf (solides pour l'impression 3D, en millimètres)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return Export3mf(*t.mesh, t.quads, t.base, path, progress);
+         }},
+    {.format = ExportFormat::Gltf,
+     .name = "glb",
+     .extension = ".glb",
+     .commandId = 4014,
+     .menuLabel = "Exporter vers &glTF (.glb)",
+     .filterLabel = "Fichiers glTF (*.glb)",
+     .filterPatterns = "*.glb",
+     .solid = false,
+     .byExtension = true,
+     .textured = true,
+     .helpLine = "glTF (.glb), l'image drapée sur le terrain",
+     .usage = "glb (glTF avec l'image)",
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
+                               t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress);
+         }},
+    {.format = ExportFormat::Ply,
+     .name = "ply",
+     .extension = ".ply",
+     .commandId = 4015,
+     .menuLabel = "Exporter vers &PLY (.ply)",
+     .filterLabel = "Fichiers PLY (*.ply)",
+     .filterPatterns = "*.ply",
+     .solid = false,
+     .byExtension = true,
+     .textured = false,
+     .helpLine = "PLY (.ply)",
+     .usage = "ply",
+     .write = [](const TerrainExport& t, std::string& path,
+                 WorkProgress* progress) { return ExportPly(*t.mesh, t.quads, path, progress); }},
 };
 
+// The rows stand in the order of the enumeration, which indexes them.
+constexpr bool InEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kFormats); ++i) {
+        if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
+    }
+    return true;
+}
+static_assert(InEnumOrder());
+
 }  // namespace
+
+std::span<const ExportFormatInfo> ExportFormats() { return kFormats; }
 
 const ExportFormatInfo& FormatInfo(ExportFormat format) {
     return kFormats[static_cast<int>(format)];
@@ -34,29 +149,25 @@ std::optional<ExportFormat> FormatNamed(std::string_view name) {
 }
 
 std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
-    // Videoscape files are .obj too; they are asked for by name.
     for (const ExportFormatInfo& info : kFormats) {
-        if (info.format != ExportFormat::Videoscape && path.ends_with(info.extension)) {
+        if (info.byExtension && path.ends_with(info.extension)) {
             return info.format;
         }
     }
     return std::nullopt;
 }
 
-int WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path) {
-    const TerrainMesh& mesh = *terrain.mesh;
-    // A simplified mesh has no cells to make quads of.
-    const bool quads = terrain.quads && !IsSimplified(mesh);
-    switch (format) {
-        case ExportFormat::Anim8or: return ExportAnim8or(mesh, quads, path);
-        case ExportFormat::Videoscape: return ExportVideoscape(mesh, quads, path);
-        case ExportFormat::Wavefront: return ExportWavefront(mesh, quads, path);
-        case ExportFormat::Stl: return ExportStl(mesh, quads, terrain.base, path);
-        case ExportFormat::ThreeMf: return Export3mf(mesh, quads, terrain.base, path);
-        case ExportFormat::Gltf:
-            return ExportGltf(mesh, terrain.divisionsX, terrain.divisionsZ, quads,
-                              *terrain.texture, path);
-        case ExportFormat::Ply: return ExportPly(mesh, quads, path);
+std::optional<ExportFormat> FormatOfCommand(int id) {
+    for (const ExportFormatInfo& info : kFormats) {
+        if (id == info.commandId) return info.format;
     }
-    return 0;
+    return std::nullopt;
+}
+
+WriteResult WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path,
+                         WorkProgress* progress) {
+    TerrainExport written = terrain;
+    // A simplified mesh has no cells to make quads of.
+    written.quads = terrain.quads && !IsSimplified(*terrain.mesh);
+    return FormatInfo(format).write(written, path, progress);
 }

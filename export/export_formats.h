@@ -1,31 +1,21 @@
-// The formats the terrain is written in, by name and extension, and one
-// entry that writes any of them.
+// The formats the terrain is written in: one row each, which names the
+// format everywhere it shows (the converter's --format, the naming rule's
+// extension, the menu, the Save dialog, the help) and the writer to call.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 
 struct GltfTexture;
 
 enum class ExportFormat { Anim8or, Videoscape, Wavefront, Stl, ThreeMf, Gltf, Ply };
-
-struct ExportFormatInfo {
-    ExportFormat format;
-    const char* name;       // as the converter's --format takes it
-    const char* extension;  // the naming rule's, with its dot
-    bool solid;             // a closed solid for printing, which needs cells on both axes
-};
-
-const ExportFormatInfo& FormatInfo(ExportFormat format);
-// The format of a --format name, or none.
-std::optional<ExportFormat> FormatNamed(std::string_view name);
-// The format a path's extension names, byte for byte like the naming rule
-// (".OBJ" names none); .obj is Wavefront's.
-std::optional<ExportFormat> FormatOfExtension(std::string_view path);
 
 // What a writer may need beside the mesh.
 struct TerrainExport {
@@ -37,7 +27,46 @@ struct TerrainExport {
     const GltfTexture* texture = nullptr;  // glTF's picture
 };
 
+// A format's writer over what the document gives, path completed by the
+// naming rule; see the writers' own headers.
+using TerrainWriter = WriteResult (*)(const TerrainExport& terrain, std::string& path,
+                                      WorkProgress* progress);
+
+struct ExportFormatInfo {
+    ExportFormat format;
+    const char* name;       // as the converter's --format takes it
+    const char* extension;  // the naming rule's, with its dot
+    int commandId;          // the id of its menu item
+    // The menu item: '&' before the mnemonic, a tab before the shortcut.
+    const char* menuLabel;
+    // The Save dialog's file type; formats of one extension share one.
+    const char* filterLabel;
+    const char* filterPatterns;
+    bool solid;  // a closed solid for printing, which needs cells on both axes
+    // The format an output's extension names without --format (.obj names
+    // Wavefront, not Videoscape).
+    bool byExtension;
+    bool textured;         // carries the picture (TerrainExport::texture)
+    const char* helpLine;  // the help's line among the formats written
+    // The converter's help for --format: the name and what it writes, or the
+    // bare name when it shares the next format's words ("stl ou 3mf (...)").
+    const char* usage;
+    TerrainWriter write;
+};
+
+// Every format, in the order of the menu and the lists that name them.
+std::span<const ExportFormatInfo> ExportFormats();
+const ExportFormatInfo& FormatInfo(ExportFormat format);
+// The format of a --format name, or none.
+std::optional<ExportFormat> FormatNamed(std::string_view name);
+// The format a path's extension names, byte for byte like the naming rule
+// (".OBJ" names none); .obj is Wavefront's.
+std::optional<ExportFormat> FormatOfExtension(std::string_view path);
+// The format whose menu item has id, or none.
+std::optional<ExportFormat> FormatOfCommand(int id);
+
 // Writes terrain in format to path, completed by the naming rule; a
-// simplified mesh as triangles whatever terrain.quads says. Returns
-// 1, or 0 when the file could not be written (the target then untouched).
-int WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path);
+// simplified mesh as triangles whatever terrain.quads says. Returns Ok, or
+// the failure or the stop (the target then untouched, no new file).
+WriteResult WriteTerrain(ExportFormat format, const TerrainExport& terrain, std::string& path,
+                         WorkProgress* progress = nullptr);

@@ -2,19 +2,19 @@
 
 #include "export/output_file.h"
 
-int HasExtension(const char* extension, const char* path) {
+bool HasExtension(const char* extension, const char* path) {
     const char* wanted = extension;
     for (const char* c = path; *wanted != '\0' && *c != '\0'; ++c) {
         if (*c == *wanted) {
             ++wanted;
         }
     }
-    return *wanted == '\0' ? 1 : 0;
+    return *wanted == '\0';
 }
 
 void ApplyExportName(std::string& path, const char* extension) {
     // A device is written as it is named: /dev/null.obj would be a new file.
-    if (HasExtension(extension, path.c_str()) == 0 && WrittenInPlace(path) == 0) {
+    if (!HasExtension(extension, path.c_str()) && !WrittenInPlace(path)) {
         path += extension;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <tbb/task_group.h>
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
@@ -209,6 +210,7 @@ void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
     writer.Text(std::string_view(reinterpret_cast<const char*>(normals.data()),
                                  normals.size() * sizeof(FaceNormal)));
     const std::int32_t columnLength = divisionsZ + 1;
+    writer.Advance(mesh.pointCount);
     for (std::int32_t i = 0; i < mesh.pointCount && !writer.Failed(); ++i) {
         const std::int32_t ix = mesh.gridIndex[i] / columnLength;
         const std::int32_t iz = mesh.gridIndex[i] % columnLength;
@@ -220,6 +222,7 @@ void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
             return out + 8;
         });
     }
+    writer.Advance(mesh.pointCount);
 }
 
 // Normals and texture coordinates, a block of columns at a time, through
@@ -246,6 +249,7 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
         writer.Text(std::string_view(reinterpret_cast<const char*>(blocks[block]),
                                      countAt(first) * columnLength * sizeof(FaceNormal)));
         ahead.wait();
+        writer.Advance(countAt(first) * static_cast<std::int64_t>(columnLength));
     }
     // The scratch holds one column of v beside its u, 8 bytes a point.
     auto* uv = reinterpret_cast<float*>(scratch);
@@ -260,6 +264,7 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
             uv[2 * iz] = u;
         }
         writer.Text(std::string_view(reinterpret_cast<const char*>(uv), columnLength * 8));
+        writer.Advance(static_cast<std::int64_t>(columnLength));
     }
 }
 
@@ -303,15 +308,16 @@ void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
 
 }  // namespace
 
-int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
-               bool quads, const GltfTexture& texture, std::string& path) {
-    ApplyExportName(path, ".glb");
+WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+                       bool quads, const GltfTexture& texture, std::string& path,
+                       WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Gltf).extension);
     const Layout layout = LayoutOf(mesh, texture);
     const std::string json = GltfJson(mesh, layout, texture);
     const std::uint64_t binLength = PaddedTo4(layout.bufferLength);
     const std::uint64_t total = 12 + 8 + json.size() + 8 + binLength;
     if (total > 0xFFFFFFFFu) {
-        return 0;  // beyond what a .glb's 32-bit length can say
+        return WriteResult::Failure(0);  // beyond what a .glb's 32-bit length can say
     }
     const std::size_t blockPoints =
         IsSimplified(mesh)
@@ -319,9 +325,12 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
             : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
     auto* scratch = static_cast<FaceNormal*>(std::malloc(2 * blockPoints * sizeof(FaceNormal)));
     TextWriter writer;
-    if (scratch == nullptr || writer.Open(path) == 0) {
+    if (scratch == nullptr) return WriteResult::Failure(0);
+    if (WriteResult opened =
+            writer.Open(path, progress, 3 * std::int64_t{mesh.pointCount} + mesh.faceCount);
+        !opened.Ok()) {
         std::free(scratch);
-        return 0;
+        return opened;
     }
     Word(writer, kGlbMagic);
     Word(writer, 2);
@@ -332,8 +341,7 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
     Word(writer, static_cast<std::uint32_t>(binLength));
     Word(writer, kBinChunk);
     // The points are laid out as glTF's positions already: three floats each.
-    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
-                                 layout.points * sizeof(TerrainPoint)));
+    writer.Items(mesh.points, mesh.pointCount, sizeof(TerrainPoint));
     if (IsSimplified(mesh)) {
         SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);
     } else {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 
 // The picture a glTF file carries as its base colour: a JPEG or PNG file's
 // bytes, not copied. An empty texture (size 0) gives a file with no material.
@@ -16,13 +18,16 @@ struct GltfTexture {
 };
 
 // Writes mesh, built at divisionsX x divisionsZ, as a .glb file, completing
-// path with ".glb" by the naming rule: Y up, one position, normal (see
+// path with the format's extension by the naming rule: Y up, one position, normal (see
 // ColumnVertexNormals) and texture coordinate per point (u from 0 at the
 // left edge to 1 at the right, v from 0 at the picture's top to 1 at its
 // bottom), the triangles turning counter-clockwise seen from above (a quad
 // as the view's two), 16-bit indices when they fit, else 32-bit, and a
 // material whose base colour is texture. A mesh without faces is written as
-// points. Returns 1, or 0 when the file could not be written (an existing
-// file of that name is then left as it was).
-int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
-               bool quads, const GltfTexture& texture, std::string& path);
+// points. Tells progress as each chunk of points, block of normals, column
+// of texture coordinates and chunk of faces is written, and stops between
+// two when it asks. Returns Ok, or the failure or the stop (an existing file
+// of that name is then left as it was, and no new file).
+WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+                       bool quads, const GltfTexture& texture, std::string& path,
+                       WorkProgress* progress = nullptr);

@@ -12,7 +12,6 @@
 #include <ctime>
 
 #include "export/temporary_cleanup.h"
-#include "export/write_failure.h"
 
 namespace {
 
@@ -78,14 +77,11 @@ std::string TemporaryName(const std::string& target) {
     return name;
 }
 
-int Fail(int error) {
-    KeepWriteFailure(error);
-    return 0;
-}
+WriteResult Fail(int error) { return WriteResult::Failure(error); }
 
 // The new file with the mode of the file it replaces (new files take 0666 less
 // the umask, as the system makes them), its owner and group where allowed.
-int CreateBeside(OutputFile& output, const struct stat* existing) {
+WriteResult CreateBeside(OutputFile& output, const struct stat* existing) {
     const mode_t mode = existing != nullptr ? existing->st_mode & 0777 : 0666;
     for (int attempt = 0; attempt < 16; ++attempt) {
         output.temporary = TemporaryName(output.target);
@@ -109,7 +105,7 @@ int CreateBeside(OutputFile& output, const struct stat* existing) {
         // The umask may have taken bits away.
         fchmod(output.fd, mode);
     }
-    return 1;
+    return {};
 }
 
 void SyncFolder(const std::string& file) {
@@ -124,9 +120,9 @@ void SyncFolder(const std::string& file) {
 
 }  // namespace
 
-int WrittenInPlace(const std::string& path) {
+bool WrittenInPlace(const std::string& path) {
     struct stat status {};
-    return !path.empty() && stat(path.c_str(), &status) == 0 && InPlaceKind(status.st_mode) ? 1 : 0;
+    return !path.empty() && stat(path.c_str(), &status) == 0 && InPlaceKind(status.st_mode);
 }
 
 void ProtectFromExport(const std::string& path) {
@@ -137,26 +133,26 @@ void ProtectFromExport(const std::string& path) {
     }
 }
 
-int OpenOutput(const std::string& path, OutputFile& output) {
+WriteResult OpenOutput(const std::string& path, OutputFile& output) {
     output = OutputFile{};
     struct stat status {};
     const bool exists = stat(path.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) return Fail(errno);
     if (exists && S_ISDIR(status.st_mode)) return Fail(EISDIR);
     if (exists && picture.set && status.st_dev == picture.device && status.st_ino == picture.inode)
-        return Fail(kWriteIsPicture);
+        return Fail(WriteResult::kIsPicture);
     if (exists && InPlaceKind(status.st_mode)) {
         output.inPlace = true;
         output.target = path;
         output.fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        return output.fd >= 0 ? 1 : Fail(errno);
+        return output.fd >= 0 ? WriteResult{} : Fail(errno);
     }
     output.target = FinalFile(path);
     if (FolderLength(output.target) == output.target.size()) return Fail(EISDIR);
     return CreateBeside(output, exists ? &status : nullptr);
 }
 
-int WriteOutput(OutputFile& output, const char* bytes, std::size_t size) {
+WriteResult WriteOutput(OutputFile& output, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t n = write(output.fd, bytes, size);
         if (n < 0 && errno == EINTR) continue;
@@ -171,40 +167,40 @@ int WriteOutput(OutputFile& output, const char* bytes, std::size_t size) {
                         static_cast<off_t>(output.end - output.flushed), SYNC_FILE_RANGE_WRITE);
         output.flushed = output.end;
     }
-    return 1;
+    return {};
 }
 
-int SeekOutput(OutputFile& output, std::uint64_t position) {
+WriteResult SeekOutput(OutputFile& output, std::uint64_t position) {
     if (lseek(output.fd, static_cast<off_t>(position), SEEK_SET) < 0) return Fail(errno);
     output.end = position;
     output.flushed = std::min(output.flushed, position);
-    return 1;
+    return {};
 }
 
-int FinishOutput(OutputFile& output, int written) {
-    int ok = written;
+WriteResult FinishOutput(OutputFile& output, const WriteResult& written) {
+    WriteResult result = written;
     if (output.inPlace) {
-        if (output.fd >= 0 && close(output.fd) != 0 && ok) ok = Fail(errno);
+        if (output.fd >= 0 && close(output.fd) != 0) result.Then(Fail(errno));
         output.fd = -1;
-        return ok;
+        return result;
     }
-    if (output.temporary.empty()) return 0;
+    if (output.temporary.empty()) return result.Then(Fail(0));
     // Flushed before the rename: a crash must not leave an empty file in the
     // old one's place.
-    if (ok && output.fd >= 0 && fsync(output.fd) != 0) ok = Fail(errno);
-    if (output.fd >= 0 && close(output.fd) != 0 && ok) ok = Fail(errno);
+    if (result.Ok() && output.fd >= 0 && fsync(output.fd) != 0) result.Then(Fail(errno));
+    if (output.fd >= 0 && close(output.fd) != 0) result.Then(Fail(errno));
     output.fd = -1;
     {
         const SignalsHeld held;
-        if (ok && std::rename(output.temporary.c_str(), output.target.c_str()) != 0) {
-            ok = Fail(errno);
+        if (result.Ok() && std::rename(output.temporary.c_str(), output.target.c_str()) != 0) {
+            result.Then(Fail(errno));
         }
-        if (!ok) unlink(output.temporary.c_str());
+        if (!result.Ok()) unlink(output.temporary.c_str());
         ForgetTemporary(output.slot);
         output.slot = -1;
     }
     // The rename itself lasts once the folder is on the disk.
-    if (ok) SyncFolder(output.target);
+    if (result.Ok()) SyncFolder(output.target);
     output.temporary.clear();
-    return ok;
+    return result;
 }

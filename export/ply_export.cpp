@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
@@ -37,11 +38,14 @@ char* FaceRecord(char* out, const MeshPolygon& polygon) {
 
 }  // namespace
 
-int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path) {
-    ApplyExportName(path, ".ply");
+WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
+                      WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
     TextWriter writer;
-    if (writer.Open(path) == 0) {
-        return 0;
+    if (WriteResult opened =
+            writer.Open(path, progress, std::int64_t{mesh.pointCount} + mesh.faceCount);
+        !opened.Ok()) {
+        return opened;
     }
     const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
     // PLY's header lines end in a bare line feed, as its readers expect.
@@ -56,8 +60,7 @@ int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path) {
             .Integer(polygons)
             .Text("\nproperty list uchar int vertex_indices\nend_header\n");
     });
-    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
-                                 static_cast<std::size_t>(mesh.pointCount) * sizeof(TerrainPoint)));
+    writer.Items(mesh.points, mesh.pointCount, sizeof(TerrainPoint));
     // A chunk's first face is even: a quad's two faces are in one chunk.
     const TerrainFace* const faces = mesh.faces;
     writer.Run(mesh.faceCount, kChunkItems,

@@ -3,12 +3,17 @@
 
 #include <string>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 
 // Writes mesh as a binary little-endian .ply file, completing path with
-// ".ply" by the naming rule: the points as the mesh has them (float x, y,
+// the format's extension by the naming rule: the points as the mesh has them (float x, y,
 // z), then the faces (a uchar count and int point indices), triangles or,
 // when quads, one quad per cell, every face turning counter-clockwise seen
-// from above as the Wavefront file's do. Returns 1, or 0 when the file could
-// not be written (an existing file of that name is then left as it was).
-int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path);
+// from above as the Wavefront file's do. Tells progress of each chunk of
+// points and faces written and stops between two when it asks. Returns Ok,
+// or the failure or the stop (an existing file of that name is then left as
+// it was, and no new file).
+WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
+                      WorkProgress* progress = nullptr);

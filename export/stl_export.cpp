@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_normals.h"
@@ -105,15 +106,16 @@ void WriteBatch(TextSink& writer, Batch& batch) {
 
 }  // namespace
 
-int ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path) {
-    ApplyExportName(path, ".stl");
+WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path,
+                      WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Stl).extension);
     TerrainSolid solid;
     if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) {
-        return 0;
+        return WriteResult::Failure(0);
     }
     TextWriter writer;
-    if (writer.Open(path) == 0) {
-        return 0;
+    if (WriteResult opened = writer.Open(path, progress, solid.triangleCount); !opened.Ok()) {
+        return opened;
     }
     writer.Text(std::string_view(kHeader, 80));
     const auto count = static_cast<std::uint32_t>(solid.triangleCount);

@@ -1,12 +1,17 @@
 #pragma once
 #include <string>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 // Writes the closed solid of mesh (DescribeTerrainSolid: the terrain, quads
 // as the view's two triangles when quads, walls and a flat bottom base below
 // the lowest point) as a binary STL file, Z up, a terrain point (x, y, z) at
 // (x, -z, y) in millimetres, each triangle with the unit normal of its
-// written corners; completes path with ".stl" by the naming rule. Returns 1,
-// or 0 when there is no solid (0 divisions on an axis) or the file could not
-// be written (an existing file of that name is then left as it was).
-int ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path);
+// written corners; completes path with the format's extension by the naming
+// rule, telling progress of each chunk of triangles written and stopping
+// between two when it asks. Returns Ok, or a failure (no solid with 0
+// divisions on an axis, or a file that could not be written) or the stop (an
+// existing file of that name is then left as it was, and no new file).
+WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path,
+                      WorkProgress* progress = nullptr);

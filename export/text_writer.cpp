@@ -14,12 +14,7 @@
 #include <new>
 #include <vector>
 
-#include "export/write_failure.h"
-
 namespace {
-
-// The outputs made for libraries that write by name, until they are replaced.
-std::vector<OutputFile> byName;
 
 // A chunk's first room; it grows to what its longest chunk takes and keeps it.
 constexpr std::size_t kChunkStartRoom = std::size_t{256} << 10;
@@ -42,18 +37,19 @@ struct RunSlot {
 };
 
 // Formats and writes the chunks of a run to output, within the threads of the
-// task arena it is called in; sets stopped when a write fails, and then
-// neither formats nor writes the chunks after it.
+// task arena it is called in, advancing progress by each chunk's items; sets
+// stopped and result when a write fails or progress asks for a stop, and
+// then neither formats nor writes the chunks after it.
 void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItems,
-                 std::int64_t count, void* context, FormatItems format,
-                 std::atomic<bool>& stopped) {
+                 std::int64_t count, void* context, FormatItems format, WorkProgress* progress,
+                 std::atomic<bool>& stopped, WriteResult& result) {
     const std::int64_t slots = std::min<std::int64_t>(
         chunks, std::int64_t{kChunksPerThread} * tbb::this_task_arena::max_concurrency());
     std::vector<RunSlot> ring(static_cast<std::size_t>(slots));
     tbb::task_group group;
     const auto formatInto = [&](RunSlot& slot, std::int64_t index) {
         const std::int64_t begin = index * chunkItems;
-        if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset() != 0) {
+        if (!stopped.load(std::memory_order_relaxed) && slot.chunk.Reset()) {
             format(context, slot.chunk, begin, std::min(count, begin + chunkItems));
         }
     };
@@ -76,6 +72,11 @@ void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItem
     // has started: then it formats it itself, and with no other thread
     // at all it formats every chunk, in order.
     for (std::int64_t index = 0; index < chunks && !stopped; ++index) {
+        if (StopRequested(progress)) {
+            result = WriteResult::Stop();
+            stopped = true;
+            break;
+        }
         RunSlot& slot = ring[static_cast<std::size_t>(index % slots)];
         if (slot.Claim(index)) {
             formatInto(slot, index);
@@ -86,12 +87,15 @@ void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItem
             }
         }
         if (slot.chunk.Failed()) {
-            KeepWriteFailure(ENOMEM);
+            result = WriteResult::Failure(ENOMEM);
             stopped = true;
-        } else if (WriteOutput(output, slot.chunk.Data(), slot.chunk.Size()) == 0) {
+        } else if (result = WriteOutput(output, slot.chunk.Data(), slot.chunk.Size());
+                   !result.Ok()) {
             stopped = true;
-        } else if (index + slots < chunks) {
-            offer(index + slots);
+        } else {
+            const std::int64_t begin = index * chunkItems;
+            AdvancePhase(progress, std::min(count, begin + chunkItems) - begin);
+            if (index + slots < chunks) offer(index + slots);
         }
     }
     group.wait();
@@ -99,27 +103,8 @@ void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItem
 
 }  // namespace
 
-int CreateFileBeside(const std::string& target, std::string& temporary) {
-    OutputFile output;
-    if (OpenOutput(target, output) == 0) return 0;
-    // The library opens the file again by its name.
-    close(output.fd);
-    output.fd = -1;
-    temporary = output.inPlace ? target : output.temporary;
-    byName.push_back(std::move(output));
-    return 1;
-}
-
-int ReplaceWithFile(const std::string& temporary, const std::string& target, int written) {
-    const auto made = std::find_if(byName.begin(), byName.end(), [&](const OutputFile& o) {
-        return o.inPlace ? temporary == target : o.temporary == temporary;
-    });
-    if (made == byName.end()) return 0;
-    OutputFile output = std::move(*made);
-    byName.erase(made);
-    // Opened again for its flush to the disk.
-    if (!output.inPlace) output.fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    return FinishOutput(output, written);
+void BeginWritePhase(WorkProgress* progress, const std::string& path, std::int64_t units) {
+    BeginPhase(progress, "Écriture de « " + path + " »", units);
 }
 
 void TextSink::Text(std::string_view text) {
@@ -136,7 +121,7 @@ void TextSink::Text(std::string_view text) {
 
 TextChunk::~TextChunk() { std::free(buffer_); }
 
-int TextChunk::Reset() {
+bool TextChunk::Reset() {
     failed_ = false;
     if (buffer_ == nullptr) {
         buffer_ = static_cast<char*>(std::malloc(kChunkStartRoom));
@@ -144,7 +129,7 @@ int TextChunk::Reset() {
     }
     cursor_ = buffer_;
     failed_ = buffer_ == nullptr;
-    return failed_ ? 0 : 1;
+    return !failed_;
 }
 
 void TextChunk::MakeRoom() {
@@ -164,7 +149,7 @@ void TextChunk::MakeRoom() {
 }
 
 TextWriter::~TextWriter() {
-    if (open_) FinishOutput(output_, 0);
+    if (open_) FinishOutput(output_, WriteResult::Stop());
     Release();
 }
 
@@ -174,36 +159,51 @@ void TextWriter::Release() {
     open_ = false;
 }
 
-int TextWriter::Open(const std::string& target) {
+WriteResult TextWriter::Open(const std::string& target, WorkProgress* progress,
+                             std::int64_t units) {
     Release();
-    failed_ = 0;
+    result_ = {};
+    progress_ = progress;
+    if (StopRequested(progress)) return result_ = WriteResult::Stop();
     buffer_ = static_cast<char*>(std::malloc(kTextBufferSize));
-    if (buffer_ == nullptr) {
-        KeepWriteFailure(ENOMEM);
-        return 0;
-    }
+    if (buffer_ == nullptr) return result_ = WriteResult::Failure(ENOMEM);
     cursor_ = buffer_;
     limit_ = buffer_ + kTextBufferSize;
-    if (OpenOutput(target, output_) == 0) {
+    if (result_ = OpenOutput(target, output_); !result_.Ok()) {
         Release();
-        return 0;
+        return result_;
     }
     open_ = true;
-    return 1;
+    BeginWritePhase(progress, target, units);
+    return {};
 }
 
 void TextWriter::Flush() {
     const auto bytes = static_cast<std::size_t>(cursor_ - buffer_);
-    if (failed_ == 0 && bytes > 0 && WriteOutput(output_, buffer_, bytes) == 0) {
-        failed_ = 1;
-    }
+    if (result_.Ok() && bytes > 0) result_ = WriteOutput(output_, buffer_, bytes);
     cursor_ = buffer_;
+}
+
+bool TextWriter::Advance(std::int64_t units) {
+    AdvancePhase(progress_, units);
+    if (result_.Ok() && StopRequested(progress_)) result_ = WriteResult::Stop();
+    return result_.Ok();
+}
+
+void TextWriter::Items(const void* items, std::int64_t count, std::size_t itemSize) {
+    const char* bytes = static_cast<const char*>(items);
+    for (std::int64_t first = 0; first < count && !Failed(); first += kChunkItems) {
+        const std::int64_t n = std::min(kChunkItems, count - first);
+        Text(std::string_view(bytes + static_cast<std::size_t>(first) * itemSize,
+                              static_cast<std::size_t>(n) * itemSize));
+        Advance(n);
+    }
 }
 
 void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* context,
                            FormatItems format) {
     Flush();
-    if (failed_ != 0 || count <= 0) return;
+    if (!result_.Ok() || count <= 0) return;
     chunkItems = std::max<std::int64_t>(1, chunkItems);
     const std::int64_t chunks = (count + chunkItems - 1) / chunkItems;
     std::atomic<bool> stopped{false};
@@ -212,22 +212,23 @@ void TextWriter::RunChunks(std::int64_t count, std::int64_t chunkItems, void* co
         const auto allowed =
             tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
         tbb::task_arena arena(static_cast<int>(std::min<std::size_t>(kRunThreads, allowed)));
-        arena.execute(
-            [&] { WriteChunks(output_, chunks, chunkItems, count, context, format, stopped); });
+        arena.execute([&] {
+            WriteChunks(output_, chunks, chunkItems, count, context, format, progress_, stopped,
+                        result_);
+        });
     } catch (const std::bad_alloc&) {
-        KeepWriteFailure(ENOMEM);
-        stopped = true;
+        result_.Then(WriteResult::Failure(ENOMEM));
     }
-    if (stopped) failed_ = 1;
 }
 
-int TextWriter::Finish() {
+WriteResult TextWriter::Finish() {
     if (!open_) {
         Release();
-        return 0;
+        return result_.Ok() ? WriteResult::Failure(0) : result_;
     }
     Flush();
-    const int ok = FinishOutput(output_, failed_ == 0 ? 1 : 0);
+    const WriteResult finished = FinishOutput(output_, result_);
     Release();
-    return ok;
+    if (finished.Ok()) FinishPhase(progress_);
+    return finished;
 }

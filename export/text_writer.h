@@ -1,9 +1,9 @@
 // Writing an exported file: its text is built in a large buffer and written
 // in big blocks to the output that output_file.h makes: a new file beside the
 // target, which replaces the target only once the whole text is written and
-// on the disk, or a device written in place. A failure at any step leaves the
-// target as it was, removes the new file and keeps its reason
-// (write_failure.h).
+// on the disk, or a device written in place. A failure at any step, or a stop
+// asked for through the writer's WorkProgress, leaves the target as it was,
+// removes the new file and is the result Finish returns.
 //
 // Text reaches the buffer only through the writer: a line is built by
 // pieces whose room adds up, in its type, to the most the line can take, so
@@ -24,6 +24,8 @@
 
 #include "export/number_format.h"
 #include "export/output_file.h"
+#include "export/write_result.h"
+#include "terrain/work_progress.h"
 
 // The buffer: big enough that a write call costs nothing beside the copy it
 // makes, small enough to stay in the processor's cache between fill and write.
@@ -168,12 +170,12 @@ class TextChunk final : public TextSink {
 public:
     TextChunk() = default;
     ~TextChunk();
-    // Empties the chunk for the next one, keeping its room. Returns 1, or 0
+    // Empties the chunk for the next one, keeping its room. Returns false
     // when no room can be had.
-    int Reset();
+    bool Reset();
     const char* Data() const { return buffer_; }
     std::size_t Size() const { return static_cast<std::size_t>(cursor_ - buffer_); }
-    // 1 when the room could not grow: the text is then incomplete.
+    // True when the room could not grow: the text is then incomplete.
     bool Failed() const { return failed_; }
 
 private:
@@ -184,22 +186,30 @@ private:
 // Formats items [begin, end) of a run into chunk.
 using FormatItems = void (*)(void* context, TextChunk& chunk, std::int64_t begin, std::int64_t end);
 
+// The phase an export's writing is told as: "Écriture de « path »", path the
+// name completed by the naming rule, of units units of work.
+void BeginWritePhase(WorkProgress* progress, const std::string& path, std::int64_t units);
+
 class TextWriter final : public TextSink {
 public:
     TextWriter() = default;
     // A writer left unfinished removes its new file.
     ~TextWriter();
 
-    // Opens the output for target (OpenOutput). Returns 1, or 0 when it
-    // cannot be made or the buffer cannot be allocated; nothing is left then.
-    int Open(const std::string& target);
+    // Opens the output for target (OpenOutput) and, with progress, begins
+    // the phase of units units (BeginWritePhase). Fails when it cannot be
+    // made or the buffer cannot be allocated, and stops when progress asks
+    // for it already; nothing is left then.
+    WriteResult Open(const std::string& target, WorkProgress* progress = nullptr,
+                     std::int64_t units = 1);
 
     // Writes items [0, count): format(TextChunk&, begin, end) appends items
     // [begin, end) to the chunk it is given. The chunks of chunkItems items
     // are formatted on every core the process may use, a few ahead of the
     // write, and written in order, so that the file holds what one format
     // call over [0, count) would have written. format must depend on nothing
-    // but its range. A failed write stops the rest of the run.
+    // but its range. Each chunk written advances the progress by its items;
+    // a failed write, or a stop asked for between two chunks, ends the run.
     template <typename Format>
     void Run(std::int64_t count, std::int64_t chunkItems, Format&& format) {
         RunChunks(count, chunkItems, &format,
@@ -208,17 +218,27 @@ public:
                   });
     }
 
-    // 1 once a write has failed; the rest is not written, so a long run of
-    // lines may stop early.
-    bool Failed() const { return failed_ != 0; }
+    // The bytes of count items of itemSize bytes each, as memory holds them,
+    // kChunkItems items at a time; each piece advances the progress by its
+    // items, and a stop asked for between two pieces ends it.
+    void Items(const void* items, std::int64_t count, std::size_t itemSize);
 
-    // Writes the rest and puts the file in the target's place (FinishOutput).
-    // Returns 1, or 0 when anything failed since the open; the target is then
-    // untouched and the new file removed. Always releases the writer.
-    int Finish();
+    // Advances the progress by units done, and takes a stop asked for since.
+    // Returns false once the writer has failed or stopped.
+    bool Advance(std::int64_t units);
+
+    // True once a write has failed or a stop was taken; the rest is not
+    // written, so a long run of lines may end early.
+    bool Failed() const { return !result_.Ok(); }
+
+    // Writes the rest and puts the file in the target's place (FinishOutput),
+    // then finishes the phase. Returns Ok, or the first failure (or the stop)
+    // since the open; the target is then untouched and the new file removed.
+    // Always releases the writer.
+    WriteResult Finish();
 
 private:
-    // Writes the buffered text out and empties the buffer; sets failed_ on error.
+    // Writes the buffered text out and empties the buffer; keeps a failure.
     void Flush();
     void MakeRoom() override { Flush(); }
     void RunChunks(std::int64_t count, std::int64_t chunkItems, void* context, FormatItems format);
@@ -226,16 +246,6 @@ private:
 
     OutputFile output_;
     bool open_ = false;
-    int failed_ = 0;
+    WriteResult result_;
+    WorkProgress* progress_ = nullptr;
 };
-
-// For a library that writes a file by name: makes the new empty file that
-// OpenOutput makes for target and sets temporary to the name to write (the
-// target itself when it is written in place). Returns 1, or 0 when none can
-// be made.
-int CreateFileBeside(const std::string& target, std::string& temporary);
-
-// Puts temporary in target's place when written is 1 (FinishOutput). Returns
-// 1 once target is replaced, or 0 (written 0, or a step failed) after
-// removing temporary, target then as it was.
-int ReplaceWithFile(const std::string& temporary, const std::string& target, int written);

@@ -1,13 +1,19 @@
 #include "export/threemf_export.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/output_file.h"
+#include "export/text_writer.h"
 #include "terrain/terrain_solid.h"
 
 namespace {
+
+// The vertices or triangles handed over between two looks at the progress.
+constexpr std::int32_t kFillChunk = 8192;
 
 struct Release {
     void operator()(NMR::PLib3MFBase* instance) const { NMR::lib3mf_release(instance); }
@@ -15,91 +21,115 @@ struct Release {
 using Handle = std::unique_ptr<NMR::PLib3MFBase, Release>;
 
 // The vertices and triangles handed over one at a time: lib3mf keeps its own
-// copy of the mesh, so whole arrays here would only add to it.
-bool FillMesh(NMR::PLib3MFModelMeshObject* object, const TerrainSolid& solid) {
-    for (std::int32_t i = 0; i < solid.vertexCount; ++i) {
-        const TerrainPoint p = SolidVertex(solid, i);
-        NMR::MODELMESHVERTEX vertex{{p.x, -p.z, p.y}};
-        if (NMR::lib3mf_meshobject_addvertex(object, &vertex, nullptr) != LIB3MF_OK) {
-            return false;
+// copy of the mesh, so whole arrays here would only add to it. Ends early,
+// stopped set, when progress asks for a stop.
+bool FillMesh(NMR::PLib3MFModelMeshObject* object, const TerrainSolid& solid,
+              WorkProgress* progress, bool& stopped) {
+    for (std::int32_t first = 0; first < solid.vertexCount; first += kFillChunk) {
+        if ((stopped = StopRequested(progress))) return false;
+        const std::int32_t end = std::min(solid.vertexCount, first + kFillChunk);
+        for (std::int32_t i = first; i < end; ++i) {
+            const TerrainPoint p = SolidVertex(solid, i);
+            NMR::MODELMESHVERTEX vertex{{p.x, -p.z, p.y}};
+            if (NMR::lib3mf_meshobject_addvertex(object, &vertex, nullptr) != LIB3MF_OK) {
+                return false;
+            }
         }
+        AdvancePhase(progress, end - first);
     }
-    bool ok = true;
-    WalkSolidTriangles(solid, [&](const SolidTriangle& t) {
-        NMR::MODELMESHTRIANGLE triangle{{static_cast<DWORD>(t.index[0]),
-                                         static_cast<DWORD>(t.index[1]),
-                                         static_cast<DWORD>(t.index[2])}};
-        ok = ok && NMR::lib3mf_meshobject_addtriangle(object, &triangle, nullptr) == LIB3MF_OK;
-    });
-    return ok;
+    for (std::int64_t first = 0; first < solid.triangleCount; first += kFillChunk) {
+        if ((stopped = StopRequested(progress))) return false;
+        const std::int64_t end = std::min<std::int64_t>(solid.triangleCount, first + kFillChunk);
+        bool ok = true;
+        WalkSolidTriangles(solid, first, end, [&](const SolidTriangle& t) {
+            NMR::MODELMESHTRIANGLE triangle{{static_cast<DWORD>(t.index[0]),
+                                             static_cast<DWORD>(t.index[1]),
+                                             static_cast<DWORD>(t.index[2])}};
+            ok = ok && NMR::lib3mf_meshobject_addtriangle(object, &triangle, nullptr) == LIB3MF_OK;
+        });
+        if (!ok) return false;
+        AdvancePhase(progress, end - first);
+    }
+    return true;
 }
 
-// lib3mf's stream callbacks over an output. A failure is kept and reported
-// as success: lib3mf throws on a failed write from a destructor, which ends
-// the program, so it must never see one.
+// lib3mf's stream callbacks over an output. A failure, or a stop, is kept
+// and reported as success: lib3mf throws on a failed write from a
+// destructor, which ends the program, so it must never see one.
 struct Sink {
     OutputFile* output;
-    bool failed;
+    WorkProgress* progress;
+    WriteResult result;
 };
 
 std::uint32_t WriteToSink(std::uint8_t* data, std::uint32_t size, void* user) {
     Sink& sink = *static_cast<Sink*>(user);
-    if (!sink.failed && WriteOutput(*sink.output, reinterpret_cast<const char*>(data), size) == 0)
-        sink.failed = true;
+    if (sink.result.Ok() && StopRequested(sink.progress)) sink.result = WriteResult::Stop();
+    if (sink.result.Ok()) {
+        sink.result = WriteOutput(*sink.output, reinterpret_cast<const char*>(data), size);
+    }
     return 0;
 }
 
 std::uint32_t SeekInSink(std::uint64_t position, void* user) {
     Sink& sink = *static_cast<Sink*>(user);
-    if (!sink.failed && SeekOutput(*sink.output, position) == 0) sink.failed = true;
+    if (sink.result.Ok()) sink.result = SeekOutput(*sink.output, position);
     return 0;
 }
 
-// The package written to output. Returns false on any failure of lib3mf's,
-// its exceptions included.
-bool WritePackage(const TerrainSolid& solid, OutputFile& output) {
+// The package written to output. Returns the failure of the output or the
+// stop, or a failure without a reason on any failure of lib3mf's, its
+// exceptions included.
+WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProgress* progress) {
+    const WriteResult failed = WriteResult::Failure(0);
     try {
         NMR::PLib3MFModel* model = nullptr;
         if (NMR::lib3mf_createmodel(&model) != LIB3MF_OK) {
-            return false;
+            return failed;
         }
         const Handle modelHandle(model);
         NMR::PLib3MFModelMeshObject* object = nullptr;
         if (NMR::lib3mf_model_setunit(model, NMR::MODELUNIT_MILLIMETER) != LIB3MF_OK ||
             NMR::lib3mf_model_addmeshobject(model, &object) != LIB3MF_OK) {
-            return false;
+            return failed;
         }
         const Handle objectHandle(object);
         NMR::PLib3MFModelBuildItem* item = nullptr;
+        bool stopped = false;
         if (NMR::lib3mf_object_setnameutf8(object, "terrain") != LIB3MF_OK ||
-            !FillMesh(object, solid) ||
+            !FillMesh(object, solid, progress, stopped) ||
             NMR::lib3mf_model_addbuilditem(model, object, nullptr, &item) != LIB3MF_OK) {
-            return false;
+            return stopped ? WriteResult::Stop() : failed;
         }
         const Handle itemHandle(item);
         NMR::PLib3MFModelWriter* writer = nullptr;
         if (NMR::lib3mf_model_querywriter(model, "3mf", &writer) != LIB3MF_OK) {
-            return false;
+            return failed;
         }
         const Handle writerHandle(writer);
-        Sink sink{&output, false};
-        return NMR::lib3mf_writer_writetocallback(writer, reinterpret_cast<void*>(WriteToSink),
-                                                  reinterpret_cast<void*>(SeekInSink),
-                                                  &sink) == LIB3MF_OK &&
-               !sink.failed;
+        Sink sink{&output, progress, {}};
+        const bool written = NMR::lib3mf_writer_writetocallback(
+                                 writer, reinterpret_cast<void*>(WriteToSink),
+                                 reinterpret_cast<void*>(SeekInSink), &sink) == LIB3MF_OK;
+        if (!sink.result.Ok()) return sink.result;
+        return written ? WriteResult{} : failed;
     } catch (...) {
-        return false;
+        return failed;
     }
 }
 
 }  // namespace
 
-int Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path) {
-    ApplyExportName(path, ".3mf");
+WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
+                      WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::ThreeMf).extension);
     TerrainSolid solid;
     OutputFile output;
-    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0 || OpenOutput(path, output) == 0) {
-        return 0;
-    }
-    return FinishOutput(output, WritePackage(solid, output) ? 1 : 0);
+    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) return WriteResult::Failure(0);
+    if (StopRequested(progress)) return WriteResult::Stop();
+    if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
+    BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
+    const WriteResult finished = FinishOutput(output, WritePackage(solid, output, progress));
+    if (finished.Ok()) FinishPhase(progress);
+    return finished;
 }

@@ -1,5 +1,6 @@
 #include "export/videoscape_export.h"
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
@@ -39,17 +40,19 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
 
 }  // namespace
 
-int ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path) {
+WriteResult ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path,
+                             WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
     const TerrainPoint* const points = mesh.points;
     const TerrainFace* const faces = mesh.faces;
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
-    ApplyExportName(path, ".obj");
+    ApplyExportName(path, FormatInfo(ExportFormat::Videoscape).extension);
     TextWriter writer;
-    if (writer.Open(path) == 0) {
-        return 0;
+    if (WriteResult opened = writer.Open(path, progress, std::int64_t{pointCount} + faceCount);
+        !opened.Ok()) {
+        return opened;
     }
     writer.Text("3DG1\r\n");
     writer.Line([&](auto line) { return line.Integer(pointCount).End(); });

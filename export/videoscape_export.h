@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
-// Writes mesh as a Videoscape .obj file ("3DG1"), completing path with
-// ".obj". Returns 1, or 0 when the file could not be written.
-int ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path);
+#include "terrain/work_progress.h"
+// Writes mesh as a Videoscape .obj file ("3DG1"), completing path with the
+// format's extension, telling progress and stopping as ExportAnim8or does.
+// Returns Ok, or the failure or the stop (the target then as it was).
+WriteResult ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& path,
+                             WorkProgress* progress = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_normals.h"
@@ -93,17 +94,20 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
 
 }  // namespace
 
-int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path) {
+WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
+                            WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
     const TerrainPoint* const points = mesh.points;
     const TerrainFace* const faces = mesh.faces;
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
-    ApplyExportName(path, ".obj");
+    ApplyExportName(path, FormatInfo(ExportFormat::Wavefront).extension);
     TextWriter writer;
-    if (writer.Open(path) == 0) {
-        return 0;
+    if (WriteResult opened =
+            writer.Open(path, progress, std::int64_t{pointCount} + 2 * std::int64_t{faceCount});
+        !opened.Ok()) {
+        return opened;
     }
     writer.Text("# Object \"object01\":\r\n# ComRec:\r\ng mesh01\r\n");
     writer.Line(

@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 // Writes mesh as a Wavefront .obj file with one normal per face (worked out
-// here, mesh.normals not read), completing path with ".obj". Returns 1, or 0
-// when the file could not be written.
-int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path);
+// here, mesh.normals not read), completing path with the format's extension,
+// telling progress and stopping as ExportAnim8or does. Returns Ok, or the
+// failure or the stop (the target then as it was).
+WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
+                            WorkProgress* progress = nullptr);

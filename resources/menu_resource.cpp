@@ -1,23 +1,26 @@
 #include "resources/menu_resource.h"
 
+#include <vector>
+
+#include "export/export_formats.h"
+
 namespace {
 
-const MenuItemResource fileItems[] = {
-    {ID_FILE_NEW, "&Nouveau\tCtrl+N"},
-    {ID_FILE_OPEN_IMAGE, "&Ouvrir image\tCtrl+O"},
-    {ID_FILE_RECENT, "Fichiers &récents"},
-    {0, nullptr},
-    // Each export by the letter of its format.
-    {ID_FILE_EXPORT_ANIM8OR, "Exporter vers &Anim8or (.an8)"},
-    {ID_FILE_EXPORT_VIDEOSCAPE, "Exporter vers &Blender (videoscape)(.obj)"},
-    {ID_FILE_EXPORT_WAVEFRONT, "Exporter vers &Wavefront (.obj)\tCtrl+E"},
-    {ID_FILE_EXPORT_STL, "Exporter vers &STL (impression 3D)(.stl)"},
-    {ID_FILE_EXPORT_3MF, "Exporter vers &3MF (impression 3D)(.3mf)"},
-    {ID_FILE_EXPORT_GLTF, "Exporter vers &glTF (.glb)"},
-    {ID_FILE_EXPORT_PLY, "Exporter vers &PLY (.ply)"},
-    {0, nullptr},
-    {ID_FILE_QUIT, "&Quitter\tCtrl+Q"},
-};
+// Each export by the letter of its format, from the table of formats.
+const std::vector<MenuItemResource> fileItems = [] {
+    std::vector<MenuItemResource> items = {
+        {ID_FILE_NEW, "&Nouveau\tCtrl+N"},
+        {ID_FILE_OPEN_IMAGE, "&Ouvrir image\tCtrl+O"},
+        {ID_FILE_RECENT, "Fichiers &récents"},
+        {0, nullptr},
+    };
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        items.push_back({info.commandId, info.menuLabel});
+    }
+    items.push_back({0, nullptr});
+    items.push_back({ID_FILE_QUIT, "&Quitter\tCtrl+Q"});
+    return items;
+}();
 
 const MenuItemResource viewItems[] = {
     {ID_VIEW_STANDARD, "&Standard", nullptr, true},
@@ -40,7 +43,7 @@ constexpr int Count(const MenuItemResource (&)[N]) {
 }
 
 const MenuPopupResource popups[] = {
-    {"&Fichier", fileItems, Count(fileItems)},
+    {"&Fichier", fileItems.data(), static_cast<int>(fileItems.size())},
     {"&Vue", viewItems, Count(viewItems)},
     {"&Aide", helpItems, Count(helpItems)},
 };

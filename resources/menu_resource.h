@@ -26,6 +26,8 @@ enum : int {
     IDR_MAIN_MENU = 102,
     ID_FILE_NEW = 4001,
     ID_FILE_OPEN_IMAGE = 4002,
+    // The export items' ids are their formats' (export/export_formats.cpp),
+    // named here for the commands that choose one.
     ID_FILE_EXPORT_ANIM8OR = 4003,
     ID_FILE_EXPORT_VIDEOSCAPE = 4004,
     ID_FILE_QUIT = 4005,

@@ -1,7 +1,10 @@
 // The Open and Save dialogs of the program on their remembered states.
 #include "shell/file_choosers.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace platform;
 
@@ -20,26 +23,29 @@ constexpr FileFilter kImageFilters[] = {
     {"Modèles de terrain (*.tif,*.hgt,*.asc,*.dem...)",
      "*.tif;*.tiff;*.hgt;*.asc;*.dem;*.bil;*.flt;*.grd;*.nc;*.img;*.ter;*.xyz;*.vrt"},
 };
-constexpr FileFilter kExportFilters[] = {
-    {"Tous les fichiers (*.*)", "*.*"},
-    {"Fichiers Anim8or (*.an8)", "*.an8"},
-    {"Fichiers Videoscape/Wavefront (*.obj)", "*.obj"},
-    {"Fichiers STL (*.stl)", "*.stl"},
-    {"Fichiers 3MF (*.3mf)", "*.3mf"},
-    {"Fichiers glTF (*.glb)", "*.glb"},
-    {"Fichiers PLY (*.ply)", "*.ply"},
-};
+// "All files", then each format's file type once, in the table's order.
+const std::vector<FileFilter>& ExportFilters() {
+    static const std::vector<FileFilter> filters = [] {
+        std::vector<FileFilter> made = {{"Tous les fichiers (*.*)", "*.*"}};
+        for (const ExportFormatInfo& info : ExportFormats()) {
+            if (std::none_of(made.begin(), made.end(), [&](const FileFilter& f) {
+                    return std::string_view(f.description) == info.filterLabel;
+                })) {
+                made.push_back({info.filterLabel, info.filterPatterns});
+            }
+        }
+        return made;
+    }();
+    return filters;
+}
 
-// The index in kExportFilters of each format's own file type.
+// The index in ExportFilters of each format's own file type.
 int FilterOf(ExportFormat format) {
-    switch (format) {
-        case ExportFormat::Anim8or: return 1;
-        case ExportFormat::Videoscape:
-        case ExportFormat::Wavefront: return 2;
-        case ExportFormat::Stl: return 3;
-        case ExportFormat::ThreeMf: return 4;
-        case ExportFormat::Gltf: return 5;
-        case ExportFormat::Ply: return 6;
+    const std::vector<FileFilter>& filters = ExportFilters();
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        if (std::string_view(filters[i].description) == FormatInfo(format).filterLabel) {
+            return static_cast<int>(i);
+        }
     }
     return 0;
 }
@@ -51,7 +57,7 @@ void ProposeExtension(std::string& path, const char* extension) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return;
     const std::string current = path.substr(dot);
-    for (const FileFilter& filter : kExportFilters) {
+    for (const FileFilter& filter : ExportFilters()) {
         if (current == std::string(filter.patterns).substr(1)) {
             path.replace(dot, std::string::npos, extension);
             return;
@@ -73,5 +79,7 @@ bool ChooseImageFile() {
 bool ChooseExportFile(ExportFormat format) {
     exportDialog.filterIndex = FilterOf(format);
     ProposeExtension(exportDialog.path, FormatInfo(format).extension);
-    return RunFileDialog(FileDialogKind::Save, kExportFilters, Count(kExportFilters), exportDialog);
+    const std::vector<FileFilter>& filters = ExportFilters();
+    return RunFileDialog(FileDialogKind::Save, filters.data(), static_cast<int>(filters.size()),
+                         exportDialog);
 }

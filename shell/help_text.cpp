@@ -1,6 +1,25 @@
 #include "shell/help_text.h"
 
-const char* HelpText() {
+#include <string>
+
+#include "export/export_formats.h"
+
+namespace {
+
+// A menu label as the help names it: "Exporter vers &Wavefront (.obj)\tCtrl+E"
+// is "Exporter vers Wavefront (.obj) (Ctrl+E)".
+std::string HelpOfLabel(const char* label) {
+    std::string text;
+    for (const char* c = label; *c != '\0'; ++c) {
+        if (*c == '\t') return text + " (" + (c + 1) + ")";
+        if (*c != '&') text += *c;
+    }
+    return text;
+}
+
+// The help up to the menu's list of exports; the formats' lines come from
+// their table.
+const char* HelpStart() {
     return "Kelvarion fait d'une image un paysage en 3D : une grille de points posée sur "
            "l'image, chaque point levé selon la luminosité du pixel sous lui (du noir, au "
            "niveau 0, au blanc, à la hauteur maximale).\n"
@@ -18,15 +37,12 @@ const char* HelpText() {
            "- Fichiers récents : les huit derniers fichiers ouverts, gardés d'une session à "
            "l'autre.\n"
            "- Exporter vers ... : écrit le terrain dans un fichier de modèle 3D ; "
-           "l'extension du format est ajoutée au nom choisi s'il ne l'a pas déjà :\n"
-           "  Exporter vers Anim8or (.an8)\n"
-           "  Exporter vers Blender (videoscape)(.obj)\n"
-           "  Exporter vers Wavefront (.obj) (Ctrl+E)\n"
-           "  Exporter vers STL (impression 3D)(.stl)\n"
-           "  Exporter vers 3MF (impression 3D)(.3mf)\n"
-           "  Exporter vers glTF (.glb)\n"
-           "  Exporter vers PLY (.ply)\n"
-           "- Quitter (Ctrl+Q) : ferme le programme.\n"
+           "l'extension du format est ajoutée au nom choisi s'il ne l'a pas déjà :\n";
+}
+
+// From the menu's list of exports to the list of formats written.
+const char* HelpMiddle() {
+    return "- Quitter (Ctrl+Q) : ferme le programme.\n"
            "\n"
            "MENU VUE\n"
            "- Standard : la vue 3D, l'aperçu et les réglages.\n"
@@ -88,15 +104,30 @@ const char* HelpText() {
            "et les autres grilles que GDAL lit. Un modèle géoréférencé s'ouvre à l'échelle "
            "de son relief réel, « Proportions » coché.\n"
            "\n"
-           "FORMATS ÉCRITS\n"
-           "- Anim8or (.an8)\n"
-           "- Blender, Videoscape (.obj)\n"
-           "- Wavefront (.obj)\n"
-           "- STL, pour l'impression 3D (.stl)\n"
-           "- 3MF (.3mf)\n"
-           "- glTF (.glb), l'image drapée sur le terrain\n"
-           "- PLY (.ply)\n"
-           "\n"
+           "FORMATS ÉCRITS\n";
+}
+
+const char* HelpEnd() {
+    return "\n"
            "En ligne de commande, kelvarion-convert fait la même conversion sans fenêtre "
            "(kelvarion-convert --help).";
+}
+
+std::string MakeHelpText() {
+    std::string text = HelpStart();
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        text += "  " + HelpOfLabel(info.menuLabel) + "\n";
+    }
+    text += HelpMiddle();
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        text += std::string("- ") + info.helpLine + "\n";
+    }
+    return text + HelpEnd();
+}
+
+}  // namespace
+
+const char* HelpText() {
+    static const std::string text = MakeHelpText();
+    return text.c_str();
 }

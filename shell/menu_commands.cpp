@@ -4,12 +4,11 @@
 #include <string>
 #include <system_error>
 
+#include "conversion/document_export.h"
 #include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
-#include "export/write_failure.h"
-#include "picture/document_export.h"
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
@@ -121,7 +120,8 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
 
 // The solids need cells on both axes; said before the dialog opens.
 bool SolidPossible(ExportFormat format) {
-    if (!FormatInfo(format).solid || (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
+    if (!FormatInfo(format).solid ||
+        (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
         return true;
     }
     ShowInformation(
@@ -139,15 +139,16 @@ void ExportTerrain(ExportFormat format) {
         std::string& path = exportDialog.path;
         const std::string refusal = OutputNameRefusal(path, imageDialog.path);
         ProtectFromExport(imageDialog.path);
-        ClearWriteFailure();
         if (!refusal.empty()) {
             platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
-        } else if (ReplacementConfirmed(path, extension) &&
-                   !WriteDocumentTerrain(document, format, path)) {
-            const std::string reason = WriteFailureReason();
-            const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
-                                     (reason.empty() ? "" : " :\n" + reason) + ".";
-            platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+        } else if (ReplacementConfirmed(path, extension)) {
+            const WriteResult written = WriteDocumentTerrain(document, format, path);
+            if (written.Failed()) {
+                const std::string reason = written.Reason();
+                const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
+                                         (reason.empty() ? "" : " :\n" + reason) + ".";
+                platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+            }
         }
     }
     RepaintIfThere(glView);
@@ -163,18 +164,13 @@ void RunMenuCommand(int id) {
     switch (id) {
         case ID_FILE_NEW: NewDocument(); break;
         case ID_FILE_OPEN_IMAGE: OpenImage(); break;
-        case ID_FILE_EXPORT_ANIM8OR: ExportTerrain(ExportFormat::Anim8or); break;
-        case ID_FILE_EXPORT_VIDEOSCAPE: ExportTerrain(ExportFormat::Videoscape); break;
-        case ID_FILE_EXPORT_WAVEFRONT: ExportTerrain(ExportFormat::Wavefront); break;
-        case ID_FILE_EXPORT_STL: ExportTerrain(ExportFormat::Stl); break;
-        case ID_FILE_EXPORT_3MF: ExportTerrain(ExportFormat::ThreeMf); break;
-        case ID_FILE_EXPORT_GLTF: ExportTerrain(ExportFormat::Gltf); break;
-        case ID_FILE_EXPORT_PLY: ExportTerrain(ExportFormat::Ply); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
         case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
         case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;
         case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), "A propos"); break;
-        default: break;
+        default:
+            if (const auto format = FormatOfCommand(id)) ExportTerrain(*format);
+            break;
     }
     commandInProgress = 0;
 }

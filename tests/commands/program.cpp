@@ -5,11 +5,11 @@
 #include <iterator>
 #include <limits>
 
+#include "conversion/picture_texture.h"
 #include "export/anim8or_export.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
 #include "picture/picture_loading.h"
-#include "picture/picture_texture.h"
 #include "resources/menu_resource.h"
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
@@ -192,7 +192,7 @@ std::vector<std::string> ProgramTest::ReferenceExports(const std::filesystem::pa
     EXPECT_TRUE(reference.built);
     std::vector<std::string> files;
     PictureTexture texture;
-    EXPECT_EQ(MakePictureTexture(reference.picture, texture), 1);
+    EXPECT_TRUE(MakePictureTexture(reference.picture, texture));
     TerrainExport terrain;
     terrain.mesh = &reference.mesh;
     terrain.quads = quads;
@@ -200,7 +200,7 @@ std::vector<std::string> ProgramTest::ReferenceExports(const std::filesystem::pa
     terrain.texture = &texture.gltf;
     for (const ExportCase& c : kExports) {
         std::string path = Temp("reference").string() + c.extension;
-        EXPECT_EQ(WriteTerrain(c.format, terrain, path), 1);
+        EXPECT_TRUE(WriteTerrain(c.format, terrain, path));
         files.push_back(ReadFile(path));
         std::filesystem::remove(path);
     }

@@ -35,7 +35,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             terrain.Build(4, 4, std::vector<std::uint32_t>(16, 0x336699), 8, 8, 5.0));
     }
-    int Write(Writer writer, std::string& path) { return writer(terrain.mesh, false, path); }
+    WriteResult Write(Writer writer, std::string& path) {
+        return writer(terrain.mesh, false, path, nullptr);
+    }
     BuiltTerrain terrain;
     ScratchFolder folder;
 };
@@ -43,7 +45,7 @@ protected:
 TEST_F(ExportFailureTest, MissingFolderFailsAndCreatesNothing) {
     for (const auto& w : kWriters) {
         std::string path = folder.File("missing/terrain");
-        EXPECT_EQ(Write(w.writer, path), 0) << w.name;
+        EXPECT_FALSE(Write(w.writer, path)) << w.name;
         EXPECT_EQ(path, folder.File(std::string("missing/") + w.file)) << w.name;
         EXPECT_TRUE(folder.Entries().empty()) << w.name;
     }
@@ -54,7 +56,7 @@ TEST_F(ExportFailureTest, FolderInTheWayIsLeftAsItWas) {
         std::filesystem::create_directory(folder.File(w.file));
         WriteWholeFile(folder.File(std::string(w.file) + "/inside"), "kept");
         std::string path = folder.File("terrain");
-        EXPECT_EQ(Write(w.writer, path), 0) << w.name;
+        EXPECT_FALSE(Write(w.writer, path)) << w.name;
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file}) << w.name;
         EXPECT_EQ(ReadWholeFile(folder.File(std::string(w.file) + "/inside")), "kept") << w.name;
         std::filesystem::remove_all(folder.File(w.file));
@@ -75,7 +77,7 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
                 _exit(100);
             }
             std::string path = folder.File("terrain");
-            _exit(Write(w.writer, path));
+            _exit(Write(w.writer, path).Ok() ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -85,7 +87,7 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file});
         // The same export without the limit is far bigger than the limit.
         std::string path = folder.File("terrain");
-        ASSERT_EQ(Write(w.writer, path), 1);
+        ASSERT_TRUE(Write(w.writer, path));
         EXPECT_GT(std::filesystem::file_size(target), 4000u);
         std::filesystem::remove(target);
     }

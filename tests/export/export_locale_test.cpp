@@ -44,7 +44,7 @@ TEST_F(ExportLocaleTest, NumbersKeepTheirPointUnderAFrenchLocale) {
     std::vector<std::string> expected;
     for (auto writer : {ExportAnim8or, ExportVideoscape, ExportWavefront}) {
         std::string path = folder.File("c-locale");
-        ASSERT_EQ(writer(terrain.mesh, false, path), 1);
+        ASSERT_TRUE(writer(terrain.mesh, false, path, nullptr));
         expected.push_back(ReadWholeFile(path));
     }
     ASSERT_NE(expected[2].find("v -50.000000 0.947712 -50.000000\r\n"), std::string::npos);
@@ -59,7 +59,7 @@ TEST_F(ExportLocaleTest, NumbersKeepTheirPointUnderAFrenchLocale) {
     int i = 0;
     for (auto writer : {ExportAnim8or, ExportVideoscape, ExportWavefront}) {
         std::string path = folder.File("fr-locale");
-        ASSERT_EQ(writer(terrain.mesh, false, path), 1);
+        ASSERT_TRUE(writer(terrain.mesh, false, path, nullptr));
         EXPECT_EQ(ReadWholeFile(path), expected[i]) << "writer " << i;
         ++i;
     }

@@ -26,7 +26,7 @@ TEST(ExportNamingTest, ExtensionIsAppendedUnlessItsCharactersOccurInOrder) {
     };
     for (const auto& c : cases) {
         std::string path = c.chosen;
-        const int expected = std::string(c.chosen) == c.written ? 1 : 0;
+        const bool expected = std::string(c.chosen) == c.written;
         EXPECT_EQ(HasExtension(c.extension, c.chosen), expected) << c.chosen << " " << c.extension;
         ApplyExportName(path, c.extension);
         EXPECT_EQ(path, c.written) << c.chosen << " " << c.extension;
@@ -34,8 +34,8 @@ TEST(ExportNamingTest, ExtensionIsAppendedUnlessItsCharactersOccurInOrder) {
 }
 
 TEST(ExportNamingTest, EmptyExtensionIsAlwaysPresent) {
-    EXPECT_EQ(HasExtension("", ""), 1);
-    EXPECT_EQ(HasExtension("", "terrain"), 1);
+    EXPECT_TRUE(HasExtension("", ""));
+    EXPECT_TRUE(HasExtension("", "terrain"));
     std::string path = "terrain";
     ApplyExportName(path, "");
     EXPECT_EQ(path, "terrain");

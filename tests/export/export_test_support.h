@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 
 // A new empty folder, removed with its contents when the object goes.
 struct ScratchFolder {
@@ -42,4 +44,5 @@ struct BuiltTerrain {
 };
 
 // The signature the three writers share.
-using Writer = int (*)(const TerrainMesh& mesh, bool quads, std::string& path);
+using Writer = WriteResult (*)(const TerrainMesh& mesh, bool quads, std::string& path,
+                               WorkProgress* progress);

@@ -158,7 +158,7 @@ TEST(GltfExport, WritesTheTerrainItsNormalsTexcoordsAndPicture) {
         } freed{simplified};
         const GltfTexture texture{kPicture, sizeof kPicture, "image/jpeg"};
         std::string path = folder.File("terrain");
-        ASSERT_EQ(ExportGltf(mesh, c.divisionsX, c.divisionsZ, c.quads, texture, path), 1);
+        ASSERT_TRUE(ExportGltf(mesh, c.divisionsX, c.divisionsZ, c.quads, texture, path));
         EXPECT_EQ(path, folder.File("terrain.glb"));
         const tinygltf::Model model = Load(path);
 
@@ -267,7 +267,7 @@ TEST(GltfExport, WritesARowOfPointsWithoutFacesOrMaterial) {
     terrain.Build(3, 1, {GreyOfSum(0), GreyOfSum(765), GreyOfSum(300)}, 2, 0, 10.0);
     ScratchFolder folder;
     std::string path = folder.File("row.glb");
-    ASSERT_EQ(ExportGltf(terrain.mesh, 2, 0, false, GltfTexture{}, path), 1);
+    ASSERT_TRUE(ExportGltf(terrain.mesh, 2, 0, false, GltfTexture{}, path));
     EXPECT_EQ(path, folder.File("row.glb"));
     const tinygltf::Model model = Load(path);
     const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
@@ -290,6 +290,6 @@ TEST(GltfExport, FailsWhereNoFileCanBeMade) {
     terrain.Build(2, 2, {0, 0, 0, 0}, 1, 1, 1.0);
     ScratchFolder folder;
     std::string missing = folder.File("no/such/folder/terrain.glb");
-    EXPECT_EQ(ExportGltf(terrain.mesh, 1, 1, false, GltfTexture{}, missing), 0);
+    EXPECT_FALSE(ExportGltf(terrain.mesh, 1, 1, false, GltfTexture{}, missing));
     EXPECT_TRUE(folder.Entries().empty());
 }

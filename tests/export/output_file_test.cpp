@@ -24,7 +24,6 @@
 #include "export/threemf_export.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
-#include "export/write_failure.h"
 #include "tests/export/export_test_support.h"
 
 namespace fs = std::filesystem;
@@ -39,9 +38,15 @@ const struct {
     {"Anim8or", ExportAnim8or, ".an8"},
     {"Videoscape", ExportVideoscape, ".obj"},
     {"Wavefront", ExportWavefront, ".obj"},
-    {"STL", [](const TerrainMesh& m, bool q, std::string& p) { return ExportStl(m, q, 1.0, p); },
+    {"STL",
+     [](const TerrainMesh& m, bool q, std::string& p, WorkProgress* w) {
+         return ExportStl(m, q, 1.0, p, w);
+     },
      ".stl"},
-    {"3MF", [](const TerrainMesh& m, bool q, std::string& p) { return Export3mf(m, q, 1.0, p); },
+    {"3MF",
+     [](const TerrainMesh& m, bool q, std::string& p, WorkProgress* w) {
+         return Export3mf(m, q, 1.0, p, w);
+     },
      ".3mf"},
 };
 
@@ -64,7 +69,6 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(
             terrain.Build(4, 4, std::vector<std::uint32_t>(16, 0x336699), 4, 4, 5.0));
-        ClearWriteFailure();
     }
     void TearDown() override { ProtectFromExport(""); }
     BuiltTerrain terrain;
@@ -91,16 +95,16 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsModeNewFileTakesTheUmask) {
         }
         const mode_t previous = umask(c.umask);
         TextWriter writer;
-        const int opened = writer.Open(target);
+        const bool opened = writer.Open(target).Ok();
         umask(previous);
-        ASSERT_EQ(opened, 1);
+        ASSERT_TRUE(opened);
         const std::vector<std::string> made = Temporaries(folder);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0].rfind(".model.obj.kelvarion-tmp-", 0), 0u) << made[0];
         EXPECT_EQ(made[0].size(), std::string(".model.obj.kelvarion-tmp-").size() + 6);
         EXPECT_EQ(ModeOf(folder.File(made[0])), c.expected) << "while written";
         writer.Text("new");
-        ASSERT_EQ(writer.Finish(), 1);
+        ASSERT_TRUE(writer.Finish());
         EXPECT_EQ(ModeOf(target), c.expected);
         EXPECT_EQ(ReadWholeFile(target), "new");
         EXPECT_TRUE(Temporaries(folder).empty());
@@ -114,14 +118,14 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsOwnerAndGroup) {
     WriteWholeFile(target, "old");
     ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
     std::string path = target;
-    ASSERT_EQ(ExportAnim8or(terrain.mesh, false, path), 1);
+    ASSERT_TRUE(ExportAnim8or(terrain.mesh, false, path));
     struct stat status {};
     ASSERT_EQ(stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
     EXPECT_EQ(status.st_gid, 65534u);
 }
 
-// Every writer, those that write by name through a library too, writes
+// Every writer, those that write through a library too, writes
 // through a link to the file it ends at, beside that file.
 TEST_F(OutputFileTest, SymbolicLinksAreWrittenThrough) {
     fs::create_directory(folder.path / "real");
@@ -151,7 +155,7 @@ TEST_F(OutputFileTest, SymbolicLinksAreWrittenThrough) {
                                    folder.path / (name + extension));
             }
             std::string path = folder.File("link" + extension);
-            ASSERT_EQ(w.writer(terrain.mesh, false, path), 1);
+            ASSERT_TRUE(w.writer(terrain.mesh, false, path, nullptr));
             EXPECT_EQ(path, folder.File("link" + extension));
             EXPECT_TRUE(fs::is_symlink(folder.path / ("link" + extension)));
             EXPECT_GT(fs::file_size(final), 3u);
@@ -167,48 +171,18 @@ TEST_F(OutputFileTest, SymbolicLinksAreWrittenThrough) {
     }
 }
 
-// A library that writes by name gets the same: the name it writes to, and the
-// replacement through the link once it is done.
-TEST_F(OutputFileTest, FileLentByNameIsPutInPlace) {
-    WriteWholeFile(folder.File("real.gltf"), "old");
-    chmod(folder.File("real.gltf").c_str(), 0600);
-    fs::create_symlink("real.gltf", folder.path / "link.gltf");
-    const struct {
-        std::string target;
-        int written;
-        std::string expected;  // in real.gltf afterwards
-    } cases[] = {{folder.File("link.gltf"), 0, "old"}, {folder.File("link.gltf"), 1, "new"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.written);
-        std::string temporary;
-        ASSERT_EQ(CreateFileBeside(c.target, temporary), 1);
-        EXPECT_EQ(fs::path(temporary).filename().string().rfind(".real.gltf.kelvarion-tmp-", 0),
-                  0u);
-        EXPECT_EQ(ModeOf(temporary), 0600u);
-        WriteWholeFile(temporary, "new");
-        EXPECT_EQ(ReplaceWithFile(temporary, c.target, c.written), c.written);
-        EXPECT_EQ(ReadWholeFile(folder.File("real.gltf")), c.expected);
-        EXPECT_TRUE(fs::is_symlink(folder.path / "link.gltf"));
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.gltf", "real.gltf"}));
-    }
-    std::string temporary;
-    ASSERT_EQ(CreateFileBeside("/dev/null", temporary), 1);
-    EXPECT_EQ(temporary, "/dev/null");
-    EXPECT_EQ(ReplaceWithFile(temporary, "/dev/null", 1), 1);
-}
-
 // A device takes the bytes as they come: no name completed, no new file.
 TEST_F(OutputFileTest, DevicesAreWrittenInPlace) {
     for (const auto& w : kWriters) {
         SCOPED_TRACE(w.name);
         std::string null = "/dev/null";
-        EXPECT_EQ(w.writer(terrain.mesh, false, null), 1);
+        EXPECT_TRUE(w.writer(terrain.mesh, false, null, nullptr));
         EXPECT_EQ(null, "/dev/null");
         std::string full = "/dev/full";
-        ClearWriteFailure();
-        EXPECT_EQ(w.writer(terrain.mesh, false, full), 0);
+        const WriteResult written = w.writer(terrain.mesh, false, full, nullptr);
+        EXPECT_FALSE(written);
         EXPECT_EQ(full, "/dev/full");
-        EXPECT_EQ(WriteFailureReason(), std::strerror(ENOSPC));
+        EXPECT_EQ(written.Reason(), std::strerror(ENOSPC));
     }
     struct stat status {};
     ASSERT_EQ(stat("/dev/null", &status), 0);
@@ -234,10 +208,10 @@ TEST_F(OutputFileTest, FailureKeepsTheSystemsReason) {
     ProtectFromExport(folder.File("picture.obj"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        ClearWriteFailure();
         std::string path = folder.File(c.path);
-        EXPECT_EQ(ExportWavefront(terrain.mesh, false, path), 0);
-        EXPECT_EQ(WriteFailureReason(), c.reason);
+        const WriteResult written = ExportWavefront(terrain.mesh, false, path);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.Reason(), c.reason);
         EXPECT_EQ(folder.Entries(),
                   (std::vector<std::string>{"folder.obj", "picture.obj", "plain"}));
     }
@@ -305,14 +279,14 @@ TEST_F(OutputFileTest, SignalsRemoveTheNewFile) {
             const rlimit size = {1 << 20, 1 << 20};
             if (c.signal == SIGXFSZ && setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(100);
             TextWriter writer;
-            if (writer.Open(target) != 1) _exit(101);
+            if (!writer.Open(target)) _exit(101);
             writer.Text(std::string(3 * kTextBufferSize, 'y'));
             if (c.signal != SIGXFSZ) raise(c.signal);
-            const int finished = writer.Finish();
+            const WriteResult finished = writer.Finish();
             if (c.signal == SIGXFSZ) {
-                _exit(finished == 0 && WriteFailureReason() == std::strerror(EFBIG) ? 0 : 102);
+                _exit(!finished && finished.Reason() == std::strerror(EFBIG) ? 0 : 102);
             }
-            _exit(finished == 1 ? 0 : 103);
+            _exit(finished ? 0 : 103);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -104,7 +104,7 @@ TEST(PlyExport, WritesThePointsAndEveryCellsFaces) {
         terrain.Build(4, 3, colours, c.divisionsX, c.divisionsZ, 12.0);
         const TerrainMesh& mesh = terrain.mesh;
         std::string path = folder.File("terrain");
-        ASSERT_EQ(ExportPly(mesh, c.quads, path), 1);
+        ASSERT_TRUE(ExportPly(mesh, c.quads, path));
         EXPECT_EQ(path, folder.File("terrain.ply"));
         const PlyFile ply = ParsePly(ReadWholeFile(path));
         const int cells = c.divisionsX * c.divisionsZ;
@@ -145,6 +145,6 @@ TEST(PlyExport, FailsWhereNoFileCanBeMade) {
     terrain.Build(2, 2, {0, 0, 0, 0}, 1, 1, 1.0);
     ScratchFolder folder;
     std::string missing = folder.File("no/such/folder/terrain.ply");
-    EXPECT_EQ(ExportPly(terrain.mesh, true, missing), 0);
+    EXPECT_FALSE(ExportPly(terrain.mesh, true, missing));
     EXPECT_TRUE(folder.Entries().empty());
 }

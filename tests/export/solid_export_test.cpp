@@ -169,7 +169,7 @@ TEST_P(SolidExport, StlIsAClosedOutwardSolidOfTheTerrainsVolume) {
     terrain.Build(4, 3, *c.colours, c.divisionsX, c.divisionsZ, c.height);
     ScratchFolder folder;
     std::string path = folder.File("terrain");
-    ASSERT_EQ(ExportStl(terrain.mesh, c.quads, c.base, path), 1);
+    ASSERT_TRUE(ExportStl(terrain.mesh, c.quads, c.base, path));
     EXPECT_EQ(path, folder.File("terrain.stl"));
     const StlFile stl = ReadStl(path);
     ASSERT_TRUE(stl.read) << "the size does not agree with the triangle count";
@@ -199,11 +199,11 @@ TEST_P(SolidExport, ThreeMfIsTheSameSolidInMillimetres) {
     ScratchFolder folder;
     std::string path = folder.File("terrain");
     if (!c.threeMf) {
-        EXPECT_EQ(Export3mf(terrain.mesh, c.quads, c.base, path), 0);
+        EXPECT_FALSE(Export3mf(terrain.mesh, c.quads, c.base, path));
         EXPECT_TRUE(folder.Entries().empty());
         return;
     }
-    ASSERT_EQ(Export3mf(terrain.mesh, c.quads, c.base, path), 1);
+    ASSERT_TRUE(Export3mf(terrain.mesh, c.quads, c.base, path));
     EXPECT_EQ(path, folder.File("terrain.3mf"));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"terrain.3mf"});
     const ThreeMfFile file = Read3mf(path);
@@ -218,7 +218,7 @@ TEST_P(SolidExport, ThreeMfIsTheSameSolidInMillimetres) {
 INSTANTIATE_TEST_SUITE_P(Cases, SolidExport, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using SolidWriter = int (*)(const TerrainMesh&, bool, double, std::string&);
+using SolidWriter = WriteResult (*)(const TerrainMesh&, bool, double, std::string&, WorkProgress*);
 
 // The volume between a simplified top and the plane y = bottom: the top is
 // a height field over the footprint its faces tile.
@@ -260,7 +260,7 @@ TEST(SimplifiedSolidExport, StlAndThreeMfCloseOverASimplifiedTop) {
         SCOPED_TRACE(w.stl ? "STL" : "3MF");
         ScratchFolder folder;
         std::string path = folder.File("terrain");
-        ASSERT_EQ(w.writer(simple, true, 2.0, path), 1);
+        ASSERT_TRUE(w.writer(simple, true, 2.0, path, nullptr));
         const std::vector<Triangle> triangles =
             w.stl ? ReadStl(path).triangles : Read3mf(path).triangles;
         const SolidFacts facts = ExpectClosedSolid(triangles, expected);
@@ -288,7 +288,7 @@ TEST(SolidExportRefusal, NoDivisionsOnAnAxisWritesNothing) {
             WriteWholeFile(folder.File(w.name), "before");
             for (const bool quads : {false, true}) {
                 std::string path = folder.File(w.name);
-                EXPECT_EQ(w.writer(terrain.mesh, quads, 2.0, path), 0);
+                EXPECT_FALSE(w.writer(terrain.mesh, quads, 2.0, path, nullptr));
             }
             EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.name});
             EXPECT_EQ(ReadWholeFile(folder.File(w.name)), "before");
@@ -303,7 +303,7 @@ TEST(SolidExportRefusal, UnwritablePlaceFails) {
     ScratchFolder folder;
     for (const SolidWriter writer : {ExportStl, Export3mf}) {
         std::string path = folder.File("missing/terrain");
-        EXPECT_EQ(writer(terrain.mesh, false, 2.0, path), 0);
+        EXPECT_FALSE(writer(terrain.mesh, false, 2.0, path, nullptr));
     }
     EXPECT_TRUE(folder.Entries().empty());
 }

@@ -87,11 +87,11 @@ TEST_F(TextWriterTest, TextLongerThanTheBufferIsWrittenWhole) {
     const std::string target = folder.File("mixed.txt");
     std::string expected;
     TextWriter writer;
-    ASSERT_EQ(writer.Open(target), 1);
+    ASSERT_TRUE(writer.Open(target));
     WriteMixedText(writer, expected);
     ASSERT_GT(expected.size(), 4 * kTextBufferSize);
     EXPECT_FALSE(writer.Failed());
-    ASSERT_EQ(writer.Finish(), 1);
+    ASSERT_TRUE(writer.Finish());
     const std::string written = ReadWholeFile(target);
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // not printed: megabytes
@@ -102,16 +102,16 @@ TEST_F(TextWriterTest, FileAppearsOnlyWhenFinished) {
     const std::string target = folder.File("later.txt");
     {
         TextWriter writer;
-        ASSERT_EQ(writer.Open(target), 1);
+        ASSERT_TRUE(writer.Open(target));
         writer.Text("first\r\n");
         EXPECT_EQ(ReadWholeFile(target), "<missing>");
-        ASSERT_EQ(writer.Finish(), 1);
+        ASSERT_TRUE(writer.Finish());
     }
     EXPECT_EQ(ReadWholeFile(target), "first\r\n");
     {
         // Left unfinished: its new file goes and the old one stays.
         TextWriter writer;
-        ASSERT_EQ(writer.Open(target), 1);
+        ASSERT_TRUE(writer.Open(target));
         writer.Text(std::string(3 * kTextBufferSize, 'y'));
     }
     EXPECT_EQ(ReadWholeFile(target), "first\r\n");
@@ -135,12 +135,12 @@ TEST_F(TextWriterTest, RunWritesItsChunksInOrder) {
         if (c.threads > 0) threads.emplace(tbb::global_control::max_allowed_parallelism, c.threads);
         const std::string target = folder.File("run.txt");
         TextWriter writer;
-        ASSERT_EQ(writer.Open(target), 1);
+        ASSERT_TRUE(writer.Open(target));
         writer.Text("before\r\n");
         WriteRun(writer, c.count, c.chunkItems);
         writer.Text("after\r\n");
         EXPECT_FALSE(writer.Failed());
-        ASSERT_EQ(writer.Finish(), 1);
+        ASSERT_TRUE(writer.Finish());
         const std::string expected = "before\r\n" + ExpectedRun(c.count) + "after\r\n";
         const std::string written = ReadWholeFile(target);
         ASSERT_EQ(written.size(), expected.size());
@@ -150,8 +150,8 @@ TEST_F(TextWriterTest, RunWritesItsChunksInOrder) {
 
 TEST_F(TextWriterTest, OpenInAMissingFolderFailsAndMakesNothing) {
     TextWriter writer;
-    EXPECT_EQ(writer.Open(folder.File("missing/target.txt")), 0);
-    EXPECT_EQ(writer.Finish(), 0);
+    EXPECT_FALSE(writer.Open(folder.File("missing/target.txt")));
+    EXPECT_FALSE(writer.Finish());
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -166,9 +166,9 @@ int StatusWithFullDisk(const std::string& target, rlim_t limit,
         const rlimit size = {limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(100);
         TextWriter writer;
-        if (writer.Open(target) != 1) _exit(101);
+        if (!writer.Open(target)) _exit(101);
         if (const int failed = write(writer); failed != 0) _exit(failed);
-        _exit(writer.Finish() == 0 ? 0 : 103);
+        _exit(!writer.Finish() ? 0 : 103);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;

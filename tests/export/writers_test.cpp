@@ -103,7 +103,7 @@ protected:
     std::string ExportMesh(Writer writer, const TerrainMesh& mesh, const std::string& name,
                            bool quads) {
         std::string path = folder.File(name);
-        EXPECT_EQ(writer(mesh, quads, path), 1);
+        EXPECT_TRUE(writer(mesh, quads, path, nullptr));
         return ReadWholeFile(path);
     }
 
@@ -183,7 +183,7 @@ TEST_F(WritersTest, PathIsCompletedInPlaceAndAnExistingFileIsRewritten) {
         const std::string final = folder.File(std::string("terrain") + c.extension);
         WriteWholeFile(final, std::string(100000, '~'));
         std::string path = folder.File("terrain");
-        ASSERT_EQ(c.writer(terrain.mesh, false, path), 1);
+        ASSERT_TRUE(c.writer(terrain.mesh, false, path, nullptr));
         EXPECT_EQ(path, final);
         const std::string text = ReadWholeFile(final);
         EXPECT_LT(text.size(), 2000u);

@@ -1,22 +1,22 @@
-#include "picture/picture_texture.h"
+#include "conversion/picture_texture.h"
 
 #include "platform/picture_loader.h"
 
-int MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
+bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
     texture = PictureTexture{};
     if (picture.sourceBytes != nullptr) {
         texture.gltf.bytes = picture.sourceBytes;
         texture.gltf.size = picture.sourceSize;
         texture.gltf.mimeType = picture.sourceMime;
-        return 1;
+        return true;
     }
-    if (picture.pixels == nullptr) return 1;
-    if (!platform::EncodePng(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                             texture.encoded)) {
-        return 0;
+    if (picture.pixels == nullptr) return true;
+    if (platform::EncodePng(picture.pixels, picture.pixelWidth, picture.pixelHeight,
+                            texture.encoded) == 0) {
+        return false;
     }
     texture.gltf.bytes = texture.encoded.data();
     texture.gltf.size = texture.encoded.size();
     texture.gltf.mimeType = "image/png";
-    return 1;
+    return true;
 }

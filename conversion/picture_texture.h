@@ -14,6 +14,6 @@ struct PictureTexture {
 };
 
 // Fills texture from picture, which must outlive it. A picture without
-// pixels gives an empty texture. Returns 1, or 0 when the pixels could not
-// be encoded.
-int MakePictureTexture(const PictureImage& picture, PictureTexture& texture);
+// pixels gives an empty texture. Returns false when the pixels could not be
+// encoded.
+bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture);

@@ -1,0 +1,18 @@
+// Writing a document's terrain: what the writers take from the document,
+// the picture's texture made for the formats that carry one.
+#pragma once
+
+#include <string>
+
+#include "export/export_formats.h"
+#include "export/write_result.h"
+#include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+
+// Writes document's mesh in format to path (completed by the naming rule),
+// with its quad mode, divisions and base thickness, and its picture for the
+// formats that carry one, telling progress and stopping when it asks as the
+// writers do. Returns Ok, or a failure (the texture could not be made, or the
+// file written) or the stop; the target is then as it was.
+WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
+                                 std::string& path, WorkProgress* progress = nullptr);
