@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -89,8 +90,9 @@ bool StartWindowSystem(int& argc, char** argv);
 // Dispatches events until Quit, then returns its code.
 int RunLoop();
 void Quit(int exitCode);
-// Calls task from the loop once the events now pending are handled.
-void CallSoon(void (*task)());
+// Calls task, with what it captured, on the loop's thread once the events now
+// pending are handled. Safe to call from any thread; an empty task is ignored.
+void CallSoon(std::function<void()> task);
 
 // A top-level window of width x height, frame included, with the menu; hidden
 // until ShowWindow. Null on failure.

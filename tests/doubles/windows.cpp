@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "tests/doubles/state.h"
@@ -29,7 +30,7 @@ struct State {
     std::optional<std::pair<int, int>> frameClient;
     Window* focus = nullptr;
     std::deque<std::function<void()>> script;
-    std::deque<void (*)()> soon;
+    std::deque<std::function<void()>> soon;
     bool quit = false;
     int quitCode = 0;
     int busyDepth = 0;
@@ -39,6 +40,12 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+// CallSoon may be called from any thread, as the toolkit's is.
+std::mutex& SoonMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 void Send(Window& window, const Event& event) {
@@ -221,9 +228,14 @@ bool StartWindowSystem(int&, char**) { return true; }
 
 int RunLoop() {
     DispatchPaints();
-    while (!S().quit && !S().soon.empty()) {
-        void (*task)() = S().soon.front();
-        S().soon.pop_front();
+    while (!S().quit) {
+        std::function<void()> task;
+        {
+            const std::lock_guard<std::mutex> lock(SoonMutex());
+            if (S().soon.empty()) break;
+            task = std::move(S().soon.front());
+            S().soon.pop_front();
+        }
         task();
         DispatchPaints();
     }
@@ -246,8 +258,10 @@ void Quit(int exitCode) {
     S().quitCode = exitCode;
 }
 
-void CallSoon(void (*task)()) {
-    if (task) S().soon.push_back(task);
+void CallSoon(std::function<void()> task) {
+    if (!task) return;
+    const std::lock_guard<std::mutex> lock(SoonMutex());
+    S().soon.push_back(std::move(task));
 }
 
 Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
