@@ -3,6 +3,6 @@
 
 #include "terrain/terrain_document.h"
 // Writes mesh as a Wavefront .obj file with one normal per face (worked out
-// here, mesh.normals not read), completing path with ".obj". Returns 1, or 0
+// here), completing path with ".obj". Returns 1, or 0
 // when the file could not be written.
 int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path);

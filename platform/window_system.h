@@ -74,8 +74,8 @@ using Event =
     std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, FilesToOpen, Entered,
                  MousePressed, MouseReleased, MouseMoved, WheelTurned, DoubleClicked, KeyPressed>;
 
-// One plain function per kind of window.
-using Handler = void (*)(Window& window, const Event& event);
+// What a window does with its events, with whatever it was made with.
+using Handler = std::function<void(Window& window, const Event& event)>;
 
 // What fills a window before each Paint.
 enum class Fill {
@@ -136,7 +136,7 @@ void Repaint(Window& window);
 void PaintPending(Window& window);
 // Draws into the window at once, over what it shows, outside any Paint.
 // Nothing is drawn while it is not on screen.
-void DrawNow(Window& window, void (*draw)(Painter& painter));
+void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw);
 
 // Text in the default font on a transparent background.
 void DrawText(Painter& painter, int x, int y, const char* text, Colour colour);

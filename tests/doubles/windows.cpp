@@ -49,7 +49,10 @@ std::mutex& SoonMutex() {
 }
 
 void Send(Window& window, const Event& event) {
-    if (!window.destroyed && window.handler) window.handler(window, event);
+    // A copy: the handler may destroy its own window, and the record's
+    // handler with it.
+    if (window.destroyed) return;
+    if (const Handler handler = window.handler) handler(window, event);
 }
 
 void SetClientSize(Window& window, int width, int height) {
@@ -348,7 +351,7 @@ void Repaint(Window& window) { window.needsPaint = true; }
 
 void PaintPending(Window& window) { PaintTree(window); }
 
-void DrawNow(Window& window, void (*draw)(Painter& painter)) {
+void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw) {
     if (!OnScreen(window)) return;
     Painter painter{window, true};
     draw(painter);
