@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,15 +142,16 @@ void MeshBench(benchmark::State& state) {
 void NormalsBench(benchmark::State& state) {
     EnsureMesh();
     for (auto _ : state) {
-        state.PauseTiming();
-        FreeFaceNormals(mesh);
-        state.ResumeTiming();
-        if (ComputeFaceNormals(mesh) == 0) {
+        std::unique_ptr<FaceNormal[]> normals = ComputeFaceNormals(mesh);
+        if (normals == nullptr) {
             state.SkipWithError("no normals");
         }
         benchmark::ClobberMemory();
+        // Freed outside the time, as before the next is made.
+        state.PauseTiming();
+        normals.reset();
+        state.ResumeTiming();
     }
-    FreeFaceNormals(mesh);
     state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ constexpr double kMaxHeight = 10.0;
 
 // A rolling terrain built as the program builds it, from a map of one value
 // per point, with its normals.
-bool MakeTerrain(int divisions, TerrainMesh& mesh) {
+bool MakeTerrain(int divisions, TerrainMesh& mesh, std::unique_ptr<FaceNormal[]>& normals) {
     const int w = divisions + 1;
     BrightnessMap map;
     map.values = static_cast<double*>(std::malloc(sizeof(double) * w * w));
@@ -45,13 +46,14 @@ bool MakeTerrain(int divisions, TerrainMesh& mesh) {
         }
     }
     const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == 1 &&
-                       ComputeFaceNormals(mesh) == 1;
+                       (normals = ComputeFaceNormals(mesh)) != nullptr;
     FreeBrightnessMap(map);
     return built;
 }
 
 // The frame as it was drawn before the arrays: one begin and end a polygon.
-void DrawTerrainPointByPoint(const TerrainMesh& mesh, const SceneStyle& style) {
+void DrawTerrainPointByPoint(const TerrainMesh& mesh, const FaceNormal* normals,
+                             const SceneStyle& style) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     gluLookAt(100.0, 50.0, 100.0, -5.0, 0.0, -5.0, 0.0, 1.0, 0.0);
@@ -70,7 +72,7 @@ void DrawTerrainPointByPoint(const TerrainMesh& mesh, const SceneStyle& style) {
         for (int i = 0; i < polygon.count; ++i) {
             if (style.shaded && polygon.FaceOfCorner(i) != normalFace) {
                 normalFace = polygon.FaceOfCorner(i);
-                const FaceNormal& n = mesh.normals[normalFace];
+                const FaceNormal& n = normals[normalFace];
                 glNormal3f(n.x, n.y, n.z);
             }
             const TerrainPoint& p = mesh.points[polygon.corner[i]];
@@ -98,14 +100,13 @@ public:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         InitGlState();
-        if (!MakeTerrain(divisions, mesh)) {
+        if (!MakeTerrain(divisions, mesh, normals)) {
             state.SkipWithError("no memory for the terrain");
             return;
         }
         ok_ = true;
     }
     ~Scene() {
-        FreeFaceNormals(mesh);
         FreeTerrainMesh(mesh);
         if (context_) {
             OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
@@ -116,6 +117,7 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return buffer_; }
 
     TerrainMesh mesh;
+    std::unique_ptr<FaceNormal[]> normals;
 
 private:
     std::vector<std::uint8_t> buffer_;
@@ -145,16 +147,17 @@ void BM_Frame(benchmark::State& state) {
     double yardstick = 0.0;
     for (int i = 0; i < kYardstickFrames; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        DrawTerrainPointByPoint(scene.mesh, style);
+        DrawTerrainPointByPoint(scene.mesh, scene.normals.get(), style);
         glFinish();
         yardstick += Milliseconds(std::chrono::steady_clock::now() - start);
     }
     before = scene.pixels();
-    const SceneArrays arrays = BuildTerrainArrays(scene.mesh, divisions, divisions, LookOf(style));
-    DrawTerrainFrame(scene.mesh, arrays, style);
+    const SceneArrays arrays =
+        BuildTerrainArrays(scene.mesh, scene.normals.get(), divisions, divisions, LookOf(style));
+    DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        DrawTerrainFrame(scene.mesh, arrays, style);
+        DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
         glFinish();
     }
     const double frame =
@@ -179,8 +182,8 @@ void BM_OrbitDrag(benchmark::State& state) {
     if (!scene.ok()) return;
     const bool lit = state.range(1) == 1;
     ApplyShadingMode(lit);
-    const SceneArrays arrays =
-        BuildTerrainArrays(scene.mesh, divisions, divisions, ArrayLook{lit, false, false});
+    const SceneArrays arrays = BuildTerrainArrays(scene.mesh, scene.normals.get(), divisions,
+                                                  divisions, ArrayLook{lit, false, false});
     ViewPose pose;
     Gesture gesture =
         Follow({}, platform::MousePressed{platform::MouseButton::Left, 200, 200}, pose, kHeight);
@@ -191,7 +194,7 @@ void BM_OrbitDrag(benchmark::State& state) {
         if (y > 300 || y < 100) step = -step;
         gesture = Follow(gesture, platform::MouseMoved{x, y}, pose, kHeight);
         const SceneStyle style{lit, false, pose.rotationDegrees, pose.camera};
-        DrawTerrainFrame(scene.mesh, arrays, style);
+        DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
         glFinish();
     }
     state.counters["frames_per_second"] =

@@ -5,7 +5,7 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 // Writes mesh as a Wavefront .obj file with one normal per face (worked out
-// here, mesh.normals not read), completing path with the format's extension,
+// here), completing path with the format's extension,
 // telling progress and stopping as ExportAnim8or does. Returns Ok, or the
 // failure or the stop (the target then as it was).
 WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -73,8 +74,8 @@ using Event =
     std::variant<Resized, Paint, MenuChosen, Clicked, CloseRequested, FilesToOpen, Entered,
                  MousePressed, MouseReleased, MouseMoved, WheelTurned, DoubleClicked, KeyPressed>;
 
-// One plain function per kind of window.
-using Handler = void (*)(Window& window, const Event& event);
+// What a window does with its events, with whatever it was made with.
+using Handler = std::function<void(Window& window, const Event& event)>;
 
 // What fills a window before each Paint.
 enum class Fill {
@@ -89,8 +90,9 @@ bool StartWindowSystem(int& argc, char** argv);
 // Dispatches events until Quit, then returns its code.
 int RunLoop();
 void Quit(int exitCode);
-// Calls task from the loop once the events now pending are handled.
-void CallSoon(void (*task)());
+// Calls task, with what it captured, on the loop's thread once the events now
+// pending are handled. Safe to call from any thread; an empty task is ignored.
+void CallSoon(std::function<void()> task);
 
 // A top-level window of width x height, frame included, with the menu; hidden
 // until ShowWindow. Null on failure.
@@ -134,7 +136,7 @@ void Repaint(Window& window);
 void PaintPending(Window& window);
 // Draws into the window at once, over what it shows, outside any Paint.
 // Nothing is drawn while it is not on screen.
-void DrawNow(Window& window, void (*draw)(Painter& painter));
+void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw);
 
 // Text in the default font on a transparent background.
 void DrawText(Painter& painter, int x, int y, const char* text, Colour colour);

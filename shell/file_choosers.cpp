@@ -8,9 +8,6 @@
 
 using namespace platform;
 
-FileDialogState imageDialog;
-FileDialogState exportDialog;
-
 namespace {
 
 // Every extension that loads first, so that the dialog shows them all at
@@ -72,11 +69,11 @@ constexpr int Count(const FileFilter (&)[N]) {
 
 }  // namespace
 
-bool ChooseImageFile() {
+bool ChooseImageFile(FileDialogState& imageDialog) {
     return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), imageDialog);
 }
 
-bool ChooseExportFile(ExportFormat format) {
+bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog) {
     exportDialog.filterIndex = FilterOf(format);
     ProposeExtension(exportDialog.path, FormatInfo(format).extension);
     const std::vector<FileFilter>& filters = ExportFilters();

@@ -5,13 +5,9 @@
 #include "export/export_formats.h"
 #include "platform/file_dialogs.h"
 
-// The picture last chosen, and the path of the last export as its writer
-// completed it.
-extern platform::FileDialogState imageDialog;
-extern platform::FileDialogState exportDialog;
-
-// True when the user confirmed a file; its path is then in the dialog's state.
-bool ChooseImageFile();
-// The Save dialog for format: its own file type chosen, and the last name
-// proposed with this format's extension instead of the last export's.
-bool ChooseExportFile(ExportFormat format);
+// True when the user confirmed a file; its path is then in imageDialog, the
+// picture last chosen.
+bool ChooseImageFile(platform::FileDialogState& imageDialog);
+// The Save dialog for format on exportDialog, the last export's: its own file
+// type chosen, and the last name proposed with this format's extension.
+bool ChooseExportFile(ExportFormat format, platform::FileDialogState& exportDialog);

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
     // After the toolkit's start, so that these handlers are the ones kept.
     RemoveTemporariesOnSignals();
     // kelvarion FILE: opens FILE at start.
-    return RunProgram(StartFile(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0)));
+    Shell shell;
+    return RunProgram(shell, StartFile(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0)));
 }

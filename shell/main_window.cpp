@@ -15,11 +15,6 @@
 
 using namespace platform;
 
-TerrainDocument document;
-Window* mainWindow = nullptr;
-Window* previewPanel = nullptr;
-Window* settingsPanel = nullptr;
-
 namespace {
 
 // The side column while the panes are being created; the layout that
@@ -28,95 +23,95 @@ constexpr int kCreationColumn = 256;
 constexpr int kSideColumn = 192;
 constexpr int kRecentFiles = 8;
 
-bool landscapeOnly = false;
-
-void SwitchLayout() {
-    if (landscapeOnly) {
-        LayoutPanes(document.clientWidth, document.clientHeight);
+void SwitchLayout(Shell& shell) {
+    if (shell.landscapeOnly) {
+        LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
     } else {
-        ShowLandscapeOnly(document.clientWidth, document.clientHeight);
+        ShowLandscapeOnly(shell, shell.clientWidth, shell.clientHeight);
     }
 }
 
 // Small enough for any screen, large enough that every control of the
 // settings panel shows: whatever controls it holds, below the preview.
-void KeepSettingsVisible() {
-    if (!mainWindow || !settingsPanel) return;
+void KeepSettingsVisible(Shell& shell) {
+    Window* settingsPanel = shell.panel.pane;
+    if (!shell.mainWindow || !settingsPanel) return;
     constexpr int kMargin = 4;
-    const int border = document.clientHeight - kSideColumn - ClientRect(*settingsPanel).height;
+    const int border = shell.clientHeight - kSideColumn - ClientRect(*settingsPanel).height;
     const Rect controls = ChildrenExtent(*settingsPanel);
-    SetMinimumClientSize(*mainWindow, 2 * kSideColumn,
+    SetMinimumClientSize(*shell.mainWindow, 2 * kSideColumn,
                          kSideColumn + std::max(border, 0) + controls.height + kMargin);
 }
 
-void MainWindowHandler(Window&, const Event& event) {
+void MainWindowHandler(Shell& shell, const Event& event) {
     if (const auto* resized = std::get_if<Resized>(&event)) {
-        document.clientWidth = resized->width;
-        document.clientHeight = resized->height;
-        LayoutPanes(document.clientWidth, document.clientHeight);
+        shell.clientWidth = resized->width;
+        shell.clientHeight = resized->height;
+        LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
     } else if (const auto* chosen = std::get_if<MenuChosen>(&event)) {
-        if (commandInProgress) return;
+        if (shell.commandInProgress) return;
         if (chosen->id == ID_VIEW_STANDARD) {
-            LayoutPanes(document.clientWidth, document.clientHeight);
+            LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
         } else if (chosen->id == ID_VIEW_LANDSCAPE_ONLY) {
-            ShowLandscapeOnly(document.clientWidth, document.clientHeight);
+            ShowLandscapeOnly(shell, shell.clientWidth, shell.clientHeight);
         } else if (chosen->id == ID_VIEW_SWITCH_LAYOUT) {
-            SwitchLayout();
+            SwitchLayout(shell);
         } else if (chosen->id == ID_VIEW_START) {
             ShowStartView();
         } else if (chosen->id == ID_VIEW_FIT) {
             FrameTerrain();
         } else {
-            RunMenuCommand(chosen->id);
+            RunMenuCommand(shell, chosen->id);
         }
     } else if (const auto* files = std::get_if<FilesToOpen>(&event)) {
         // One terrain at a time: the first file.
-        if (!files->paths.empty()) OpenFileNamed(files->paths.front());
+        if (!files->paths.empty()) OpenFileNamed(shell, files->paths.front());
     } else if (std::holds_alternative<CloseRequested>(event)) {
         Quit(0);
     }
 }
 
-std::string startFile;
-
-void OpenStartFile() { OpenFileNamed(startFile); }
-
 }  // namespace
 
-int RunProgram(const char* fileToOpen) {
-    landscapeOnly = false;
-    startFile = fileToOpen ? fileToOpen : "";
-    mainWindow = CreateFrame("Kelvarion version 0.16", 640, 480, *LoadMenuResource(IDR_MAIN_MENU),
-                             MainWindowHandler);
+int RunProgram(Shell& shell, const char* fileToOpen) {
+    shell.landscapeOnly = false;
+    const std::string startFile = fileToOpen ? fileToOpen : "";
+    shell.mainWindow =
+        CreateFrame("Kelvarion version 0.16", 640, 480, *LoadMenuResource(IDR_MAIN_MENU),
+                    [&shell](Window&, const Event& event) { MainWindowHandler(shell, event); });
+    Window* const mainWindow = shell.mainWindow;
     if (!mainWindow) {
         // Without its window the program has nothing to run the loop for.
         ShowMessage("La fenêtre principale n'a pas pu être créée.", "MainWindow", BoxIcon::Error);
         return 1;
     }
-    const int width = document.clientWidth;
-    const int height = document.clientHeight;
+    const int width = shell.clientWidth;
+    const int height = shell.clientHeight;
     // A view that cannot be made has told why; the program goes on without it.
-    CreateGlView(*mainWindow, {0, 0, width - kCreationColumn, height}, document);
-    previewPanel = CreatePreviewPanel(
-        *mainWindow, {width - kCreationColumn, 0, kCreationColumn, kCreationColumn});
-    settingsPanel = CreateSettingsPanel(
-        *mainWindow, {width - kCreationColumn, kCreationColumn, kCreationColumn, height});
-    LayoutPanes(document.clientWidth, document.clientHeight);
-    KeepSettingsVisible();
+    CreateGlView(*mainWindow, {0, 0, width - kCreationColumn, height}, shell.document, shell.view);
+    shell.previewPanel = CreatePreviewPanel(
+        shell, *mainWindow, {width - kCreationColumn, 0, kCreationColumn, kCreationColumn});
+    CreateSettingsPanel(shell, *mainWindow,
+                        {width - kCreationColumn, kCreationColumn, kCreationColumn, height});
+    LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
+    KeepSettingsVisible(shell);
     AttachRecentFiles(*mainWindow, ID_FILE_RECENT, kRecentFiles);
     ShowWindow(*mainWindow, true);
     // Once the window shows, so that the file opens as a user would see it.
-    if (!startFile.empty()) CallSoon(OpenStartFile);
+    if (!startFile.empty()) CallSoon([&shell, startFile] { OpenFileNamed(shell, startFile); });
 
     const int exitCode = RunLoop();
     DetachRecentFiles();
-    EmptyDocument();
+    EmptyDocument(shell.document);
+    ReleaseTerrainArrays();
     return exitCode;
 }
 
-void LayoutPanes(int width, int height) {
-    landscapeOnly = false;
-    if (mainWindow) CheckMenuItem(*mainWindow, ID_VIEW_STANDARD);
+void LayoutPanes(Shell& shell, int width, int height) {
+    shell.landscapeOnly = false;
+    Window* const previewPanel = shell.previewPanel;
+    Window* const settingsPanel = shell.panel.pane;
+    if (shell.mainWindow) CheckMenuItem(*shell.mainWindow, ID_VIEW_STANDARD);
     // Extents that come out negative (a minimised or tiny window) are taken
     // as 0 by MoveWindow.
     if (glView) MoveWindow(*glView, {0, 0, width - kSideColumn, height});
@@ -131,12 +126,12 @@ void LayoutPanes(int width, int height) {
     }
 }
 
-void ShowLandscapeOnly(int width, int height) {
+void ShowLandscapeOnly(Shell& shell, int width, int height) {
     // Without a view there is nothing to cover the panes with.
     if (!glView) return;
-    landscapeOnly = true;
-    if (mainWindow) CheckMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+    shell.landscapeOnly = true;
+    if (shell.mainWindow) CheckMenuItem(*shell.mainWindow, ID_VIEW_LANDSCAPE_ONLY);
     MoveWindow(*glView, {0, 0, width, height});
-    if (previewPanel) ShowWindow(*previewPanel, false);
-    if (settingsPanel) ShowWindow(*settingsPanel, false);
+    if (shell.previewPanel) ShowWindow(*shell.previewPanel, false);
+    if (shell.panel.pane) ShowWindow(*shell.panel.pane, false);
 }

@@ -15,16 +15,14 @@
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
+#include "shell/busy_text.h"
 #include "shell/file_choosers.h"
 #include "shell/help_text.h"
-#include "shell/main_window.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/terrain_proportions.h"
 #include "view/gl_view.h"
-
-int commandInProgress = 0;
 
 namespace {
 
@@ -36,27 +34,29 @@ void RepaintIfThere(platform::Window* window) {
     if (window) platform::Repaint(*window);
 }
 
-void NewDocument() {
-    if (document.terrainLoaded == 1) {
-        EmptyDocument();
+void NewDocument(Shell& shell) {
+    if (shell.document.terrainLoaded == 1) {
+        EmptyDocument(shell.document);
+        ReleaseTerrainArrays();
     } else {
-        document.terrainLoaded = 0;
+        shell.document.terrainLoaded = 0;
     }
-    TellWhenQuadsDoNotApply();
+    TellWhenQuadsDoNotApply(shell);
     RepaintIfThere(glView);
-    RepaintIfThere(previewPanel);
+    RepaintIfThere(shell.previewPanel);
 }
 
 // The picture at path, shown in the preview at once, and its terrain. A
 // picture that cannot be loaded leaves the document as it was; one whose
 // terrain cannot be allocated leaves it empty. Failures are shown.
-void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
+void OpenPictureFile(Shell& shell, const std::string& path, const TypedSettings& typed) {
+    TerrainDocument& document = shell.document;
     platform::BusyCursor busy;
     ShowBusyText();
     PictureImage loaded;
     if (!LoadPicture(loaded, path.c_str())) {
         platform::ForgetRecentFile(path);
-        RepaintIfThere(previewPanel);
+        RepaintIfThere(shell.previewPanel);
         return;
     }
     // Refused before the terrain shown is freed, as a picture that cannot be read.
@@ -68,26 +68,28 @@ void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
         ReleasePicture(loaded);
         const std::string text = refusal + ".\nL'image n'a pas été ouverte.";
         platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
-        ShowSettingsInEffect();
-        RepaintIfThere(previewPanel);
+        ShowSettingsInEffect(shell);
+        RepaintIfThere(shell.previewPanel);
         return;
     }
-    EmptyDocument();
+    EmptyDocument(document);
     TakeSettings(typed, document);
     document.picture = loaded;
     const PictureImage& picture = document.picture;
     if (picture.georeferenced) {
-        ShowTrueScale(TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                      picture.groundHeight, 1.0));
+        ShowTrueScale(shell, TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                             picture.groundHeight, 1.0));
     }
-    DrawPreviewNow();
-    if (BuildTerrain()) {
+    DrawPreviewNow(shell);
+    const bool built = BuildTerrain(document);
+    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+    if (built) {
         document.terrainLoaded = 1;
         platform::AddRecentFile(path);
     } else {
-        RepaintIfThere(previewPanel);
+        RepaintIfThere(shell.previewPanel);
     }
-    TellWhenQuadsDoNotApply();
+    TellWhenQuadsDoNotApply(shell);
 }
 
 void PaintViewAtOnce() {
@@ -99,9 +101,10 @@ void PaintViewAtOnce() {
 
 // Values typed and not applied are applied with the picture; one refused
 // opens nothing, and is refused before a file is chosen for nothing.
-void OpenImage() {
-    const auto typed = ReadTypedSettings();
-    if (typed && ChooseImageFile()) OpenPictureFile(imageDialog.path, *typed);
+void OpenImage(Shell& shell) {
+    const auto typed = ReadTypedSettings(shell);
+    if (typed && ChooseImageFile(shell.imageDialog))
+        OpenPictureFile(shell, shell.imageDialog.path, *typed);
     PaintViewAtOnce();
 }
 
@@ -119,7 +122,7 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
 }
 
 // The solids need cells on both axes; said before the dialog opens.
-bool SolidPossible(ExportFormat format) {
+bool SolidPossible(const TerrainDocument& document, ExportFormat format) {
     if (!FormatInfo(format).solid ||
         (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
         return true;
@@ -130,15 +133,16 @@ bool SolidPossible(ExportFormat format) {
     return false;
 }
 
-void ExportTerrain(ExportFormat format) {
+void ExportTerrain(Shell& shell, ExportFormat format) {
+    const TerrainDocument& document = shell.document;
     const char* extension = FormatInfo(format).extension;
     if (document.terrainLoaded != 1) {
         ShowInformation("Il n'y a rien à exporter", "Info");
-    } else if (SolidPossible(format) && ChooseExportFile(format)) {
+    } else if (SolidPossible(document, format) && ChooseExportFile(format, shell.exportDialog)) {
         // The writer completes the name, and the next Save dialog starts from it.
-        std::string& path = exportDialog.path;
-        const std::string refusal = OutputNameRefusal(path, imageDialog.path);
-        ProtectFromExport(imageDialog.path);
+        std::string& path = shell.exportDialog.path;
+        const std::string refusal = OutputNameRefusal(path, shell.imageDialog.path);
+        ProtectFromExport(shell.imageDialog.path);
         if (!refusal.empty()) {
             platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
         } else if (ReplacementConfirmed(path, extension)) {
@@ -156,33 +160,30 @@ void ExportTerrain(ExportFormat format) {
 
 }  // namespace
 
-void ShowBusyText() { ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255}); }
-
-void RunMenuCommand(int id) {
-    if (commandInProgress) return;
-    commandInProgress = 1;
+void RunMenuCommand(Shell& shell, int id) {
+    const CommandGuard command(shell);
+    if (!command.Held()) return;
     switch (id) {
-        case ID_FILE_NEW: NewDocument(); break;
-        case ID_FILE_OPEN_IMAGE: OpenImage(); break;
+        case ID_FILE_NEW: NewDocument(shell); break;
+        case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
         case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
         case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;
         case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), "A propos"); break;
         default:
-            if (const auto format = FormatOfCommand(id)) ExportTerrain(*format);
+            if (const auto format = FormatOfCommand(id)) ExportTerrain(shell, *format);
             break;
     }
-    commandInProgress = 0;
 }
 
-void OpenFileNamed(const std::string& path) {
-    if (commandInProgress || path.empty()) return;
-    commandInProgress = 1;
+void OpenFileNamed(Shell& shell, const std::string& path) {
+    if (path.empty()) return;
+    const CommandGuard command(shell);
+    if (!command.Held()) return;
     // The next Open dialog starts from it, as if it had been chosen there.
-    if (const auto typed = ReadTypedSettings()) {
-        imageDialog.path = path;
-        OpenPictureFile(path, *typed);
+    if (const auto typed = ReadTypedSettings(shell)) {
+        shell.imageDialog.path = path;
+        OpenPictureFile(shell, path, *typed);
     }
     PaintViewAtOnce();
-    commandInProgress = 0;
 }

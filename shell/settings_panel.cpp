@@ -7,11 +7,9 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "shell/busy_text.h"
 #include "shell/field_values.h"
-#include "shell/main_window.h"
-#include "shell/menu_commands.h"
 #include "shell/terrain_lifecycle.h"
-#include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
 #include "view/navigation.h"
@@ -19,43 +17,28 @@
 
 using platform::Window;
 
-Window* heightEdit = nullptr;
-Window* divisionsXEdit = nullptr;
-Window* divisionsZEdit = nullptr;
-Window* fullResolutionCheckBox = nullptr;
-Window* errorEdit = nullptr;
-Window* updateButton = nullptr;
-Window* quadsCheckBox = nullptr;
-Window* rotationButton = nullptr;
-Window* gridCheckBox = nullptr;
-Window* proportionsCheckBox = nullptr;
-Window* baseEdit = nullptr;
-Window* textureCheckBox = nullptr;
-
 namespace {
 
-// Whether the window has said that quads do not apply: said when it comes
-// about, not again while it lasts.
-bool quadsIgnoredTold = false;
-
-void CreateControls(Window& panel) {
+void CreateControls(SettingsPanel& controls, Window& panel) {
     using namespace platform;
-    heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
-    divisionsXEdit = CreateEditField(panel, {70, 67, 65, 15}, "10", true);
-    divisionsZEdit = CreateEditField(panel, {70, 87, 65, 15}, "10", true);
+    controls.heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
+    controls.divisionsXEdit = CreateEditField(panel, {70, 67, 65, 15}, "10", true);
+    controls.divisionsZEdit = CreateEditField(panel, {70, 87, 65, 15}, "10", true);
     // What makes the grid, with the divisions; the rows below move down to
     // make room.
-    fullResolutionCheckBox = CreateCheckBox(panel, {55, 105, 130, 24}, "Pleine résolution", false);
-    errorEdit = CreateEditField(panel, {110, 133, 40, 15}, "0", false);
+    controls.fullResolutionCheckBox =
+        CreateCheckBox(panel, {55, 105, 130, 24}, "Pleine résolution", false);
+    controls.errorEdit = CreateEditField(panel, {110, 133, 40, 15}, "0", false);
     constexpr int kBelow = 46;
-    updateButton = CreateButton(panel, {55, 110 + kBelow, 85, 24}, "Mise à jour");
-    quadsCheckBox = CreateCheckBox(panel, {55, 140 + kBelow, 85, 24}, "Rectangles", false);
-    rotationButton = CreateButton(panel, {55, 170 + kBelow, 85, 24}, "Rotation");
-    gridCheckBox = CreateCheckBox(panel, {55, 200 + kBelow, 85, 24}, "Grille", true);
+    controls.updateButton = CreateButton(panel, {55, 110 + kBelow, 85, 24}, "Mise à jour");
+    controls.quadsCheckBox = CreateCheckBox(panel, {55, 140 + kBelow, 85, 24}, "Rectangles", false);
+    controls.rotationButton = CreateButton(panel, {55, 170 + kBelow, 85, 24}, "Rotation");
+    controls.gridCheckBox = CreateCheckBox(panel, {55, 200 + kBelow, 85, 24}, "Grille", true);
     // The base and the proportions share a row.
-    baseEdit = CreateEditField(panel, {50, 232 + kBelow, 40, 15}, "2", false);
-    proportionsCheckBox = CreateCheckBox(panel, {95, 228 + kBelow, 95, 24}, "Proportions", false);
-    textureCheckBox = CreateCheckBox(panel, {55, 258 + kBelow, 85, 24}, "Texture", false);
+    controls.baseEdit = CreateEditField(panel, {50, 232 + kBelow, 40, 15}, "2", false);
+    controls.proportionsCheckBox =
+        CreateCheckBox(panel, {95, 228 + kBelow, 95, 24}, "Proportions", false);
+    controls.textureCheckBox = CreateCheckBox(panel, {55, 258 + kBelow, 85, 24}, "Texture", false);
 }
 
 void PaintLabels(platform::Painter& painter) {
@@ -75,32 +58,24 @@ void RepaintView() {
 // The check boxes keep the mark the program gives them, never a click's.
 void FlipMark(Window& checkBox) { platform::SetChecked(checkBox, !platform::IsChecked(checkBox)); }
 
-void ToggleGrid(Window& checkBox) {
+void ToggleGrid(Shell& shell, Window& checkBox) {
     FlipMark(checkBox);
-    if (document.shadedMode == 0) {
-        document.shadedMode = 1;
-        if (document.terrainLoaded == 1 && !ComputeFaceNormals(document.mesh)) {
-            AbandonTerrainForMemory();
-            if (previewPanel) platform::Repaint(*previewPanel);
-        }
-    } else if (document.shadedMode == 1) {
-        if (document.terrainLoaded == 1) FreeFaceNormals(document.mesh);
-        document.shadedMode = 0;
-    }
-    ApplyShadingMode(document.shadedMode == 1);
+    // The view makes its normals when it draws lit.
+    shell.view.shaded = !shell.view.shaded;
+    ApplyShadingMode(shell.view.shaded);
     RepaintView();
 }
 
-void TurnView() {
-    document.rotationDegrees = NormalisedDegrees(document.rotationDegrees + 15.0);
+void TurnView(Shell& shell) {
+    shell.view.rotationDegrees = NormalisedDegrees(shell.view.rotationDegrees + 15.0);
     RepaintView();
 }
 
-void ToggleQuads(Window& checkBox) {
+void ToggleQuads(Shell& shell, Window& checkBox) {
     FlipMark(checkBox);
-    document.settings.quadMode = document.settings.quadMode == 0 ? 1 : 0;
+    shell.document.settings.quadMode = shell.document.settings.quadMode == 0 ? 1 : 0;
     RepaintView();
-    TellWhenQuadsDoNotApply();
+    TellWhenQuadsDoNotApply(shell);
 }
 
 std::string ReadField(const Window* field) {
@@ -112,16 +87,17 @@ void Refuse(const std::string& reason) {
     platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
 }
 
-void RebuildTerrain() {
+void RebuildTerrain(Shell& shell) {
+    TerrainDocument& document = shell.document;
     platform::BusyCursor busy;
     if (document.terrainLoaded == 1) {
         document.terrainLoaded = 0;
         ShowBusyText();
         FreeTerrainMesh(document.mesh);
-        if (BuildTerrain()) {
+        if (BuildTerrain(document)) {
             document.terrainLoaded = 1;
-        } else if (previewPanel) {
-            platform::Repaint(*previewPanel);
+        } else if (shell.previewPanel) {
+            platform::Repaint(*shell.previewPanel);
         }
     } else {
         ShowBusyText();
@@ -129,8 +105,9 @@ void RebuildTerrain() {
     RepaintView();
 }
 
-void ApplySettings() {
-    const auto typed = ReadTypedSettings();
+void ApplySettings(Shell& shell) {
+    TerrainDocument& document = shell.document;
+    const auto typed = ReadTypedSettings(shell);
     if (!typed) return;
     if (document.terrainLoaded == 1) {
         // Refused before the terrain shown is freed, so that it stays.
@@ -139,84 +116,90 @@ void ApplySettings() {
         const std::string refusal = BuildRefusal(probe);
         if (!refusal.empty()) {
             Refuse(refusal + ".");
-            ShowSettingsInEffect();
+            ShowSettingsInEffect(shell);
             return;
         }
     }
     TakeSettings(*typed, document);
-    RebuildTerrain();
-    if (document.settings.fullResolution != 0) ShowDivisionsInEffect();
-    TellWhenQuadsDoNotApply();
+    RebuildTerrain(shell);
+    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+    TellWhenQuadsDoNotApply(shell);
 }
 
-void RunButton(Window& control) {
-    if (&control == gridCheckBox) {
-        ToggleGrid(control);
-    } else if (&control == rotationButton) {
-        TurnView();
-    } else if (&control == quadsCheckBox) {
-        ToggleQuads(control);
-    } else if (&control == updateButton) {
-        ApplySettings();
-    } else if (&control == textureCheckBox) {
+void RunButton(Shell& shell, Window& control) {
+    const SettingsPanel& controls = shell.panel;
+    if (&control == controls.gridCheckBox) {
+        ToggleGrid(shell, control);
+    } else if (&control == controls.rotationButton) {
+        TurnView(shell);
+    } else if (&control == controls.quadsCheckBox) {
+        ToggleQuads(shell, control);
+    } else if (&control == controls.updateButton) {
+        ApplySettings(shell);
+    } else if (&control == controls.textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
-    } else if (&control == proportionsCheckBox || &control == fullResolutionCheckBox) {
+    } else if (&control == controls.proportionsCheckBox ||
+               &control == controls.fullResolutionCheckBox) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);
     }
 }
 
-void SettingsPanelHandler(Window&, const platform::Event& event) {
+void SettingsPanelHandler(Shell& shell, const platform::Event& event) {
     if (const auto* paint = std::get_if<platform::Paint>(&event)) {
         PaintLabels(paint->painter);
     } else if (const auto* clicked = std::get_if<platform::Clicked>(&event)) {
-        if (commandInProgress) return;
-        commandInProgress = 1;
-        RunButton(clicked->control);
-        commandInProgress = 0;
+        const CommandGuard command(shell);
+        if (command.Held()) RunButton(shell, clicked->control);
     } else if (std::holds_alternative<platform::Entered>(event)) {
         // Return in a field is "Mise à jour".
-        if (commandInProgress) return;
-        commandInProgress = 1;
-        ApplySettings();
-        commandInProgress = 0;
+        const CommandGuard command(shell);
+        if (command.Held()) ApplySettings(shell);
     }
 }
 
 }  // namespace
 
-Window* CreateSettingsPanel(Window& parent, platform::Rect rect) {
-    quadsIgnoredTold = false;
-    Window* panel = platform::CreatePane(parent, rect, platform::Fill::Panel, SettingsPanelHandler);
-    if (panel) CreateControls(*panel);
-    return panel;
+Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
+    shell.panel = SettingsPanel{};
+    Window* pane = platform::CreatePane(
+        parent, rect, platform::Fill::Panel,
+        [&shell](Window&, const platform::Event& event) { SettingsPanelHandler(shell, event); });
+    shell.panel.pane = pane;
+    if (pane) CreateControls(shell.panel, *pane);
+    return pane;
 }
 
-std::optional<TypedSettings> ReadTypedSettings() {
+std::optional<TypedSettings> ReadTypedSettings(Shell& shell) {
+    const SettingsPanel& controls = shell.panel;
+    const TerrainDocument& document = shell.document;
     TypedSettings typed;
-    typed.fullResolution = fullResolutionCheckBox && platform::IsChecked(*fullResolutionCheckBox);
+    typed.fullResolution =
+        controls.fullResolutionCheckBox && platform::IsChecked(*controls.fullResolutionCheckBox);
     // The error tells how large the grid may be; refused in the panel's order.
     const std::optional<std::string> errorRefusal =
-        ReadErrorField(ReadField(errorEdit), typed.maxError);
+        ReadErrorField(ReadField(controls.errorEdit), typed.maxError);
     const bool simplified = !errorRefusal && typed.maxError > 0.0;
-    std::optional<std::string> refusal = ReadHeightField(ReadField(heightEdit), typed.maxHeight);
+    std::optional<std::string> refusal =
+        ReadHeightField(ReadField(controls.heightEdit), typed.maxHeight);
     typed.divisionsX = document.settings.divisionsX;
     typed.divisionsZ = document.settings.divisionsZ;
     if (!refusal && !typed.fullResolution)
-        refusal = ReadDivisionsField(ReadField(divisionsXEdit), "Nombre de divisions X",
+        refusal = ReadDivisionsField(ReadField(controls.divisionsXEdit), "Nombre de divisions X",
                                      typed.divisionsX, simplified);
     if (!refusal && !typed.fullResolution)
-        refusal = ReadDivisionsField(ReadField(divisionsZEdit), "Nombre de divisions Z",
+        refusal = ReadDivisionsField(ReadField(controls.divisionsZEdit), "Nombre de divisions Z",
                                      typed.divisionsZ, simplified);
     if (!refusal) refusal = errorRefusal;
-    if (!refusal) refusal = ReadBaseField(ReadField(baseEdit), typed.base);
+    if (!refusal) refusal = ReadBaseField(ReadField(controls.baseEdit), typed.base);
     if (refusal) {
         Refuse(*refusal);
-        ShowSettingsInEffect();
+        ShowSettingsInEffect(shell);
         return std::nullopt;
     }
-    typed.keepAspect = proportionsCheckBox && platform::IsChecked(*proportionsCheckBox);
+    typed.keepAspect =
+        controls.proportionsCheckBox && platform::IsChecked(*controls.proportionsCheckBox);
     return typed;
 }
 
@@ -230,36 +213,47 @@ void TakeSettings(const TypedSettings& typed, TerrainDocument& into) {
     into.settings.maxError = typed.maxError;
 }
 
-void ShowSettingsInEffect() {
-    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.settings.maxHeight).c_str());
-    ShowDivisionsInEffect();
-    if (fullResolutionCheckBox)
-        platform::SetChecked(*fullResolutionCheckBox, document.settings.fullResolution != 0);
-    if (errorEdit) platform::SetFieldText(*errorEdit, ErrorText(document.settings.maxError).c_str());
-    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.settings.baseThickness).c_str());
-    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.settings.keepAspect != 0);
+void ShowSettingsInEffect(Shell& shell) {
+    const SettingsPanel& controls = shell.panel;
+    const TerrainSettings& settings = shell.document.settings;
+    if (controls.heightEdit)
+        platform::SetFieldText(*controls.heightEdit, HeightText(settings.maxHeight).c_str());
+    ShowDivisionsInEffect(shell);
+    if (controls.fullResolutionCheckBox)
+        platform::SetChecked(*controls.fullResolutionCheckBox, settings.fullResolution != 0);
+    if (controls.errorEdit)
+        platform::SetFieldText(*controls.errorEdit, ErrorText(settings.maxError).c_str());
+    if (controls.baseEdit)
+        platform::SetFieldText(*controls.baseEdit, HeightText(settings.baseThickness).c_str());
+    if (controls.proportionsCheckBox)
+        platform::SetChecked(*controls.proportionsCheckBox, settings.keepAspect != 0);
 }
 
-void ShowDivisionsInEffect() {
-    if (divisionsXEdit)
-        platform::SetFieldText(*divisionsXEdit, std::to_string(document.settings.divisionsX).c_str());
-    if (divisionsZEdit)
-        platform::SetFieldText(*divisionsZEdit, std::to_string(document.settings.divisionsZ).c_str());
+void ShowDivisionsInEffect(Shell& shell) {
+    const SettingsPanel& controls = shell.panel;
+    const TerrainSettings& settings = shell.document.settings;
+    if (controls.divisionsXEdit)
+        platform::SetFieldText(*controls.divisionsXEdit,
+                               std::to_string(settings.divisionsX).c_str());
+    if (controls.divisionsZEdit)
+        platform::SetFieldText(*controls.divisionsZEdit,
+                               std::to_string(settings.divisionsZ).c_str());
 }
 
-void TellWhenQuadsDoNotApply() {
-    const bool ignored =
-        document.terrainLoaded == 1 && document.settings.quadMode != 0 && IsSimplified(document.mesh);
-    if (ignored && !quadsIgnoredTold) {
+void TellWhenQuadsDoNotApply(Shell& shell) {
+    const TerrainDocument& document = shell.document;
+    const bool ignored = document.terrainLoaded == 1 && document.settings.quadMode != 0 &&
+                         IsSimplified(document.mesh);
+    if (ignored && !shell.panel.quadsIgnoredTold) {
         platform::ShowMessage(
             "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "
             "en triangles.",
             "Rectangles", platform::BoxIcon::Information);
     }
-    quadsIgnoredTold = ignored;
+    shell.panel.quadsIgnoredTold = ignored;
 }
 
-void ShowTrueScale(double height) {
+void ShowTrueScale(Shell& shell, double height) {
     // Short enough to be read whole in the field.
     char text[32] = "0";
     for (int digits = 7; digits > 0; --digits) {
@@ -271,8 +265,10 @@ void ShowTrueScale(double height) {
     double shown = 0.0;
     std::from_chars(text, text + std::strlen(text), shown);
     if (!HeightAccepted(shown)) return;
-    document.settings.maxHeight = shown;
-    document.settings.keepAspect = 1;
-    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(shown).c_str());
-    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, true);
+    shell.document.settings.maxHeight = shown;
+    shell.document.settings.keepAspect = 1;
+    if (shell.panel.heightEdit)
+        platform::SetFieldText(*shell.panel.heightEdit, HeightText(shown).c_str());
+    if (shell.panel.proportionsCheckBox)
+        platform::SetChecked(*shell.panel.proportionsCheckBox, true);
 }

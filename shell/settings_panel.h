@@ -3,30 +3,19 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "platform/window_system.h"
+#include "shell/shell.h"
 #include "terrain/terrain_document.h"
 
-extern platform::Window* heightEdit;
-extern platform::Window* divisionsXEdit;
-extern platform::Window* divisionsZEdit;
-extern platform::Window* fullResolutionCheckBox;
-extern platform::Window* errorEdit;
-extern platform::Window* updateButton;
-extern platform::Window* quadsCheckBox;
-extern platform::Window* rotationButton;
-extern platform::Window* gridCheckBox;
-extern platform::Window* proportionsCheckBox;
-extern platform::Window* baseEdit;
-extern platform::Window* textureCheckBox;
-
-platform::Window* CreateSettingsPanel(platform::Window& parent, platform::Rect rect);
+// Makes the panel at rect of parent and its controls, into shell.panel.
+// Null when the panel could not be made.
+platform::Window* CreateSettingsPanel(Shell& shell, platform::Window& parent, platform::Rect rect);
 
 // Shows a georeferenced model's real relief as the height and its ground's
 // proportions as chosen, and makes them the document's, as "Mise à jour"
 // would; the height is written so that the field reads back the same.
-void ShowTrueScale(double height);
+void ShowTrueScale(Shell& shell, double height);
 
 struct TypedSettings {
     double maxHeight = 0.0;
@@ -40,16 +29,16 @@ struct TypedSettings {
 // "Pleine résolution" the division fields are not read, and the divisions
 // stay the document's. A field refused is named in a box, the controls then
 // show the settings in effect again, and nothing is returned.
-std::optional<TypedSettings> ReadTypedSettings();
+std::optional<TypedSettings> ReadTypedSettings(Shell& shell);
 // Makes them into's (the document's, or a copy to judge them on), building
 // nothing.
 void TakeSettings(const TypedSettings& typed, TerrainDocument& into);
 // The fields and the check boxes show the document's settings.
-void ShowSettingsInEffect();
+void ShowSettingsInEffect(Shell& shell);
 // The division fields show the document's divisions, as full resolution
 // sets them.
-void ShowDivisionsInEffect();
+void ShowDivisionsInEffect(Shell& shell);
 // Says, once each time it comes about, that "Rectangles" leaves a simplified
 // terrain in triangles; to be called after anything that may change the
 // terrain or the quad mode.
-void TellWhenQuadsDoNotApply();
+void TellWhenQuadsDoNotApply(Shell& shell);

@@ -6,25 +6,22 @@
 
 #include "terrain/terrain_document.h"
 
-// Releases the mesh, the face normals in lit mode and the picture;
-// terrainLoaded becomes 0.
-void EmptyDocument();
+// Releases the mesh and the picture; terrainLoaded becomes 0.
+void EmptyDocument(TerrainDocument& document);
 
-// The terrain could not be allocated: releases whatever of the mesh, the
-// normals and the picture still exists, leaving the document empty, then
-// says so.
-void AbandonTerrainForMemory();
+// The terrain could not be allocated: releases whatever of the mesh and the
+// picture still exists, leaving the document empty, then says so.
+void AbandonTerrainForMemory(TerrainDocument& document);
 
 // Why the terrain of probe's settings over probe's picture cannot be built,
 // in French, or empty. probe is a copy, so that the settings are judged
 // before anything shown is freed; its picture's map need not be made yet.
 std::string BuildRefusal(TerrainDocument probe);
 
-// The picture's brightness map if it has none yet, the mesh from it with the
-// applied parameters (the mesh arrays must be gone), then in lit mode the
-// face normals, freed first if any are left from the previous mesh. With
-// full resolution the document's divisions, and the fields, become the
-// picture's. Returns 1, or 0 after AbandonTerrainForMemory (or, for settings
-// that BuildRefusal would have refused, after the same with its reason).
-// Leaves terrainLoaded to the caller.
-int BuildTerrain();
+// The picture's brightness map if it has none yet, then the mesh from it
+// with the applied parameters (the mesh arrays must be gone). With full
+// resolution the document's divisions become the picture's (the caller
+// shows them). Returns true, or false after AbandonTerrainForMemory (or, for
+// settings that BuildRefusal would have refused, after the same with its
+// reason). Leaves terrainLoaded to the caller.
+bool BuildTerrain(TerrainDocument& document);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <new>
 
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_document.h"
@@ -22,12 +22,14 @@ FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainP
 
 }  // namespace
 
-int ComputeFaceNormals(TerrainMesh& mesh) {
-    auto* const normals = static_cast<FaceNormal*>(std::malloc(
-        std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount) * sizeof(FaceNormal))));
-    mesh.normals = normals;
+std::unique_ptr<FaceNormal[]> ComputeFaceNormals(const TerrainMesh& mesh) {
+    // Left uninitialised: every face is written.
+    std::unique_ptr<FaceNormal[]> array(
+        new (std::nothrow)
+            FaceNormal[std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount))]);
+    FaceNormal* const normals = array.get();
     if (normals == nullptr) {
-        return 0;
+        return nullptr;
     }
     const TerrainPoint* const points = mesh.points;
     const TerrainFace* const faces = mesh.faces;
@@ -38,10 +40,5 @@ int ComputeFaceNormals(TerrainMesh& mesh) {
             normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
         }
     });
-    return 1;
-}
-
-void FreeFaceNormals(TerrainMesh& mesh) {
-    std::free(mesh.normals);
-    mesh.normals = nullptr;
+    return array;
 }

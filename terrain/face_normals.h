@@ -2,16 +2,14 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 
 #include "terrain/terrain_document.h"
 
-// Allocates and fills mesh.normals from the points and faces, on every core
-// the process may use; the array must not exist. Returns 1, or 0 when it
-// cannot be allocated.
-int ComputeFaceNormals(TerrainMesh& mesh);
-
-// Releases mesh.normals.
-void FreeFaceNormals(TerrainMesh& mesh);
+// The normal of each of mesh's faces, in face order, from its points and
+// faces, on every core the process may use. Null when the array cannot be
+// allocated.
+std::unique_ptr<FaceNormal[]> ComputeFaceNormals(const TerrainMesh& mesh);
 
 // The unit vector of s x u for two edges u and s of a face: the cross
 // product's components in double precision, each rounded once to a float,

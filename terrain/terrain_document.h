@@ -1,5 +1,5 @@
-// The state record of Kelvarion: parameters, display flags, the picture and
-// the generated mesh. The window and the converter each own one; the core
+// The state record of Kelvarion: parameters, whether a terrain is made, the
+// picture and the generated mesh. The window and the converter each own one; the core
 // takes the parts it needs as parameters.
 #pragma once
 
@@ -59,7 +59,6 @@ struct FaceNormal {
 struct TerrainMesh {
     TerrainPoint* points = nullptr;
     TerrainFace* faces = nullptr;
-    FaceNormal* normals = nullptr;  // only in shaded mode
     std::int32_t pointCount = 0;
     std::int32_t faceCount = 0;
     // A simplified mesh is any triangulation of its grid's square, its
@@ -80,11 +79,7 @@ struct TerrainMesh {
 inline bool IsSimplified(const TerrainMesh& mesh) { return mesh.gridIndex != nullptr; }
 
 struct TerrainDocument {
-    std::int32_t clientWidth = 640;
-    std::int32_t clientHeight = 480;
     std::uint8_t terrainLoaded = 0;
-    std::int32_t shadedMode = 0;
-    float rotationDegrees = 0.0f;
     TerrainSettings settings;
     PictureImage picture;
     TerrainMesh mesh;

@@ -7,9 +7,11 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "platform/message_box.h"
+#include "terrain/face_normals.h"
 #include "view/navigation.h"
 #include "view/scene.h"
 #include "view/terrain_texture.h"
@@ -22,7 +24,8 @@ GlContext* glViewContext = nullptr;
 namespace {
 
 constexpr int kDepthBits = 16;
-TerrainDocument* shown = nullptr;
+const TerrainDocument* shown = nullptr;
+ViewState* state = nullptr;
 ViewCamera camera;
 Gesture gesture;
 int viewWidth = 1, viewHeight = 1;
@@ -32,17 +35,24 @@ bool pictureShown = false;
 struct ArraysKey {
     bool terrain = false;
     std::uint64_t build = 0;
+    bool normals = false;
     std::int32_t divisionsX = 0, divisionsZ = 0;
     ArrayLook look;
     bool operator==(const ArraysKey& other) const {
-        return terrain == other.terrain && build == other.build && divisionsX == other.divisionsX &&
-               divisionsZ == other.divisionsZ && look.shaded == other.look.shaded &&
-               look.quads == other.look.quads && look.textured == other.look.textured;
+        return terrain == other.terrain && build == other.build && normals == other.normals &&
+               divisionsX == other.divisionsX && divisionsZ == other.divisionsZ &&
+               look.shaded == other.look.shaded && look.quads == other.look.quads &&
+               look.textured == other.look.textured;
     }
 };
 ArraysKey arraysKey;
 bool arraysBuilt = false;
 SceneArrays arrays;
+
+// The lit terrain's face normals, made for one build; a streamed terrain's
+// frames read them again.
+std::unique_ptr<FaceNormal[]> normals;
+std::uint64_t normalsBuild = 0;
 
 // The texture is made for one build's picture.
 unsigned texture = 0;
@@ -73,46 +83,74 @@ bool TextureReady(const TerrainDocument& document) {
     return texture != 0;
 }
 
+// The face normals of the document's build when it is drawn lit, null
+// otherwise or when they do not fit in memory; the memory of others back.
+const FaceNormal* FaceNormalsFor(const TerrainDocument& document, bool lit) {
+    if (!lit) {
+        normals.reset();
+        return nullptr;
+    }
+    if (!normals || normalsBuild != document.mesh.build) {
+        normals.reset();
+        normals = ComputeFaceNormals(document.mesh);
+        normalsBuild = document.mesh.build;
+    }
+    return normals.get();
+}
+
+// The arrays of key's frame; none, the base square alone, when they or a lit
+// terrain's normals do not fit in memory.
+SceneArrays ArraysFor(const TerrainDocument& document, const ArraysKey& key,
+                      const FaceNormal* faceNormals) {
+    if (key.terrain && key.look.shaded && !faceNormals) return SceneArrays{};
+    try {
+        // The flat grid only stands for a terrain: finer than a dense grid
+        // may be (a simplified one's divisions) it would only cost memory.
+        return key.terrain
+                   ? BuildTerrainArrays(document.mesh, faceNormals, document.settings.divisionsX,
+                                        document.settings.divisionsZ, key.look)
+                   : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
+                                     std::min(document.settings.divisionsZ, kMaxDivisions),
+                                     key.look);
+    } catch (const std::bad_alloc&) {
+        return SceneArrays{};
+    }
+}
+
 void DrawFrame() {
     const TerrainDocument& document = *shown;
-    SceneStyle style{document.shadedMode == 1, document.settings.quadMode != 0, document.rotationDegrees,
-                     camera, false};
+    SceneStyle style{state->shaded, document.settings.quadMode != 0, state->rotationDegrees, camera,
+                     false};
     const bool terrain = TerrainShown(document);
+    const FaceNormal* faceNormals = FaceNormalsFor(document, terrain && style.shaded);
     // A simplified terrain's arrays are the same with quads or without: not
     // made again when "Rectangles" changes.
     if (terrain && IsSimplified(document.mesh)) style.quads = false;
     style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
-    const ArraysKey key{terrain, terrain ? document.mesh.build : 0, document.settings.divisionsX,
-                        document.settings.divisionsZ, LookOf(style)};
+    const ArraysKey key{terrain,
+                        terrain ? document.mesh.build : 0,
+                        faceNormals != nullptr,
+                        document.settings.divisionsX,
+                        document.settings.divisionsZ,
+                        LookOf(style)};
     if (!arraysBuilt || !(key == arraysKey)) {
         arrays = SceneArrays{};  // its memory back before the next is made
-        try {
-            // The flat grid only stands for a terrain: finer than a dense
-            // grid may be (a simplified one's divisions) it would only cost
-            // memory.
-            arrays = terrain
-                         ? BuildTerrainArrays(document.mesh, document.settings.divisionsX,
-                                              document.settings.divisionsZ, key.look)
-                         : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
-                                           std::min(document.settings.divisionsZ, kMaxDivisions), key.look);
-        } catch (const std::bad_alloc&) {
-            arrays = SceneArrays{};  // the base square alone
-        }
+        arrays = ArraysFor(document, key, faceNormals);
         arraysKey = key;
         arraysBuilt = true;
     }
     if (terrain) {
-        DrawTerrainFrame(document.mesh, arrays, style);
+        DrawTerrainFrame(document.mesh, faceNormals, arrays, style);
     } else {
         DrawGridFrame(arrays, style);
     }
 }
 
-ViewPose Pose() { return {camera, shown->rotationDegrees}; }
+ViewPose Pose() { return {camera, state->rotationDegrees}; }
 
 void Show(const ViewPose& pose) {
     camera = pose.camera;
-    shown->rotationDegrees = pose.rotationDegrees;
+    state->rotationDegrees = pose.rotationDegrees;
     if (glView) Repaint(*glView);
 }
 
@@ -150,8 +188,12 @@ Bounds SceneBounds(const TerrainDocument& document) {
 
 }  // namespace
 
-int CreateGlView(Window& parent, Rect rect, TerrainDocument& document) {
+int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document, ViewState& viewState) {
     shown = &document;
+    state = &viewState;
+    arrays = SceneArrays{};
+    arraysBuilt = false;
+    normals.reset();
     camera = ViewCamera{};
     gesture = Gesture{};
     pictureShown = false;
@@ -174,6 +216,7 @@ void DestroyGlView() {
     // What was made in the context goes with it.
     arrays = SceneArrays{};
     arraysBuilt = false;
+    normals.reset();
     texture = 0;
     textureBuild = 0;
     if (glViewContext) {
@@ -215,8 +258,8 @@ void ShowStartView() {
 void FrameTerrain() {
     if (!shown) return;
     const double aspect = static_cast<double>(viewWidth) / viewHeight;
-    Show({Framing(camera, SceneBounds(*shown), shown->rotationDegrees, aspect),
-          shown->rotationDegrees});
+    Show({Framing(camera, SceneBounds(*shown), state->rotationDegrees, aspect),
+          state->rotationDegrees});
 }
 
 void ShowPictureOnTerrain(bool on) {
@@ -224,4 +267,10 @@ void ShowPictureOnTerrain(bool on) {
     if (glView) Repaint(*glView);
 }
 
-const ViewCamera& CurrentCamera() { return camera; }
+bool HoldsFaceNormals() { return normals != nullptr; }
+
+void ReleaseTerrainArrays() {
+    arrays = SceneArrays{};
+    arraysBuilt = false;
+    normals.reset();
+}

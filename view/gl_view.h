@@ -7,15 +7,17 @@
 #include "platform/window_system.h"
 #include "terrain/terrain_document.h"
 #include "view/camera.h"
+#include "view/view_state.h"
 
 extern platform::Window* glView;
 extern platform::GlContext* glViewContext;
 
-// Creates the view at rect of parent, painting from document (whose
-// rotation the mouse turns), with its context current. Returns 1, or 0 after
-// a failure that has been shown (caption "ERROR"), what was made torn down
-// first.
-int CreateGlView(platform::Window& parent, platform::Rect rect, TerrainDocument& document);
+// Creates the view at rect of parent, painting from document as state says
+// (whose rotation the mouse turns), with its context current; both must
+// outlive the view. Returns 1, or 0 after a failure that has been shown
+// (caption "ERROR"), what was made torn down first.
+int CreateGlView(platform::Window& parent, platform::Rect rect, const TerrainDocument& document,
+                 ViewState& state);
 // Releases the context and the window, telling what could not be (caption
 // "SHUTDOWN ERROR").
 void DestroyGlView();
@@ -31,4 +33,9 @@ void ShowStartView();
 void FrameTerrain();
 // "Texture": the picture draped over the lit terrain, or not.
 void ShowPictureOnTerrain(bool shown);
-const ViewCamera& CurrentCamera();
+// Whether the view holds face normals: made when it draws a terrain lit (once
+// a build), released when it draws anything else.
+bool HoldsFaceNormals();
+// Releases what the view made from the terrain (its arrays and face
+// normals), once the document is emptied; the next paint makes what it needs.
+void ReleaseTerrainArrays();

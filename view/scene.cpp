@@ -73,31 +73,24 @@ void EndFrame() { glPopMatrix(); }
 
 ArrayLook LookOf(const SceneStyle& style) { return {style.shaded, style.quads, style.textured}; }
 
-void DrawTerrainFrame(const TerrainMesh& mesh, const SceneArrays& arrays, const SceneStyle& style) {
+void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
+                      const SceneStyle& style) {
     BeginFrame(style);
     if (arrays.texture) {
         // The picture's own colours, lit.
         glColor3ub(255, 255, 255);
         glEnable(GL_TEXTURE_2D);
-        DrawArrays(arrays, mesh);
+        DrawArrays(arrays, mesh, normals);
         glDisable(GL_TEXTURE_2D);
         glColor3ub(0, 255, 0);
     } else {
-        DrawArrays(arrays, mesh);
+        DrawArrays(arrays, mesh, normals);
     }
     EndFrame();
 }
 
 void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style) {
     BeginFrame(style);
-    DrawArrays(arrays, TerrainMesh{});
+    DrawArrays(arrays, TerrainMesh{}, nullptr);
     EndFrame();
-}
-
-void DrawTerrain(const TerrainMesh& mesh, const SceneStyle& style) {
-    DrawTerrainFrame(mesh, BuildTerrainArrays(mesh, 0, 0, LookOf(style)), style);
-}
-
-void DrawFlatGrid(std::int32_t divisionsX, std::int32_t divisionsZ, const SceneStyle& style) {
-    DrawGridFrame(BuildGridArrays(divisionsX, divisionsZ, LookOf(style)), style);
 }

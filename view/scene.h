@@ -1,8 +1,6 @@
 // What the 3D view draws with OpenGL 1.1 and GLU, into the current context.
 #pragma once
 
-#include <cstdint>
-
 #include "terrain/terrain_document.h"
 #include "view/camera.h"
 #include "view/scene_arrays.h"
@@ -27,13 +25,9 @@ int InitGlState();
 // Lighting and polygon fill for the shaded or the wireframe look.
 void ApplyShadingMode(bool shaded);
 // One frame of arrays built for style's look (and, for a terrain's, from
-// mesh).
-void DrawTerrainFrame(const TerrainMesh& mesh, const SceneArrays& arrays, const SceneStyle& style);
+// mesh and normals, its face normals when lit).
+void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
+                      const SceneStyle& style);
 void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style);
-// The same, with arrays built for the one frame. The terrain: mesh.normals must exist when
-// style.shaded; its divisions are taken as 0 x 0, which only the texture uses.
-void DrawTerrain(const TerrainMesh& mesh, const SceneStyle& style);
-// One frame of the flat placeholder grid of divisionsX x divisionsZ cells.
-void DrawFlatGrid(std::int32_t divisionsX, std::int32_t divisionsZ, const SceneStyle& style);
 // The look of style, for the arrays.
 ArrayLook LookOf(const SceneStyle& style);

@@ -27,11 +27,11 @@ float GridEdge(std::int32_t i, std::int32_t divisions, float cell) {
 }
 
 // The lit corners of polygons first to first + count, laid as in the arrays.
-void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, std::int32_t first,
-                 std::int32_t count, float* out) {
+void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* faceNormals,
+                 std::int32_t first, std::int32_t count, float* out) {
     const std::int32_t facesPer = arrays.quads ? 2 : 1;
     const TerrainFace* faces = mesh.faces + static_cast<std::size_t>(first) * facesPer;
-    const FaceNormal* normals = mesh.normals + static_cast<std::size_t>(first) * facesPer;
+    const FaceNormal* normals = faceNormals + static_cast<std::size_t>(first) * facesPer;
     // Points go down the columns: index ix (divisionsZ + 1) + iz.
     const std::int32_t column = arrays.divisionsZ + 1;
     const float uScale =
@@ -74,28 +74,29 @@ void DrawCorners(const SceneArrays& arrays, GLenum mode, const float* base, std:
 }
 
 // A streamed terrain's corners, a slice at a time.
-void DrawStreamed(const SceneArrays& arrays, const TerrainMesh& mesh, GLenum mode) {
+void DrawStreamed(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
+                  GLenum mode) {
     constexpr std::int32_t kSlice = 1 << 15;  // polygons
     const int perPolygon = arrays.quads ? 4 : 3;
     const std::int32_t polygons = arrays.cornerCount / perPolygon;
     std::vector<float> slice(static_cast<std::size_t>(kSlice) * perPolygon * Stride(arrays));
     for (std::int32_t first = 0; first < polygons; first += kSlice) {
         const std::int32_t count = std::min(kSlice, polygons - first);
-        FillCorners(arrays, mesh, first, count, slice.data());
+        FillCorners(arrays, mesh, normals, first, count, slice.data());
         DrawCorners(arrays, mode, slice.data(), count * perPolygon);
     }
 }
 
 }  // namespace
 
-SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
-                               std::int32_t divisionsZ, const ArrayLook& look,
-                               std::size_t maxKeptBytes) {
+SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normals,
+                               std::int32_t divisionsX, std::int32_t divisionsZ,
+                               const ArrayLook& look, std::size_t maxKeptBytes) {
     SceneArrays arrays;
     // A simplified mesh has no cells to make quads of.
     const bool quads = look.quads && !IsSimplified(mesh);
     arrays.quads = quads;
-    arrays.normals = look.shaded && mesh.normals;
+    arrays.normals = look.shaded && normals;
     arrays.texture = arrays.normals && look.textured;
     const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
     arrays.cornerCount = polygons * (quads ? 4 : 3);
@@ -119,11 +120,11 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
         arrays.streamed = true;
     } else {
         arrays.corners.resize(static_cast<std::size_t>(arrays.cornerCount) * Stride(arrays));
-        FillCorners(arrays, mesh, 0, polygons, arrays.corners.data());
+        FillCorners(arrays, mesh, normals, 0, polygons, arrays.corners.data());
     }
     if (polygons > 0) {
         arrays.leavesNormal = true;
-        arrays.lastNormal = mesh.normals[quads ? 2 * polygons - 1 : polygons - 1];
+        arrays.lastNormal = normals[quads ? 2 * polygons - 1 : polygons - 1];
     }
     return arrays;
 }
@@ -171,7 +172,7 @@ SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
     return arrays;
 }
 
-void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh) {
+void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals) {
     const GLenum mode = arrays.quads ? GL_QUADS : GL_TRIANGLES;
     if (arrays.cornerCount > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -181,7 +182,7 @@ void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh) {
                 arrays.meshFaces ? static_cast<const void*>(mesh.faces) : arrays.indices.data();
             glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
         } else if (arrays.streamed) {
-            DrawStreamed(arrays, mesh, mode);
+            DrawStreamed(arrays, mesh, normals, mode);
         } else {
             DrawCorners(arrays, mode, arrays.corners.data(), arrays.cornerCount);
         }

@@ -42,16 +42,17 @@ struct ArrayLook {
     bool textured = false;  // only lit terrains take it
 };
 
-// The mesh's arrays; mesh.normals must exist when lit. divisionsX and
+// The mesh's arrays; lit when the look is shaded and normals, one per face
+// of mesh, are given (they must outlive the arrays). divisionsX and
 // divisionsZ are the mesh's grid's, for the picture's coordinates and the
 // corners' order. A simplified mesh is drawn as triangles whatever the look.
 // Throws std::bad_alloc when they do not fit in memory.
-SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, std::int32_t divisionsX,
-                               std::int32_t divisionsZ, const ArrayLook& look,
-                               std::size_t maxKeptBytes = kMaxKeptBytes);
+SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normals,
+                               std::int32_t divisionsX, std::int32_t divisionsZ,
+                               const ArrayLook& look, std::size_t maxKeptBytes = kMaxKeptBytes);
 // The flat grid of divisionsX x divisionsZ cells over the base square.
 SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
                             const ArrayLook& look);
-// Draws them in the current colour; mesh is the one they were built from
-// (unused for the grid). Leaves the client arrays disabled.
-void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh);
+// Draws them in the current colour; mesh and normals are the ones they were
+// built from (unused for the grid). Leaves the client arrays disabled.
+void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals);

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-void DrawNow(Window& window, void (*draw)(Painter& painter)) {
+void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw) {
     wxWindow* wx = Live(window);
     // Nothing of a hidden or unrealised window is on screen to draw over.
     if (!wx || !draw || !wx->IsShownOnScreen()) return;

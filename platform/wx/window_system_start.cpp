@@ -85,8 +85,9 @@ void Quit(int exitCode) {
     if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
-void CallSoon(void (*task)()) {
-    if (wxTheApp && task) wxTheApp->CallAfter([task] { task(); });
+void CallSoon(std::function<void()> task) {
+    // CallAfter queues an event, which wxWidgets allows from any thread.
+    if (wxTheApp && task) wxTheApp->CallAfter([task = std::move(task)] { task(); });
 }
 
 int ScreenDotsPerInch() {

@@ -133,7 +133,9 @@ Window* RecordOf(const wxWindow* wx) {
 }
 
 void Tell(Window& window, const Event& event) {
-    if (window.handler) window.handler(window, event);
+    // A copy: the handler may destroy its own window, and the record's
+    // handler with it.
+    if (const Handler handler = window.handler) handler(window, event);
 }
 
 void TellClientSize(Window& window) {

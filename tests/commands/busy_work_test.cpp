@@ -40,10 +40,11 @@ Placement PlacementOf(const platform::Window* window) {
 struct Snapshot {
     int terrainLoaded;
     const void* points;
-    const void* normals;
+    bool normals;
     const void* picture;
     float rotation;
-    int quadMode, shadedMode;
+    int quadMode;
+    bool shaded;
     bool gridMark, quadsMark;
     double maxHeight;
     int divisionsX, divisionsZ;
@@ -53,13 +54,29 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
+// The window the box's attempts are made on.
+Shell* watched = nullptr;
+
 Snapshot Take() {
-    return {document.terrainLoaded,  document.mesh.points,      document.mesh.normals,
-            document.picture.pixels, document.rotationDegrees,  document.settings.quadMode,
-            document.shadedMode,     gridCheckBox->checked,     quadsCheckBox->checked,
-            document.settings.maxHeight,      document.settings.divisionsX,       document.settings.divisionsZ,
-            doubles::dialogs.size(), doubles::boxes.size(),     doubles::QuitCalled(),
-            PlacementOf(glView),     PlacementOf(previewPanel), PlacementOf(settingsPanel)};
+    const Shell& shell = *watched;
+    return {shell.document.terrainLoaded,
+            shell.document.mesh.points,
+            HoldsFaceNormals(),
+            shell.document.picture.pixels,
+            shell.view.rotationDegrees,
+            shell.document.settings.quadMode,
+            shell.view.shaded,
+            shell.panel.gridCheckBox->checked,
+            shell.panel.quadsCheckBox->checked,
+            shell.document.settings.maxHeight,
+            shell.document.settings.divisionsX,
+            shell.document.settings.divisionsZ,
+            doubles::dialogs.size(),
+            doubles::boxes.size(),
+            doubles::QuitCalled(),
+            PlacementOf(glView),
+            PlacementOf(shell.previewPanel),
+            PlacementOf(shell.panel.pane)};
 }
 
 int boxesSeen = 0;
@@ -72,20 +89,22 @@ void TryEverything(const doubles::ShownBox&) {
     if (inside) return;
     inside = true;
     ++boxesSeen;
+    Shell& shell = *watched;
     const Snapshot before = Take();
     doubles::dialogAnswers.push_back({"/nonexistent/picture.bmp"});
-    doubles::Type(*heightEdit, "5");
-    doubles::Type(*divisionsXEdit, "5");
+    doubles::Type(*shell.panel.heightEdit, "5");
+    doubles::Type(*shell.panel.divisionsXEdit, "5");
     for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
-        doubles::ChooseMenuItem(*mainWindow, id);
+        doubles::ChooseMenuItem(*shell.mainWindow, id);
     for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
-        RunMenuCommand(id);
-    for (platform::Window* button : {updateButton, quadsCheckBox, rotationButton, gridCheckBox})
+        RunMenuCommand(shell, id);
+    for (platform::Window* button : {shell.panel.updateButton, shell.panel.quadsCheckBox,
+                                     shell.panel.rotationButton, shell.panel.gridCheckBox})
         doubles::Click(*button);
     changedUnderBox = changedUnderBox || !(Take() == before);
     doubles::dialogAnswers.clear();
-    doubles::Type(*heightEdit, "10");
-    doubles::Type(*divisionsXEdit, "10");
+    doubles::Type(*shell.panel.heightEdit, "10");
+    doubles::Type(*shell.panel.divisionsXEdit, "10");
     inside = false;
 }
 
@@ -121,16 +140,17 @@ TEST_F(BusyWork, NoCommandOrButtonRunsWhileABoxOfAnotherIsOpen) {
             Choose(ID_FILE_NEW);
             boxesSeen = 0;
             changedUnderBox = false;
+            watched = &shell;
             doubles::whileBoxOpen = TryEverything;
             c.run();
             doubles::whileBoxOpen = nullptr;
             EXPECT_EQ(boxesSeen, 1);
             EXPECT_FALSE(changedUnderBox);
-            EXPECT_EQ(commandInProgress, 0);
+            EXPECT_FALSE(shell.commandInProgress);
         }
         // Once the boxes are closed, commands and buttons run again.
-        Press(rotationButton);
-        EXPECT_EQ(document.rotationDegrees, 15.0f);
+        Press(shell.panel.rotationButton);
+        EXPECT_EQ(shell.view.rotationDegrees, 15.0f);
         EXPECT_FALSE(doubles::QuitCalled());
     });
 }
@@ -211,17 +231,26 @@ TEST_F(OutOfMemory, APictureOpenedAtTooManyDivisionsLeavesTheDocumentEmpty) {
     });
 }
 
-TEST_F(OutOfMemory, NormalsThatCannotBeAllocatedLeaveTheDocumentEmpty) {
+// The normals are the view's, made when it draws lit (the view's own test
+// shows it without them): "Grille" under a memory limit allocates nothing
+// and the document stays as it was.
+TEST_F(OutOfMemory, GrilleUnderAMemoryLimitLeavesTheDocumentWhole) {
     RunWithoutView([&] {
         EXPECT_EXIT(
             {
                 PressUpdate("10", "4096", "2048");
                 OpenPicture(HalfWhitePicture());
-                if (document.terrainLoaded != 1) _exit(2);
+                if (shell.document.terrainLoaded != 1) _exit(2);
+                const TerrainPoint* points = shell.document.mesh.points;
                 LimitMemory(100);
-                Press(gridCheckBox);
-                if (document.shadedMode != 1) _exit(3);
-                ExitWithVerdict(*this, "4096 x 2048");
+                Press(shell.panel.gridCheckBox);
+                if (!shell.view.shaded) _exit(3);
+                doubles::DispatchPaints();
+                const bool whole = shell.document.terrainLoaded == 1 &&
+                                   shell.document.mesh.points == points &&
+                                   shell.document.picture.pixels != nullptr &&
+                                   doubles::boxes.empty() && !PreviewShowsPrompt();
+                _exit(whole ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     });

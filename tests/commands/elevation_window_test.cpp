@@ -15,7 +15,7 @@ namespace {
 class ElevationWindow : public ProgramTest {};
 
 // The mesh's extent along X and Z.
-std::pair<float, float> HalfExtents() {
+std::pair<float, float> HalfExtents(const TerrainDocument& document) {
     float x = 0, z = 0;
     for (std::int32_t i = 0; i < document.mesh.pointCount; ++i) {
         x = std::max(x, std::fabs(document.mesh.points[i].x));
@@ -36,18 +36,18 @@ TEST_F(ElevationWindow, AGeoreferencedModelOpensAtItsRealScaleWithAGreyPreview) 
     test_support::WriteModel(Temp("model.tif"), raster);
     Run([&] {
         OpenPicture(Temp("model.tif"));
-        ASSERT_EQ(document.terrainLoaded, 1)
+        ASSERT_EQ(shell.document.terrainLoaded, 1)
             << (doubles::boxes.empty() ? "" : doubles::boxes[0].text);
-        EXPECT_EQ(platform::FieldText(*heightEdit), "50");
-        EXPECT_EQ(document.settings.maxHeight, 50.0);
-        EXPECT_TRUE(platform::IsChecked(*proportionsCheckBox));
+        EXPECT_EQ(platform::FieldText(*shell.panel.heightEdit), "50");
+        EXPECT_EQ(shell.document.settings.maxHeight, 50.0);
+        EXPECT_TRUE(platform::IsChecked(*shell.panel.proportionsCheckBox));
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
-        const auto [halfX, halfZ] = HalfExtents();
+        const auto [halfX, halfZ] = HalfExtents(shell.document);
         EXPECT_FLOAT_EQ(halfX, 50.0f);
         EXPECT_FLOAT_EQ(halfZ, 25.0f);
         // The preview draws the levels in grey: black at the lowest, white at the highest.
-        ASSERT_FALSE(previewPanel->pictures.empty());
-        const auto& shown = previewPanel->pictures.back();
+        ASSERT_FALSE(shell.previewPanel->pictures.empty());
+        const auto& shown = shell.previewPanel->pictures.back();
         ASSERT_EQ(shown.sourceWidth, 4);
         EXPECT_EQ(shown.pixels[0], 0);
         EXPECT_EQ(shown.pixels[4 * 4], 255);
@@ -60,15 +60,15 @@ TEST_F(ElevationWindow, ProportionsWaitForUpdateAndFollowThePicturesPixels) {
                            [](int x, int) { return test_support::Grey(x * 30); });
     Run([&] {
         OpenPicture(Temp("wide.bmp"));
-        EXPECT_FALSE(platform::IsChecked(*proportionsCheckBox));
-        EXPECT_EQ(HalfExtents(), (std::pair<float, float>{50.0f, 50.0f}));
-        Press(proportionsCheckBox);
-        EXPECT_TRUE(platform::IsChecked(*proportionsCheckBox));
-        EXPECT_EQ(HalfExtents(), (std::pair<float, float>{50.0f, 50.0f}))
+        EXPECT_FALSE(platform::IsChecked(*shell.panel.proportionsCheckBox));
+        EXPECT_EQ(HalfExtents(shell.document), (std::pair<float, float>{50.0f, 50.0f}));
+        Press(shell.panel.proportionsCheckBox);
+        EXPECT_TRUE(platform::IsChecked(*shell.panel.proportionsCheckBox));
+        EXPECT_EQ(HalfExtents(shell.document), (std::pair<float, float>{50.0f, 50.0f}))
             << "not before the update";
         PressUpdate("10", "10", "10");
-        EXPECT_EQ(document.settings.keepAspect, 1);
-        EXPECT_EQ(HalfExtents(), (std::pair<float, float>{50.0f, 12.5f}));
+        EXPECT_EQ(shell.document.settings.keepAspect, 1);
+        EXPECT_EQ(HalfExtents(shell.document), (std::pair<float, float>{50.0f, 12.5f}));
     });
 }
 

@@ -43,12 +43,12 @@ TEST_F(FrenchLocale, FieldsAndExportsAreTheSameAsUnderTheCLocale) {
     ASSERT_EQ(std::atof("2.5"), 2.0) << "the French locale is not in force";
     Run([&] {
         PressUpdate("2.5", "12", "3");
-        EXPECT_EQ(document.settings.maxHeight, 2.5);
-        EXPECT_EQ(document.settings.divisionsX, 12);
-        EXPECT_EQ(document.settings.divisionsZ, 3);
+        EXPECT_EQ(shell.document.settings.maxHeight, 2.5);
+        EXPECT_EQ(shell.document.settings.divisionsX, 12);
+        EXPECT_EQ(shell.document.settings.divisionsZ, 3);
         PressUpdate("10", "10", "10");
         OpenPicture(picture);
-        ASSERT_EQ(document.terrainLoaded, 1);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
         for (std::size_t i = 0; i < std::size(kExports); ++i) {
             SCOPED_TRACE(kExports[i].id);
             const std::string typed = Temp("terrain-" + std::to_string(i)).string();

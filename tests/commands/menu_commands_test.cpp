@@ -104,20 +104,20 @@ TEST_F(MenuCommands, QuitEndsTheLoopWithZero) {
 
 TEST_F(MenuCommands, OpenCancelledChangesNothingButPaintsTheViewAtOnce) {
     Run([&] {
-        document.settings.divisionsX = 7;
+        shell.document.settings.divisionsX = 7;
         const int viewPaints = View().paints;
-        const int previewPaints = previewPanel->paints;
+        const int previewPaints = shell.previewPanel->paints;
         AnswerCancel();
         ChooseOnly(ID_FILE_OPEN_IMAGE);
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         EXPECT_EQ(doubles::dialogs[0].kind, platform::FileDialogKind::Open);
         EXPECT_TRUE(DocumentEmpty());
-        EXPECT_EQ(document.settings.divisionsX, 7);
+        EXPECT_EQ(shell.document.settings.divisionsX, 7);
         EXPECT_TRUE(View().glTexts.empty()) << "no busy text";
         EXPECT_EQ(View().paints, viewPaints + 1);
         EXPECT_FALSE(View().needsPaint);
         doubles::DispatchPaints();
-        EXPECT_EQ(previewPanel->paints, previewPaints);
+        EXPECT_EQ(shell.previewPanel->paints, previewPaints);
         EXPECT_TRUE(PreviewShowsPrompt());
         EXPECT_TRUE(doubles::boxes.empty());
     });
@@ -130,12 +130,12 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
         const int viewPaints = View().paints;
         Answer(picture);
         ChooseOnly(ID_FILE_OPEN_IMAGE);
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.pointCount, 121);
-        EXPECT_EQ(document.mesh.faceCount, 200);
-        EXPECT_EQ(document.mesh.normals, nullptr);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.mesh.pointCount, 121);
+        EXPECT_EQ(shell.document.mesh.faceCount, 200);
+        EXPECT_FALSE(HoldsFaceNormals());
         EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
-        EXPECT_EQ(imageDialog.path, picture.string());
+        EXPECT_EQ(shell.imageDialog.path, picture.string());
         EXPECT_TRUE(doubles::boxes.empty());
 
         // The busy text over the start frame, shown by the next swap.
@@ -150,8 +150,8 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
         EXPECT_EQ(busy.swapsBefore, swaps);
 
         // The preview drawn at once, the whole picture over 192 x 192.
-        ASSERT_EQ(previewPanel->pictures.size(), 1u);
-        const platform::DrawnPicture& drawn = previewPanel->pictures[0];
+        ASSERT_EQ(shell.previewPanel->pictures.size(), 1u);
+        const platform::DrawnPicture& drawn = shell.previewPanel->pictures[0];
         EXPECT_TRUE(drawn.outsidePaint);
         EXPECT_EQ(drawn.destination.x, 0);
         EXPECT_EQ(drawn.destination.y, 0);
@@ -164,7 +164,7 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
         std::vector<std::uint8_t> pixels = row;
         pixels.insert(pixels.end(), row.begin(), row.end());
         EXPECT_EQ(drawn.pixels, pixels);
-        EXPECT_FALSE(previewPanel->needsPaint);
+        EXPECT_FALSE(shell.previewPanel->needsPaint);
 
         // Then the terrain, painted without waiting for the loop.
         EXPECT_EQ(View().paints, viewPaints + 1);
@@ -177,15 +177,15 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
 TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
     Run([&] {
         PressUpdate("3", "4", "2");
-        doubles::Type(*heightEdit, "50");
-        doubles::Type(*divisionsXEdit, "30");
+        doubles::Type(*shell.panel.heightEdit, "50");
+        doubles::Type(*shell.panel.divisionsXEdit, "30");
         OpenPicture(HalfWhitePicture());
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.pointCount, 31 * 3);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.mesh.pointCount, 31 * 3);
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
 
-        const TerrainPoint* points = document.mesh.points;
-        doubles::Type(*heightEdit, "haut");
+        const TerrainPoint* points = shell.document.mesh.points;
+        doubles::Type(*shell.panel.heightEdit, "haut");
         const std::size_t dialogs = doubles::dialogs.size();
         OpenPicture(UniformPicture("light.bmp", 255));
         ASSERT_EQ(doubles::boxes.size(), 1u);
@@ -193,20 +193,20 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
                   "Hauteur Max : « haut » n'est pas un nombre.\n"
                   "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::dialogs.size(), dialogs) << "no dialog for a picture not built";
-        EXPECT_EQ(heightEdit->text, "50");
-        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(shell.panel.heightEdit->text, "50");
+        EXPECT_EQ(shell.document.mesh.points, points);
         doubles::dialogAnswers.clear();
     });
 }
 
 TEST_F(MenuCommands, OpenInLitModeComputesTheNormals) {
     Run([&] {
-        Press(gridCheckBox);
-        ASSERT_EQ(document.shadedMode, 1);
-        EXPECT_EQ(document.mesh.normals, nullptr);
+        Press(shell.panel.gridCheckBox);
+        ASSERT_TRUE(shell.view.shaded);
+        EXPECT_FALSE(HoldsFaceNormals());
         OpenPicture(HalfWhitePicture());
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_NE(document.mesh.normals, nullptr);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_TRUE(HoldsFaceNormals());
     });
 }
 
@@ -234,9 +234,9 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                 } else {
                     Choose(ID_FILE_NEW);
                 }
-                ASSERT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
-                const TerrainPoint* points = document.mesh.points;
-                const std::uint8_t* pixels = document.picture.pixels;
+                ASSERT_EQ(shell.document.terrainLoaded, loadedBefore ? 1 : 0);
+                const TerrainPoint* points = shell.document.mesh.points;
+                const std::uint8_t* pixels = shell.document.picture.pixels;
                 const std::vector<std::uint8_t> shown = ShownFrame();
                 doubles::boxes.clear();
                 const int viewPaints = View().paints;
@@ -247,14 +247,14 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                 EXPECT_EQ(doubles::boxes[0].text, c.message + Temp(c.name).string() + c.after);
                 EXPECT_FALSE(doubles::boxes[0].hasCaption);
                 EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
-                EXPECT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
-                EXPECT_EQ(document.mesh.points, points);
-                EXPECT_EQ(document.picture.pixels, pixels);
+                EXPECT_EQ(shell.document.terrainLoaded, loadedBefore ? 1 : 0);
+                EXPECT_EQ(shell.document.mesh.points, points);
+                EXPECT_EQ(shell.document.picture.pixels, pixels);
                 EXPECT_EQ(View().paints, viewPaints + 1);
                 EXPECT_EQ(ShownFrame(), shown);
                 doubles::DispatchPaints();
                 EXPECT_EQ(PreviewShowsPrompt(), !loadedBefore);
-                EXPECT_EQ(previewPanel->pictures.empty(), !loadedBefore);
+                EXPECT_EQ(shell.previewPanel->pictures.empty(), !loadedBefore);
                 EXPECT_EQ(doubles::BusyDepth(), 0);
             }
         }
@@ -292,15 +292,15 @@ TEST_F(MenuCommands, WhileABoxOfACommandIsOpenTheViewAndThePreviewShowTheTerrain
                 ++boxesSeen;
                 // The toolkit paints what is exposed while the box is up.
                 platform::Repaint(View());
-                platform::Repaint(*previewPanel);
+                platform::Repaint(*shell.previewPanel);
                 doubles::DispatchPaints();
                 EXPECT_EQ(ShownFrame(), terrain);
-                EXPECT_FALSE(previewPanel->pictures.empty());
+                EXPECT_FALSE(shell.previewPanel->pictures.empty());
             };
             c.act();
             doubles::whileBoxOpen = nullptr;
             EXPECT_EQ(boxesSeen, 1);
-            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
             EXPECT_EQ(ShownFrame(), terrain);
         }
     });
@@ -312,21 +312,21 @@ TEST_F(MenuCommands, ASecondPictureReplacesTheFirst) {
         const auto light = UniformPicture("light.bmp", 255);
         for (int shaded : {0, 1}) {
             SCOPED_TRACE(shaded);
-            if (shaded) Press(gridCheckBox);
+            if (shaded) Press(shell.panel.gridCheckBox);
             OpenPicture(dark);
-            ASSERT_EQ(document.terrainLoaded, 1);
+            ASSERT_EQ(shell.document.terrainLoaded, 1);
             EXPECT_FLOAT_EQ(HighestPoint(), 0.0f);
             OpenPicture(light);
-            ASSERT_EQ(document.terrainLoaded, 1);
+            ASSERT_EQ(shell.document.terrainLoaded, 1);
             EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
-            EXPECT_EQ(document.mesh.normals != nullptr, shaded == 1);
+            EXPECT_EQ(HoldsFaceNormals(), shaded == 1);
             // The preview last drew the light picture.
-            ASSERT_FALSE(previewPanel->pictures.empty());
-            EXPECT_EQ(previewPanel->pictures.back().pixels[0], 255);
+            ASSERT_FALSE(shell.previewPanel->pictures.empty());
+            EXPECT_EQ(shell.previewPanel->pictures.back().pixels[0], 255);
             // The dialog opened on the first picture's full path.
             ASSERT_GE(doubles::dialogs.size(), 2u);
             EXPECT_EQ(doubles::dialogs.back().state.path, dark.string());
-            EXPECT_EQ(imageDialog.path, light.string());
+            EXPECT_EQ(shell.imageDialog.path, light.string());
             doubles::dialogs.clear();
         }
         EXPECT_TRUE(doubles::boxes.empty());
@@ -337,28 +337,28 @@ TEST_F(MenuCommands, NewReleasesEverythingInBothModesAndKeepsTheSettings) {
     Run([&] {
         for (int shaded : {0, 1}) {
             SCOPED_TRACE(shaded);
-            if (shaded) Press(gridCheckBox);
+            if (shaded) Press(shell.panel.gridCheckBox);
             OpenPicture(HalfWhitePicture());
-            ASSERT_EQ(document.terrainLoaded, 1);
-            ASSERT_EQ(document.mesh.normals != nullptr, shaded == 1);
-            Press(rotationButton);
-            Press(quadsCheckBox);
-            const float rotation = document.rotationDegrees;
+            ASSERT_EQ(shell.document.terrainLoaded, 1);
+            ASSERT_EQ(HoldsFaceNormals(), shaded == 1);
+            Press(shell.panel.rotationButton);
+            Press(shell.panel.quadsCheckBox);
+            const float rotation = shell.view.rotationDegrees;
             const int viewPaints = View().paints;
             ChooseOnly(ID_FILE_NEW);
             EXPECT_TRUE(DocumentEmpty());
-            EXPECT_EQ(document.shadedMode, shaded);
-            EXPECT_EQ(document.settings.quadMode, 1);
-            EXPECT_EQ(document.rotationDegrees, rotation);
-            EXPECT_EQ(document.settings.maxHeight, 10.0);
-            EXPECT_EQ(document.settings.divisionsX, 10);
-            EXPECT_EQ(document.settings.divisionsZ, 10);
+            EXPECT_EQ(shell.view.shaded, shaded == 1);
+            EXPECT_EQ(shell.document.settings.quadMode, 1);
+            EXPECT_EQ(shell.view.rotationDegrees, rotation);
+            EXPECT_EQ(shell.document.settings.maxHeight, 10.0);
+            EXPECT_EQ(shell.document.settings.divisionsX, 10);
+            EXPECT_EQ(shell.document.settings.divisionsZ, 10);
             EXPECT_TRUE(View().needsPaint);
-            EXPECT_TRUE(previewPanel->needsPaint);
+            EXPECT_TRUE(shell.previewPanel->needsPaint);
             doubles::DispatchPaints();
             EXPECT_EQ(View().paints, viewPaints + 1);
             EXPECT_TRUE(PreviewShowsPrompt());
-            Press(quadsCheckBox);
+            Press(shell.panel.quadsCheckBox);
         }
         EXPECT_TRUE(doubles::boxes.empty());
     });
@@ -369,7 +369,7 @@ TEST_F(MenuCommands, NewWithNothingLoadedOnlyRepaints) {
         ChooseOnly(ID_FILE_NEW);
         EXPECT_TRUE(DocumentEmpty());
         EXPECT_TRUE(View().needsPaint);
-        EXPECT_TRUE(previewPanel->needsPaint);
+        EXPECT_TRUE(shell.previewPanel->needsPaint);
         doubles::DispatchPaints();
         EXPECT_EQ(ShownFrame(), startFrame);
         EXPECT_TRUE(PreviewShowsPrompt());
@@ -403,10 +403,10 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
     const auto picture = HalfWhitePicture();
     Run([&] {
         OpenPicture(picture);
-        ASSERT_EQ(document.terrainLoaded, 1);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
         for (bool quads : {false, true}) {
             SCOPED_TRACE(quads);
-            if (quads) Press(quadsCheckBox);
+            if (quads) Press(shell.panel.quadsCheckBox);
             const std::vector<std::string> expected = ReferenceExports(picture, quads);
             for (std::size_t i = 0; i < std::size(kExports); ++i) {
                 const ExportCase& c = kExports[i];
@@ -415,9 +415,9 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
                     Temp("terrain-" + std::to_string(quads) + std::to_string(c.id)).string();
                 Answer(typed);
                 ChooseOnly(c.id);
-                EXPECT_EQ(document.terrainLoaded, 1);
+                EXPECT_EQ(shell.document.terrainLoaded, 1);
                 EXPECT_TRUE(doubles::boxes.empty());
-                EXPECT_EQ(exportDialog.path, typed + c.extension);
+                EXPECT_EQ(shell.exportDialog.path, typed + c.extension);
                 if (c.sameBytesEachTime) {
                     EXPECT_EQ(ReadFile(typed + c.extension), expected[i]);
                 } else {
@@ -439,7 +439,7 @@ TEST_F(MenuCommands, ASolidWithoutCellsIsRefusedBeforeTheDialog) {
     Run([&] {
         PressUpdate("10", "0", "5");
         OpenPicture(HalfWhitePicture());
-        ASSERT_EQ(document.terrainLoaded, 1);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
         for (int id : {ID_FILE_EXPORT_STL, ID_FILE_EXPORT_3MF}) {
             SCOPED_TRACE(id);
             doubles::boxes.clear();
@@ -464,12 +464,12 @@ TEST_F(MenuCommands, ASolidWithoutCellsIsRefusedBeforeTheDialog) {
 TEST_F(MenuCommands, ExportCancelledWritesNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points;
         for (const ExportCase& c : kExports) {
             AnswerCancel();
             ChooseOnly(c.id);
-            EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.mesh.points, points);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.mesh.points, points);
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
         }
@@ -502,7 +502,7 @@ TEST_F(MenuCommands, ExportOverAFolderOrThePictureIsRefused) {
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text.rfind(c.refusal, 0), 0u) << doubles::boxes[0].text;
             EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Error);
-            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
         }
     });
     EXPECT_EQ(std::filesystem::file_size(picture), pictureSize);
@@ -515,7 +515,7 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
         const std::string typed = (folder / "no such folder" / "terrain").string();
         int loadedWhileBoxOpen = -1;
         doubles::whileBoxOpen = [&](const doubles::ShownBox&) {
-            loadedWhileBoxOpen = document.terrainLoaded;
+            loadedWhileBoxOpen = shell.document.terrainLoaded;
         };
         for (const ExportCase& c : kExports) {
             SCOPED_TRACE(c.id);
@@ -530,8 +530,8 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
             EXPECT_EQ(box.caption, "Erreur");
             EXPECT_EQ(box.icon, BoxIcon::Error);
             EXPECT_EQ(loadedWhileBoxOpen, 1);
-            EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_NE(document.mesh.points, nullptr);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
+            EXPECT_NE(shell.document.mesh.points, nullptr);
         }
         doubles::whileBoxOpen = nullptr;
     });
@@ -556,7 +556,7 @@ TEST_F(MenuCommands, ReplacingAFileNamedOnlyByTheExtensionIsAskedFirst) {
             EXPECT_EQ(box.text,
                       "Le fichier « " + completed + " » existe déjà.\nVoulez-vous le remplacer ?");
             EXPECT_EQ(ReadFile(completed) != "old", yes);
-            EXPECT_EQ(document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
         }
         // A name the Save dialog itself asked about is not asked about again.
         WriteFile(completed, "old");

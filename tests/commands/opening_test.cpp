@@ -23,19 +23,19 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
     Run([&] {
         const std::string light = UniformPicture("light.bmp", 255).string();
         const std::string dark = UniformPicture("dark.bmp", 0).string();
-        doubles::Type(*heightEdit, "6");
+        doubles::Type(*shell.panel.heightEdit, "6");
         const int busy = doubles::BusyTimes();
         doubles::DropFiles(Frame(), {light, dark});
         doubles::DispatchPaints();
-        ASSERT_EQ(document.terrainLoaded, 1);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_FLOAT_EQ(HighestPoint(), 6.0f) << "the value typed is applied first";
-        EXPECT_EQ(document.picture.pixels[0], 255) << "the first file of the drop";
+        EXPECT_EQ(shell.document.picture.pixels[0], 255) << "the first file of the drop";
         EXPECT_NE(ShownFrame(), startFrame);
-        EXPECT_FALSE(previewPanel->pictures.empty());
+        EXPECT_FALSE(shell.previewPanel->pictures.empty());
         EXPECT_EQ(doubles::BusyTimes(), busy + 1);
         EXPECT_EQ(doubles::BusyDepth(), 0);
         EXPECT_TRUE(doubles::dialogs.empty());
-        EXPECT_EQ(imageDialog.path, light) << "the next Open dialog starts from it";
+        EXPECT_EQ(shell.imageDialog.path, light) << "the next Open dialog starts from it";
         EXPECT_EQ(platform::RecentFiles(), Paths{light});
 
         // A drop that cannot be read keeps the terrain, as the command does.
@@ -45,7 +45,7 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
             << doubles::boxes[0].text;
-        EXPECT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_EQ(ShownFrame(), shown);
         EXPECT_EQ(platform::RecentFiles(), Paths{light});
     });
@@ -89,15 +89,15 @@ TEST_F(Opening, TheRecentFilesListTheLastEightOpenedNewestFirstAndOutliveTheProg
         EXPECT_EQ(platform::RecentFiles(), kept);
         doubles::ChooseRecentFile(Frame(), 1);
         doubles::DispatchPaints();
-        ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.picture.pixels[0], 20 * 9);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.picture.pixels[0], 20 * 9);
         EXPECT_EQ(platform::RecentFiles().front(), pictures[9]);
         // A file gone since is said so, and leaves the list.
         doubles::ChooseRecentFile(Frame(), 6);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
             << doubles::boxes[0].text;
-        EXPECT_EQ(document.picture.pixels[0], 20 * 9);
+        EXPECT_EQ(shell.document.picture.pixels[0], 20 * 9);
         const Paths now = platform::RecentFiles();
         EXPECT_EQ(now.size(), 7u);
         EXPECT_EQ(std::count(now.begin(), now.end(), pictures[3]), 0);
@@ -108,7 +108,7 @@ TEST_F(Opening, AFileNamedOnTheCommandLineOpensOnceTheWindowShows) {
     const std::string light = UniformPicture("light.bmp", 255).string();
     Run(
         [&] {
-            ASSERT_EQ(document.terrainLoaded, 1);
+            ASSERT_EQ(shell.document.terrainLoaded, 1);
             EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
             EXPECT_TRUE(doubles::OnScreen(View()));
             ASSERT_FALSE(View().glTexts.empty());

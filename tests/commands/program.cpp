@@ -15,8 +15,8 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/settings_panel.h"
+#include "shell/terrain_lifecycle.h"
 #include "terrain/brightness_map.h"
-#include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
 #include "tests/support/bmp_fixture.h"
 #include "view/gl_view.h"
@@ -58,28 +58,6 @@ ReferenceTerrain::~ReferenceTerrain() {
     ReleasePicture(picture);
 }
 
-namespace {
-
-// The program's globals as a fresh process has them: the windows of the last
-// test are gone with the doubles' Reset.
-void ForgetProgram() {
-    FreeTerrainMesh(document.mesh);
-    FreeFaceNormals(document.mesh);
-    ReleasePicture(document.picture);
-    document = TerrainDocument{};
-    commandInProgress = 0;
-    imageDialog = {};
-    exportDialog = {};
-    mainWindow = previewPanel = settingsPanel = nullptr;
-    glView = nullptr;
-    glViewContext = nullptr;
-    heightEdit = divisionsXEdit = divisionsZEdit = nullptr;
-    updateButton = quadsCheckBox = rotationButton = gridCheckBox = nullptr;
-    proportionsCheckBox = nullptr;
-}
-
-}  // namespace
-
 void ProgramTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
@@ -88,20 +66,28 @@ void ProgramTest::SetUp() {
     std::filesystem::create_directories(folder);
 
     doubles::Reset();
-    ForgetProgram();
 }
 
 int ProgramTest::Run(const std::function<void()>& body, const char* fileToOpen) {
     doubles::Script([this, &body] {
-        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_NE(shell.mainWindow, nullptr);
         ASSERT_NE(glView, nullptr);
-        ASSERT_NE(previewPanel, nullptr);
-        ASSERT_NE(settingsPanel, nullptr);
+        ASSERT_NE(shell.previewPanel, nullptr);
+        ASSERT_NE(shell.panel.pane, nullptr);
         startFrame = ShownFrame();
         ASSERT_FALSE(startFrame.empty());
         body();
     });
-    return RunProgram(fileToOpen);
+    return RunProgram(shell, fileToOpen);
+}
+
+// The program's window as a fresh process has it: the windows of the last
+// run are gone with the doubles' Reset.
+void ProgramTest::ForgetProgram() {
+    EmptyDocument(shell.document);
+    program.emplace();
+    glView = nullptr;
+    glViewContext = nullptr;
 }
 
 void ProgramTest::Restart() {
@@ -158,32 +144,33 @@ void ProgramTest::Press(platform::Window* control) {
 }
 
 void ProgramTest::PressUpdate(const char* height, const char* divisionsX, const char* divisionsZ) {
-    doubles::Type(*heightEdit, height);
-    doubles::Type(*divisionsXEdit, divisionsX);
-    doubles::Type(*divisionsZEdit, divisionsZ);
-    Press(updateButton);
+    doubles::Type(*shell.panel.heightEdit, height);
+    doubles::Type(*shell.panel.divisionsXEdit, divisionsX);
+    doubles::Type(*shell.panel.divisionsZEdit, divisionsZ);
+    Press(shell.panel.updateButton);
 }
 
 float ProgramTest::HighestPoint() const {
     float highest = -std::numeric_limits<float>::infinity();
-    for (std::int32_t i = 0; i < document.mesh.pointCount; ++i)
-        highest = std::max(highest, document.mesh.points[i].y);
+    for (std::int32_t i = 0; i < shell.document.mesh.pointCount; ++i)
+        highest = std::max(highest, shell.document.mesh.points[i].y);
     return highest;
 }
 
 bool ProgramTest::DocumentEmpty() const {
-    return document.terrainLoaded == 0 && document.mesh.points == nullptr &&
-           document.mesh.faces == nullptr && document.mesh.normals == nullptr &&
-           document.picture.pixels == nullptr && document.picture.brightness.values == nullptr;
+    return shell.document.terrainLoaded == 0 && shell.document.mesh.points == nullptr &&
+           shell.document.mesh.faces == nullptr && !HoldsFaceNormals() &&
+           shell.document.picture.pixels == nullptr &&
+           shell.document.picture.brightness.values == nullptr;
 }
 
 bool ProgramTest::PreviewShowsPrompt() const {
-    const platform::Window& preview = *previewPanel;
+    const platform::Window& preview = *shell.previewPanel;
     return preview.pictures.empty() && preview.texts.size() == 1 &&
            preview.texts[0].text == "Votre Image";
 }
 
-platform::Window& ProgramTest::Frame() const { return *mainWindow; }
+platform::Window& ProgramTest::Frame() const { return *shell.mainWindow; }
 platform::Window& ProgramTest::View() const { return *glView; }
 
 std::vector<std::string> ProgramTest::ReferenceExports(const std::filesystem::path& picture,

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "export/export_formats.h"
+#include "shell/shell.h"
 #include "terrain/terrain_document.h"
 #include "tests/doubles/doubles.h"
 
@@ -94,9 +97,16 @@ public:
     std::vector<std::string> ReferenceExports(const std::filesystem::path& picture,
                                               bool quads) const;
 
+    // Releases what the last run left and makes a fresh window record.
+    void ForgetProgram();
+
     platform::Window& Frame() const;
     platform::Window& View() const;
 
     std::filesystem::path folder;
     std::vector<std::uint8_t> startFrame;  // the view's first frame: the flat grid
+
+    // The program's window; made again by Restart, in the same place.
+    std::optional<Shell> program{std::in_place};
+    Shell& shell = *program;
 };

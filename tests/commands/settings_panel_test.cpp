@@ -28,28 +28,40 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             platform::Rect rect;
         };
         const Expected expected[] = {
-            {heightEdit, WindowKind::EditField, "10", false, {50, 27, 85, 15}},
-            {divisionsXEdit, WindowKind::EditField, "10", true, {70, 67, 65, 15}},
-            {divisionsZEdit, WindowKind::EditField, "10", true, {70, 87, 65, 15}},
-            {fullResolutionCheckBox,
+            {shell.panel.heightEdit, WindowKind::EditField, "10", false, {50, 27, 85, 15}},
+            {shell.panel.divisionsXEdit, WindowKind::EditField, "10", true, {70, 67, 65, 15}},
+            {shell.panel.divisionsZEdit, WindowKind::EditField, "10", true, {70, 87, 65, 15}},
+            {shell.panel.fullResolutionCheckBox,
              WindowKind::CheckBox,
              "Pleine résolution",
              false,
              {55, 105, 130, 24}},
-            {errorEdit, WindowKind::EditField, "0", false, {110, 133, 40, 15}},
-            {updateButton, WindowKind::Button, "Mise à jour", false, {55, 156, 85, 24}},
-            {quadsCheckBox, WindowKind::CheckBox, "Rectangles", false, {55, 186, 85, 24}},
-            {rotationButton, WindowKind::Button, "Rotation", false, {55, 216, 85, 24}},
-            {gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 246, 85, 24}},
-            {baseEdit, WindowKind::EditField, "2", false, {50, 278, 40, 15}},
-            {proportionsCheckBox, WindowKind::CheckBox, "Proportions", false, {95, 274, 95, 24}},
-            {textureCheckBox, WindowKind::CheckBox, "Texture", false, {55, 304, 85, 24}},
+            {shell.panel.errorEdit, WindowKind::EditField, "0", false, {110, 133, 40, 15}},
+            {shell.panel.updateButton, WindowKind::Button, "Mise à jour", false, {55, 156, 85, 24}},
+            {shell.panel.quadsCheckBox,
+             WindowKind::CheckBox,
+             "Rectangles",
+             false,
+             {55, 186, 85, 24}},
+            {shell.panel.rotationButton, WindowKind::Button, "Rotation", false, {55, 216, 85, 24}},
+            {shell.panel.gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 246, 85, 24}},
+            {shell.panel.baseEdit, WindowKind::EditField, "2", false, {50, 278, 40, 15}},
+            {shell.panel.proportionsCheckBox,
+             WindowKind::CheckBox,
+             "Proportions",
+             false,
+             {95, 274, 95, 24}},
+            {shell.panel.textureCheckBox,
+             WindowKind::CheckBox,
+             "Texture",
+             false,
+             {55, 304, 85, 24}},
         };
-        ASSERT_EQ(settingsPanel->children.size(), std::size(expected));
+        ASSERT_EQ(shell.panel.pane->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
             SCOPED_TRACE(i);
             const Expected& x = expected[i];
-            ASSERT_EQ(settingsPanel->children[i], x.control);
+            ASSERT_EQ(shell.panel.pane->children[i], x.control);
             const Window& control = *x.control;
             EXPECT_EQ(control.kind, x.kind);
             EXPECT_EQ(control.text, x.text);
@@ -60,18 +72,18 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             EXPECT_EQ(control.rect.height, x.rect.height);
             EXPECT_TRUE(doubles::OnScreen(control));
         }
-        EXPECT_TRUE(gridCheckBox->checked);
-        EXPECT_FALSE(quadsCheckBox->checked);
-        EXPECT_FALSE(proportionsCheckBox->checked);
-        EXPECT_FALSE(fullResolutionCheckBox->checked);
-        EXPECT_FALSE(textureCheckBox->checked);
-        EXPECT_EQ(settingsPanel->fill, platform::Fill::Panel);
+        EXPECT_TRUE(shell.panel.gridCheckBox->checked);
+        EXPECT_FALSE(shell.panel.quadsCheckBox->checked);
+        EXPECT_FALSE(shell.panel.proportionsCheckBox->checked);
+        EXPECT_FALSE(shell.panel.fullResolutionCheckBox->checked);
+        EXPECT_FALSE(shell.panel.textureCheckBox->checked);
+        EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
     });
 }
 
 TEST_F(SettingsPanel, PaintsItsLabelsInBlack) {
     Run([&] {
-        platform::Repaint(*settingsPanel);
+        platform::Repaint(*shell.panel.pane);
         doubles::DispatchPaints();
         struct Label {
             const char* text;
@@ -80,7 +92,7 @@ TEST_F(SettingsPanel, PaintsItsLabelsInBlack) {
         const Label labels[] = {
             {"Hauteur Max", 50, 5}, {"Nombre de divisions", 25, 47}, {"X:", 45, 67},
             {"Z:", 45, 87},         {"Erreur max (%)", 8, 133},      {"Socle", 8, 278}};
-        const auto& texts = settingsPanel->texts;
+        const auto& texts = shell.panel.pane->texts;
         ASSERT_EQ(texts.size(), std::size(labels));
         for (std::size_t i = 0; i < texts.size(); ++i) {
             SCOPED_TRACE(labels[i].text);
@@ -99,8 +111,8 @@ TEST_F(SettingsPanel, TwentyFourRotationsComeBackToTheStartView) {
     Run([&] {
         for (int click = 1; click <= 24; ++click) {
             SCOPED_TRACE(click);
-            doubles::Click(*rotationButton);
-            EXPECT_EQ(document.rotationDegrees, click == 24 ? 0.0f : 15.0f * click);
+            doubles::Click(*shell.panel.rotationButton);
+            EXPECT_EQ(shell.view.rotationDegrees, click == 24 ? 0.0f : 15.0f * click);
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
             if (click == 1) {
@@ -114,39 +126,40 @@ TEST_F(SettingsPanel, TwentyFourRotationsComeBackToTheStartView) {
 TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points;
         const std::vector<std::uint8_t> triangles = ShownFrame();
         for (int click = 1; click <= 3; ++click) {
             SCOPED_TRACE(click);
-            Press(quadsCheckBox);
-            EXPECT_EQ(document.settings.quadMode, click % 2);
-            EXPECT_EQ(quadsCheckBox->checked, click % 2 == 1);
+            Press(shell.panel.quadsCheckBox);
+            EXPECT_EQ(shell.document.settings.quadMode, click % 2);
+            EXPECT_EQ(shell.panel.quadsCheckBox->checked, click % 2 == 1);
             // The cells' diagonals come and go.
             EXPECT_EQ(ShownFrame() == triangles, click % 2 == 0);
         }
-        EXPECT_EQ(document.mesh.points, points);
-        EXPECT_EQ(document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
     });
 }
 
-TEST_F(SettingsPanel, GrilleComputesAndFreesTheNormalsOnlyWithATerrain) {
+TEST_F(SettingsPanel, GrilleLightsTheViewWhichMakesAndDropsItsNormalsOnlyWithATerrain) {
     Run([&] {
         for (bool loaded : {false, true}) {
             SCOPED_TRACE(loaded);
             if (loaded) OpenPicture(HalfWhitePicture());
             const std::vector<std::uint8_t> wireframe = ShownFrame();
-            doubles::Click(*gridCheckBox);
-            EXPECT_EQ(document.shadedMode, 1);
-            EXPECT_FALSE(gridCheckBox->checked);
-            EXPECT_EQ(document.mesh.normals != nullptr, loaded);
+            doubles::Click(*shell.panel.gridCheckBox);
+            EXPECT_TRUE(shell.view.shaded);
+            EXPECT_FALSE(shell.panel.gridCheckBox->checked);
+            EXPECT_FALSE(HoldsFaceNormals()) << "the view makes them when it draws";
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
+            EXPECT_EQ(HoldsFaceNormals(), loaded);
             EXPECT_NE(ShownFrame(), wireframe);
-            Press(gridCheckBox);
-            EXPECT_EQ(document.shadedMode, 0);
-            EXPECT_TRUE(gridCheckBox->checked);
-            EXPECT_EQ(document.mesh.normals, nullptr);
-            EXPECT_EQ(document.terrainLoaded, loaded ? 1 : 0);
+            Press(shell.panel.gridCheckBox);
+            EXPECT_FALSE(shell.view.shaded);
+            EXPECT_TRUE(shell.panel.gridCheckBox->checked);
+            EXPECT_FALSE(HoldsFaceNormals());
+            EXPECT_EQ(shell.document.terrainLoaded, loaded ? 1 : 0);
             EXPECT_EQ(ShownFrame(), wireframe);
         }
         EXPECT_TRUE(doubles::boxes.empty());
@@ -157,23 +170,23 @@ TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
     Run([&] {
         for (int shaded : {0, 1}) {
             SCOPED_TRACE(shaded);
-            if (shaded) Press(gridCheckBox);
+            if (shaded) Press(shell.panel.gridCheckBox);
             PressUpdate("10", "10", "10");
             OpenPicture(HalfWhitePicture());
-            ASSERT_EQ(document.mesh.pointCount, 121);
+            ASSERT_EQ(shell.document.mesh.pointCount, 121);
             const std::vector<std::uint8_t> before = ShownFrame();
             const std::size_t texts = View().glTexts.size();
             const int swaps = View().swaps;
-            const int previewPaints = previewPanel->paints;
+            const int previewPaints = shell.previewPanel->paints;
             PressUpdate("25", "40", "20");
-            EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.settings.maxHeight, 25.0);
-            EXPECT_EQ(document.settings.divisionsX, 40);
-            EXPECT_EQ(document.settings.divisionsZ, 20);
-            EXPECT_EQ(document.mesh.pointCount, 41 * 21);
-            EXPECT_EQ(document.mesh.faceCount, 1600);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.settings.maxHeight, 25.0);
+            EXPECT_EQ(shell.document.settings.divisionsX, 40);
+            EXPECT_EQ(shell.document.settings.divisionsZ, 20);
+            EXPECT_EQ(shell.document.mesh.pointCount, 41 * 21);
+            EXPECT_EQ(shell.document.mesh.faceCount, 1600);
             EXPECT_FLOAT_EQ(HighestPoint(), 25.0f);
-            EXPECT_EQ(document.mesh.normals != nullptr, shaded == 1);
+            EXPECT_EQ(HoldsFaceNormals(), shaded == 1);
             // Over the old frame, then the new terrain.
             ASSERT_EQ(View().glTexts.size(), texts + 1);
             EXPECT_EQ(View().glTexts.back().text, "Veuillez patienter...");
@@ -181,7 +194,7 @@ TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
             EXPECT_EQ(View().swaps, swaps + 2);
             EXPECT_NE(ShownFrame(), before);
             EXPECT_TRUE(doubles::boxes.empty());
-            EXPECT_EQ(previewPanel->paints, previewPaints);
+            EXPECT_EQ(shell.previewPanel->paints, previewPaints);
         }
     });
 }
@@ -191,16 +204,16 @@ TEST_F(SettingsPanel, UpdateWithNothingLoadedStoresTheValuesForTheNextPicture) {
         const int swaps = View().swaps;
         PressUpdate("2.5", "20", "5");
         EXPECT_TRUE(DocumentEmpty());
-        EXPECT_EQ(document.settings.maxHeight, 2.5);
-        EXPECT_EQ(document.settings.divisionsX, 20);
-        EXPECT_EQ(document.settings.divisionsZ, 5);
+        EXPECT_EQ(shell.document.settings.maxHeight, 2.5);
+        EXPECT_EQ(shell.document.settings.divisionsX, 20);
+        EXPECT_EQ(shell.document.settings.divisionsZ, 5);
         ASSERT_EQ(View().glTexts.size(), 1u);
         EXPECT_EQ(View().glTexts[0].text, "Veuillez patienter...");
         // The busy frame, then the flat grid of the new divisions.
         EXPECT_EQ(View().swaps, swaps + 2);
         EXPECT_NE(ShownFrame(), startFrame);
         OpenPicture(HalfWhitePicture());
-        EXPECT_EQ(document.mesh.pointCount, 21 * 6);
+        EXPECT_EQ(shell.document.mesh.pointCount, 21 * 6);
         EXPECT_FLOAT_EQ(HighestPoint(), 2.5f);
     });
 }
@@ -223,11 +236,12 @@ TEST_F(SettingsPanel, UpdateReadsEachFieldWholeAndTakesADecimalComma) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.height);
             PressUpdate(c.height, c.divisions, c.divisions);
-            EXPECT_EQ(document.settings.maxHeight, c.maxHeight);
-            EXPECT_EQ(document.settings.divisionsX, c.count);
-            EXPECT_EQ(document.settings.divisionsZ, c.count);
+            EXPECT_EQ(shell.document.settings.maxHeight, c.maxHeight);
+            EXPECT_EQ(shell.document.settings.divisionsX, c.count);
+            EXPECT_EQ(shell.document.settings.divisionsZ, c.count);
             EXPECT_TRUE(doubles::boxes.empty());
-            EXPECT_EQ(heightEdit->text, c.height) << "the text typed, as it means the value";
+            EXPECT_EQ(shell.panel.heightEdit->text, c.height)
+                << "the text typed, as it means the value";
         }
     });
 }
@@ -236,7 +250,7 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
     Run([&] {
         OpenPicture(HalfWhitePicture());
         PressUpdate("7,5", "3", "2");
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points;
         const std::vector<std::uint8_t> shown = ShownFrame();
         const std::string kept = "\nLes paramètres précédents sont conservés.";
         const std::string notFinite =
@@ -272,68 +286,69 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             SCOPED_TRACE(std::string(c.height) + " " + c.divisionsX + " " + c.divisionsZ);
             doubles::boxes.clear();
             const std::size_t texts = View().glTexts.size();
-            doubles::Paste(*heightEdit, c.height);
-            doubles::Paste(*divisionsXEdit, c.divisionsX);
-            doubles::Paste(*divisionsZEdit, c.divisionsZ);
-            proportionsCheckBox->checked = true;
-            Press(updateButton);
+            doubles::Paste(*shell.panel.heightEdit, c.height);
+            doubles::Paste(*shell.panel.divisionsXEdit, c.divisionsX);
+            doubles::Paste(*shell.panel.divisionsZEdit, c.divisionsZ);
+            shell.panel.proportionsCheckBox->checked = true;
+            Press(shell.panel.updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text, c.message + kept);
             EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
             EXPECT_EQ(doubles::boxes[0].icon, platform::BoxIcon::Warning);
-            EXPECT_EQ(document.settings.maxHeight, 7.5);
-            EXPECT_EQ(document.settings.divisionsX, 3);
-            EXPECT_EQ(document.settings.divisionsZ, 2);
-            EXPECT_EQ(document.settings.keepAspect, 0);
-            EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.mesh.points, points) << "nothing built";
+            EXPECT_EQ(shell.document.settings.maxHeight, 7.5);
+            EXPECT_EQ(shell.document.settings.divisionsX, 3);
+            EXPECT_EQ(shell.document.settings.divisionsZ, 2);
+            EXPECT_EQ(shell.document.settings.keepAspect, 0);
+            EXPECT_EQ(shell.document.terrainLoaded, 1);
+            EXPECT_EQ(shell.document.mesh.points, points) << "nothing built";
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
             EXPECT_EQ(ShownFrame(), shown);
             // The controls show the settings in effect again.
-            EXPECT_EQ(heightEdit->text, "7.5");
-            EXPECT_EQ(divisionsXEdit->text, "3");
-            EXPECT_EQ(divisionsZEdit->text, "2");
-            EXPECT_FALSE(proportionsCheckBox->checked);
+            EXPECT_EQ(shell.panel.heightEdit->text, "7.5");
+            EXPECT_EQ(shell.panel.divisionsXEdit->text, "3");
+            EXPECT_EQ(shell.panel.divisionsZEdit->text, "2");
+            EXPECT_FALSE(shell.panel.proportionsCheckBox->checked);
         }
         // The base, from 0 to 1000, refused like the others.
         for (const char* base : {"-1", "1000.5", "nan", "abc"}) {
             SCOPED_TRACE(base);
             doubles::boxes.clear();
-            doubles::Paste(*baseEdit, base);
-            Press(updateButton);
+            doubles::Paste(*shell.panel.baseEdit, base);
+            Press(shell.panel.updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text.rfind(std::string("Socle : « ") + base + " »", 0), 0u)
                 << doubles::boxes[0].text;
-            EXPECT_EQ(document.settings.baseThickness, 2.0);
-            EXPECT_EQ(baseEdit->text, "2") << "the base in effect shown again";
+            EXPECT_EQ(shell.document.settings.baseThickness, 2.0);
+            EXPECT_EQ(shell.panel.baseEdit->text, "2") << "the base in effect shown again";
         }
         doubles::boxes.clear();
-        doubles::Paste(*baseEdit, "12,5");
-        Press(updateButton);
+        doubles::Paste(*shell.panel.baseEdit, "12,5");
+        Press(shell.panel.updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_EQ(document.settings.baseThickness, 12.5);
+        EXPECT_EQ(shell.document.settings.baseThickness, 12.5);
     });
 }
 
 TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        for (Window* field : {heightEdit, divisionsXEdit, divisionsZEdit}) {
+        for (Window* field :
+             {shell.panel.heightEdit, shell.panel.divisionsXEdit, shell.panel.divisionsZEdit}) {
             SCOPED_TRACE(field->rect.y);
-            doubles::Type(*heightEdit, "4");
-            doubles::Type(*divisionsXEdit, "6");
-            doubles::Type(*divisionsZEdit, "1");
+            doubles::Type(*shell.panel.heightEdit, "4");
+            doubles::Type(*shell.panel.divisionsXEdit, "6");
+            doubles::Type(*shell.panel.divisionsZEdit, "1");
             const int busy = doubles::BusyTimes();
             doubles::PressReturn(*field);
             doubles::DispatchPaints();
-            EXPECT_EQ(document.mesh.pointCount, 7 * 2);
+            EXPECT_EQ(shell.document.mesh.pointCount, 7 * 2);
             EXPECT_FLOAT_EQ(HighestPoint(), 4.0f);
             EXPECT_EQ(doubles::BusyTimes(), busy + 1) << "the busy cursor while rebuilding";
             EXPECT_EQ(doubles::BusyDepth(), 0);
-            doubles::Type(*heightEdit, "x");
+            doubles::Type(*shell.panel.heightEdit, "x");
             doubles::PressReturn(*field);
             ASSERT_EQ(doubles::boxes.size(), 1u) << "refused as by Mise à jour";
-            EXPECT_EQ(heightEdit->text, "4");
+            EXPECT_EQ(shell.panel.heightEdit->text, "4");
             doubles::boxes.clear();
             PressUpdate("10", "10", "10");
         }
@@ -342,12 +357,12 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
 
 TEST_F(SettingsPanel, DigitFieldsTakeNoSignTypedButJudgeAPaste) {
     Run([&] {
-        EXPECT_EQ(doubles::Type(*divisionsXEdit, "-5"), "5");
-        doubles::Paste(*divisionsXEdit, "-5");
-        Press(updateButton);
+        EXPECT_EQ(doubles::Type(*shell.panel.divisionsXEdit, "-5"), "5");
+        doubles::Paste(*shell.panel.divisionsXEdit, "-5");
+        Press(shell.panel.updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
-        EXPECT_EQ(document.settings.divisionsX, 10) << "never 5";
-        EXPECT_EQ(divisionsXEdit->text, "10");
+        EXPECT_EQ(shell.document.settings.divisionsX, 10) << "never 5";
+        EXPECT_EQ(shell.panel.divisionsXEdit->text, "10");
     });
 }
 

@@ -61,45 +61,45 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
     const auto hill = HillPicture();
     Run([&] {
         OpenPicture(hill);
-        ASSERT_EQ(document.mesh.faceCount, 200);
-        const TerrainPoint* points = document.mesh.points;
-        Press(fullResolutionCheckBox);
-        doubles::Paste(*errorEdit, "1");
-        EXPECT_TRUE(fullResolutionCheckBox->checked);
-        EXPECT_EQ(document.settings.fullResolution, 0);
-        EXPECT_EQ(document.mesh.points, points) << "nothing built before Mise à jour";
+        ASSERT_EQ(shell.document.mesh.faceCount, 200);
+        const TerrainPoint* points = shell.document.mesh.points;
+        Press(shell.panel.fullResolutionCheckBox);
+        doubles::Paste(*shell.panel.errorEdit, "1");
+        EXPECT_TRUE(shell.panel.fullResolutionCheckBox->checked);
+        EXPECT_EQ(shell.document.settings.fullResolution, 0);
+        EXPECT_EQ(shell.document.mesh.points, points) << "nothing built before Mise à jour";
 
         // Divisions typed are not read with full resolution, whatever they hold.
-        doubles::Paste(*divisionsXEdit, "99999");
-        Press(updateButton);
+        doubles::Paste(*shell.panel.divisionsXEdit, "99999");
+        Press(shell.panel.updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_EQ(document.settings.fullResolution, 1);
-        EXPECT_EQ(document.settings.maxError, 0.01);
-        EXPECT_EQ(document.settings.divisionsX, 16);
-        EXPECT_EQ(document.settings.divisionsZ, 8);
-        EXPECT_EQ(divisionsXEdit->text, "16");
-        EXPECT_EQ(divisionsZEdit->text, "8");
-        ASSERT_TRUE(IsSimplified(document.mesh));
-        EXPECT_LT(document.mesh.faceCount, 2 * 16 * 8 / 2) << "flat ground needs few faces";
-        EXPECT_GE(document.mesh.faceCount, 2);
+        EXPECT_EQ(shell.document.settings.fullResolution, 1);
+        EXPECT_EQ(shell.document.settings.maxError, 0.01);
+        EXPECT_EQ(shell.document.settings.divisionsX, 16);
+        EXPECT_EQ(shell.document.settings.divisionsZ, 8);
+        EXPECT_EQ(shell.panel.divisionsXEdit->text, "16");
+        EXPECT_EQ(shell.panel.divisionsZEdit->text, "8");
+        ASSERT_TRUE(IsSimplified(shell.document.mesh));
+        EXPECT_LT(shell.document.mesh.faceCount, 2 * 16 * 8 / 2) << "flat ground needs few faces";
+        EXPECT_GE(shell.document.mesh.faceCount, 2);
 
-        doubles::Paste(*errorEdit, "0");
-        Press(updateButton);
-        EXPECT_FALSE(IsSimplified(document.mesh));
-        EXPECT_EQ(document.mesh.pointCount, 17 * 9);
-        EXPECT_EQ(document.mesh.faceCount, 2 * 16 * 8);
+        doubles::Paste(*shell.panel.errorEdit, "0");
+        Press(shell.panel.updateButton);
+        EXPECT_FALSE(IsSimplified(shell.document.mesh));
+        EXPECT_EQ(shell.document.mesh.pointCount, 17 * 9);
+        EXPECT_EQ(shell.document.mesh.faceCount, 2 * 16 * 8);
 
         // Another picture takes its own size.
         OpenPicture(HalfWhitePicture());
-        EXPECT_EQ(document.mesh.pointCount, 4 * 2);
-        EXPECT_EQ(divisionsXEdit->text, "3");
-        EXPECT_EQ(divisionsZEdit->text, "1");
+        EXPECT_EQ(shell.document.mesh.pointCount, 4 * 2);
+        EXPECT_EQ(shell.panel.divisionsXEdit->text, "3");
+        EXPECT_EQ(shell.panel.divisionsZEdit->text, "1");
 
         // Unchecked, the divisions typed are read again.
-        Press(fullResolutionCheckBox);
+        Press(shell.panel.fullResolutionCheckBox);
         PressUpdate("10", "5", "3");
-        EXPECT_EQ(document.settings.fullResolution, 0);
-        EXPECT_EQ(document.mesh.pointCount, 6 * 4);
+        EXPECT_EQ(shell.document.settings.fullResolution, 0);
+        EXPECT_EQ(shell.document.mesh.pointCount, 6 * 4);
         EXPECT_TRUE(doubles::boxes.empty());
     });
 }
@@ -108,29 +108,29 @@ TEST_F(SimplifiedTerrain, WithRectanglesItIsShownAndWrittenAsTrianglesAndTheWind
     const auto hill = HillPicture();
     Run([&] {
         OpenPicture(hill);
-        Press(quadsCheckBox);
+        Press(shell.panel.quadsCheckBox);
         EXPECT_TRUE(doubles::boxes.empty()) << "quads apply to the dense grid";
-        Press(fullResolutionCheckBox);
-        doubles::Paste(*errorEdit, "1");
-        Press(updateButton);
-        ASSERT_TRUE(IsSimplified(document.mesh));
+        Press(shell.panel.fullResolutionCheckBox);
+        doubles::Paste(*shell.panel.errorEdit, "1");
+        Press(shell.panel.updateButton);
+        ASSERT_TRUE(IsSimplified(shell.document.mesh));
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, kQuadsNote);
         EXPECT_EQ(doubles::boxes[0].caption, "Rectangles");
         EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::Information);
         const std::vector<std::uint8_t> withQuads = ShownFrame();
 
-        Press(updateButton);
+        Press(shell.panel.updateButton);
         EXPECT_EQ(doubles::boxes.size(), 1u) << "said once while it lasts";
         const std::string path = Temp("simplified.obj").string();
         Answer(path);
         ChooseOnly(ID_FILE_EXPORT_WAVEFRONT);
         EXPECT_EQ(FaceCorners(ReadFile(path)),
-                  std::vector<int>(static_cast<std::size_t>(document.mesh.faceCount), 3));
+                  std::vector<int>(static_cast<std::size_t>(shell.document.mesh.faceCount), 3));
 
-        Press(quadsCheckBox);
+        Press(shell.panel.quadsCheckBox);
         EXPECT_EQ(ShownFrame(), withQuads) << "the same triangles without quads";
-        Press(quadsCheckBox);
+        Press(shell.panel.quadsCheckBox);
         ASSERT_EQ(doubles::boxes.size(), 2u) << "said again when it comes about again";
         EXPECT_EQ(doubles::boxes[1].text, kQuadsNote);
     });
@@ -143,41 +143,41 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
     Run([&] {
         // Mise à jour: the terrain and the settings stay.
         OpenPicture(wide);
-        ASSERT_EQ(document.terrainLoaded, 1);
-        const TerrainPoint* points = document.mesh.points;
-        Press(fullResolutionCheckBox);
-        Press(updateButton);
+        ASSERT_EQ(shell.document.terrainLoaded, 1);
+        const TerrainPoint* points = shell.document.mesh.points;
+        Press(shell.panel.fullResolutionCheckBox);
+        Press(shell.panel.updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
-        EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.points, points);
-        EXPECT_EQ(document.settings.fullResolution, 0);
-        EXPECT_FALSE(fullResolutionCheckBox->checked);
-        EXPECT_EQ(divisionsXEdit->text, "10");
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.settings.fullResolution, 0);
+        EXPECT_FALSE(shell.panel.fullResolutionCheckBox->checked);
+        EXPECT_EQ(shell.panel.divisionsXEdit->text, "10");
 
         // Opening: the picture is not opened; the one before stays.
         doubles::boxes.clear();
         OpenPicture(HalfWhitePicture());
-        Press(fullResolutionCheckBox);
-        Press(updateButton);
-        points = document.mesh.points;
+        Press(shell.panel.fullResolutionCheckBox);
+        Press(shell.panel.updateButton);
+        points = shell.document.mesh.points;
         OpenPicture(wide);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "L'image n'a pas été ouverte.");
         EXPECT_EQ(doubles::boxes[0].caption, "Erreur");
-        EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.points, points);
-        EXPECT_EQ(document.picture.pixelWidth, 4);
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.picture.pixelWidth, 4);
 
         // Simplified, the same grid is built.
         doubles::boxes.clear();
-        doubles::Paste(*errorEdit, "1");
+        doubles::Paste(*shell.panel.errorEdit, "1");
         OpenPicture(wide);
         EXPECT_TRUE(doubles::boxes.empty());
-        EXPECT_TRUE(IsSimplified(document.mesh));
-        EXPECT_EQ(document.settings.divisionsX, 4199);
-        EXPECT_EQ(divisionsXEdit->text, "4199");
+        EXPECT_TRUE(IsSimplified(shell.document.mesh));
+        EXPECT_EQ(shell.document.settings.divisionsX, 4199);
+        EXPECT_EQ(shell.panel.divisionsXEdit->text, "4199");
     });
 }
 
@@ -214,23 +214,23 @@ TEST_F(SimplifiedTerrain, TheErrorIsReadLikeTheOtherFieldsAndWidensTheDivisions)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.error) + " " + c.divisionsX);
             doubles::boxes.clear();
-            const double before = document.settings.maxError;
-            doubles::Paste(*errorEdit, c.error);
-            doubles::Paste(*divisionsXEdit, c.divisionsX);
-            doubles::Paste(*divisionsZEdit, "1");
-            Press(updateButton);
-            EXPECT_EQ(errorEdit->text, c.shown);
+            const double before = shell.document.settings.maxError;
+            doubles::Paste(*shell.panel.errorEdit, c.error);
+            doubles::Paste(*shell.panel.divisionsXEdit, c.divisionsX);
+            doubles::Paste(*shell.panel.divisionsZEdit, "1");
+            Press(shell.panel.updateButton);
+            EXPECT_EQ(shell.panel.errorEdit->text, c.shown);
             if (c.message.empty()) {
                 EXPECT_TRUE(doubles::boxes.empty());
-                EXPECT_EQ(document.settings.divisionsX, std::stoi(c.divisionsX));
+                EXPECT_EQ(shell.document.settings.divisionsX, std::stoi(c.divisionsX));
                 continue;
             }
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text,
                       c.message + "\nLes paramètres précédents sont conservés.");
-            EXPECT_EQ(document.settings.maxError, before);
+            EXPECT_EQ(shell.document.settings.maxError, before);
         }
-        EXPECT_EQ(document.settings.maxError, 1.0);
+        EXPECT_EQ(shell.document.settings.maxError, 1.0);
     });
 }
 

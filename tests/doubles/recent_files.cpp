@@ -31,8 +31,9 @@ int RecentFilesCount() { return R().attached ? R().count : 0; }
 
 void ChooseRecentFile(Window& frame, int index) {
     if (!R().attached || index < 0 || index >= static_cast<int>(R().shown.size())) return;
-    if (!frame.destroyed && frame.handler)
-        frame.handler(frame, platform::FilesToOpen{{R().shown[index]}});
+    if (frame.destroyed) return;
+    if (const platform::Handler handler = frame.handler)
+        handler(frame, platform::FilesToOpen{{R().shown[index]}});
 }
 
 }  // namespace doubles

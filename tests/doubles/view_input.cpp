@@ -11,7 +11,8 @@ using namespace platform;
 namespace {
 
 void Send(Window& window, const Event& event) {
-    if (!window.destroyed && window.handler) window.handler(window, event);
+    if (window.destroyed) return;
+    if (const Handler handler = window.handler) handler(window, event);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "tests/doubles/state.h"
@@ -29,7 +30,7 @@ struct State {
     std::optional<std::pair<int, int>> frameClient;
     Window* focus = nullptr;
     std::deque<std::function<void()>> script;
-    std::deque<void (*)()> soon;
+    std::deque<std::function<void()>> soon;
     bool quit = false;
     int quitCode = 0;
     int busyDepth = 0;
@@ -41,8 +42,17 @@ State& S() {
     return state;
 }
 
+// CallSoon may be called from any thread, as the toolkit's is.
+std::mutex& SoonMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void Send(Window& window, const Event& event) {
-    if (!window.destroyed && window.handler) window.handler(window, event);
+    // A copy: the handler may destroy its own window, and the record's
+    // handler with it.
+    if (window.destroyed) return;
+    if (const Handler handler = window.handler) handler(window, event);
 }
 
 void SetClientSize(Window& window, int width, int height) {
@@ -221,9 +231,14 @@ bool StartWindowSystem(int&, char**) { return true; }
 
 int RunLoop() {
     DispatchPaints();
-    while (!S().quit && !S().soon.empty()) {
-        void (*task)() = S().soon.front();
-        S().soon.pop_front();
+    while (!S().quit) {
+        std::function<void()> task;
+        {
+            const std::lock_guard<std::mutex> lock(SoonMutex());
+            if (S().soon.empty()) break;
+            task = std::move(S().soon.front());
+            S().soon.pop_front();
+        }
         task();
         DispatchPaints();
     }
@@ -246,8 +261,10 @@ void Quit(int exitCode) {
     S().quitCode = exitCode;
 }
 
-void CallSoon(void (*task)()) {
-    if (task) S().soon.push_back(task);
+void CallSoon(std::function<void()> task) {
+    if (!task) return;
+    const std::lock_guard<std::mutex> lock(SoonMutex());
+    S().soon.push_back(std::move(task));
 }
 
 Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
@@ -334,7 +351,7 @@ void Repaint(Window& window) { window.needsPaint = true; }
 
 void PaintPending(Window& window) { PaintTree(window); }
 
-void DrawNow(Window& window, void (*draw)(Painter& painter)) {
+void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw) {
     if (!OnScreen(window)) return;
     Painter painter{window, true};
     draw(painter);

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "resources/menu_resource.h"
+#include "terrain/face_normals.h"
 #include "terrain/terrain_document.h"
 #include "tests/doubles/doubles.h"
 #include "view/gl_view.h"
+#include "view/scene.h"
+#include "view/view_state.h"
 
 class GlViewTest : public ::testing::Test {
 protected:
@@ -32,7 +35,20 @@ protected:
         return doubles::CurrentGlContext()->buffer;
     }
 
+    // One frame drawn into the current context as the view draws it, from
+    // arrays and, lit, face normals of the frame's own.
+    static void DrawTerrainAsTheView(const TerrainMesh& mesh, const SceneStyle& style) {
+        const auto normals = style.shaded ? ComputeFaceNormals(mesh) : nullptr;
+        DrawTerrainFrame(mesh, normals.get(),
+                         BuildTerrainArrays(mesh, normals.get(), 0, 0, LookOf(style)), style);
+    }
+    static void DrawGridAsTheView(std::int32_t divisionsX, std::int32_t divisionsZ,
+                                  const SceneStyle& style) {
+        DrawGridFrame(BuildGridArrays(divisionsX, divisionsZ, LookOf(style)), style);
+    }
+
     static constexpr MenuResource kNoMenu{0, nullptr, 0};
     platform::Window* parent = nullptr;
     TerrainDocument document;
+    ViewState viewState;
 };

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "terrain/brightness_map.h"
-#include "terrain/face_normals.h"
 #include "terrain/terrain_mesh.h"
 #include "tests/glview/gl_view_fixture.h"
 #include "view/navigation.h"
@@ -52,7 +51,7 @@ Extent Shown(const platform::Window& view) {
 
 // A terrain of 2 x 2 cells from a picture of 3 x 3 pixels, black but for its
 // white middle: a peak of the given height.
-void BuildPeak(TerrainMesh& mesh, double height, bool normals) {
+void BuildPeak(TerrainMesh& mesh, double height) {
     BrightnessMap map;
     std::vector<std::uint8_t> pixels(3 * 3 * 4, 0);
     for (int c = 0; c < 4; ++c)
@@ -60,21 +59,17 @@ void BuildPeak(TerrainMesh& mesh, double height, bool normals) {
     ASSERT_EQ(ComputeBrightnessMap(pixels.data(), 3, 3, map), 1);
     ASSERT_EQ(BuildTerrainMesh(map, 2, 2, height, mesh), 1);
     FreeBrightnessMap(map);
-    if (normals) {
-        ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    }
 }
 
 class NavigationTest : public GlViewTest {
 protected:
     void SetUp() override {
         GlViewTest::SetUp();
-        ASSERT_EQ(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document), 1);
+        ASSERT_EQ(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document, viewState), 1);
         doubles::DispatchPaints();
         start = glView->shownFrame;
     }
     void TearDown() override {
-        FreeFaceNormals(document.mesh);
         FreeTerrainMesh(document.mesh);
         GlViewTest::TearDown();
     }
@@ -82,7 +77,26 @@ protected:
         doubles::DispatchPaints();
         return glView->shownFrame;
     }
+    // The frame of the flat grid from pose, drawn as the view draws it.
+    std::vector<std::uint8_t> FrameFrom(const ViewPose& pose) {
+        DrawGridAsTheView(document.settings.divisionsX, document.settings.divisionsZ,
+                          SceneStyle{false, false, pose.rotationDegrees, pose.camera});
+        return BackBuffer();
+    }
+    // The pose the navigation gives for the events of DragMouse (its
+    // default steps) or of the wheel, followed apart from the view.
+    void Follow(const platform::Event& event) { gesture = ::Follow(gesture, event, pose, kHeight); }
+    void FollowDrag(MouseButton button, std::pair<int, int> from, std::pair<int, int> to) {
+        constexpr int kSteps = 4;
+        Follow(platform::MousePressed{button, from.first, from.second});
+        for (int i = 1; i <= kSteps; ++i)
+            Follow(platform::MouseMoved{from.first + (to.first - from.first) * i / kSteps,
+                                        from.second + (to.second - from.second) * i / kSteps});
+        Follow(platform::MouseReleased{button, to.first, to.second});
+    }
     std::vector<std::uint8_t> start;
+    Gesture gesture;
+    ViewPose pose;
 };
 
 }  // namespace
@@ -125,26 +139,31 @@ TEST_F(NavigationTest, EachGestureMovesTheViewAndTheStartViewComesBackExactly) {
             EXPECT_NE(Painted(), start) << "the view moved";
             back.back();
             EXPECT_EQ(Painted(), start);
-            EXPECT_EQ(document.rotationDegrees, 0.0f);
+            EXPECT_EQ(viewState.rotationDegrees, 0.0f);
         }
     }
 }
 
 TEST_F(NavigationTest, DragsTurnTiltAndPanAsThePointerGoes) {
     // Across: the scene's turn, half a degree a pixel, from where it was.
-    document.rotationDegrees = 350;
+    viewState.rotationDegrees = 350;
+    pose.rotationDegrees = 350;
     doubles::DragMouse(*glView, MouseButton::Left, {100, 100}, {140, 100});
-    EXPECT_FLOAT_EQ(document.rotationDegrees, 10.0f);
-    EXPECT_EQ(CurrentCamera(), ViewCamera{}) << "no tilt";
+    FollowDrag(MouseButton::Left, {100, 100}, {140, 100});
+    EXPECT_FLOAT_EQ(viewState.rotationDegrees, 10.0f);
+    EXPECT_EQ(pose, (ViewPose{ViewCamera{}, viewState.rotationDegrees})) << "no tilt";
+    EXPECT_EQ(Painted(), FrameFrom(pose)) << "the view shows that pose";
 
     // Down: from above, as far as straight above; up, nearly level at most.
     doubles::DragMouse(*glView, MouseButton::Left, {100, 0}, {100, 400});
-    EXPECT_DOUBLE_EQ(CameraElevation(CurrentCamera()), 90.0);
-    Painted();
+    FollowDrag(MouseButton::Left, {100, 0}, {100, 400});
+    EXPECT_DOUBLE_EQ(CameraElevation(pose.camera), 90.0);
+    EXPECT_EQ(Painted(), FrameFrom(pose));
     const Extent fromAbove = Shown(*glView);
     doubles::DragMouse(*glView, MouseButton::Left, {100, 400}, {100, -400});
-    EXPECT_NEAR(CameraElevation(CurrentCamera()), 2.0, 1e-9);
-    Painted();
+    FollowDrag(MouseButton::Left, {100, 400}, {100, -400});
+    EXPECT_NEAR(CameraElevation(pose.camera), 2.0, 1e-9);
+    EXPECT_EQ(Painted(), FrameFrom(pose));
     const Extent level = Shown(*glView);
     EXPECT_GT(fromAbove.top - fromAbove.bottom, 4 * (level.top - level.bottom))
         << "seen from above the square stands tall, nearly level it lies flat";
@@ -165,6 +184,7 @@ TEST_F(NavigationTest, DragsTurnTiltAndPanAsThePointerGoes) {
 TEST_F(NavigationTest, WheelZoomsTowardsTheMiddleWithinBounds) {
     const Extent far = Shown(*glView);
     doubles::TurnWheel(*glView, 3);
+    Follow(platform::WheelTurned{3});
     Painted();
     const Extent near = Shown(*glView);
     EXPECT_GT(near.count, far.count) << "nearer, the grid takes more pixels";
@@ -174,7 +194,9 @@ TEST_F(NavigationTest, WheelZoomsTowardsTheMiddleWithinBounds) {
     // the far plane.
     for (double notches : {200.0, -400.0}) {
         doubles::TurnWheel(*glView, notches);
-        const ViewCamera c = CurrentCamera();
+        Follow(platform::WheelTurned{notches});
+        EXPECT_EQ(Painted(), FrameFrom(pose)) << "the view shows that pose";
+        const ViewCamera& c = pose.camera;
         const double distance =
             std::hypot(c.eye[0] - c.target[0], c.eye[1] - c.target[1], c.eye[2] - c.target[2]);
         EXPECT_GE(distance, 1.0 - 1e-9);
@@ -199,17 +221,16 @@ TEST_F(NavigationTest, KeysActOnlyWhileTheViewHasTheFocus) {
 TEST_F(NavigationTest, FrameTerrainFitsATallTerrainWithItsRelief) {
     for (bool shaded : {false, true}) {
         SCOPED_TRACE(shaded ? "lit" : "wireframe");
-        FreeFaceNormals(document.mesh);
         FreeTerrainMesh(document.mesh);
-        BuildPeak(document.mesh, 200.0, shaded);
+        BuildPeak(document.mesh, 200.0);
         document.terrainLoaded = 1;
         document.settings.divisionsX = document.settings.divisionsZ = 2;
-        document.shadedMode = shaded ? 1 : 0;
+        viewState.shaded = shaded;
         ApplyShadingMode(shaded);
         for (float rotation : {0.0f, 30.0f}) {
             SCOPED_TRACE(testing::Message() << "turned by " << rotation);
             ShowStartView();
-            document.rotationDegrees = rotation;
+            viewState.rotationDegrees = rotation;
             Painted();
             EXPECT_EQ(Shown(*glView).top, kHeight - 1) << "from the start view the top is cut";
 
@@ -218,7 +239,7 @@ TEST_F(NavigationTest, FrameTerrainFitsATallTerrainWithItsRelief) {
             doubles::PressKey(Key::F);
             Painted();
             const Extent framed = Shown(*glView);
-            EXPECT_EQ(document.rotationDegrees, rotation);
+            EXPECT_EQ(viewState.rotationDegrees, rotation);
             // Clear of every edge, and filling most of the height or width.
             EXPECT_GT(framed.left, 0);
             EXPECT_GT(framed.bottom, 0);
@@ -233,19 +254,40 @@ TEST_F(NavigationTest, FrameTerrainFitsATallTerrainWithItsRelief) {
 TEST_F(NavigationTest, ArraysAreBuiltAgainWhenTheTerrainIs) {
     // Lit, the arrays hold copies of the points.
     document.terrainLoaded = 1;
-    document.shadedMode = 1;
+    viewState.shaded = true;
     ApplyShadingMode(true);
     document.settings.divisionsX = document.settings.divisionsZ = 2;
-    BuildPeak(document.mesh, 10.0, true);
+    BuildPeak(document.mesh, 10.0);
     platform::Repaint(*glView);
     const std::vector<std::uint8_t> low = Painted();
     // Rebuilt in place: the same sizes, often the same addresses.
-    FreeFaceNormals(document.mesh);
     FreeTerrainMesh(document.mesh);
-    BuildPeak(document.mesh, 30.0, true);
+    BuildPeak(document.mesh, 30.0);
     platform::Repaint(*glView);
     const std::vector<std::uint8_t> high = Painted();
     EXPECT_NE(high, low);
-    DrawTerrain(document.mesh, SceneStyle{true, false, 0.0f});
+    DrawTerrainAsTheView(document.mesh, SceneStyle{true, false, 0.0f});
     EXPECT_EQ(BackBuffer(), high);
+}
+
+TEST_F(NavigationTest, FaceNormalsAreTheViewsOwnWhileItDrawsATerrainLit) {
+    document.settings.divisionsX = document.settings.divisionsZ = 2;
+    BuildPeak(document.mesh, 10.0);
+    const struct {
+        const char* name;
+        bool loaded, shaded, held;
+    } cases[] = {
+        {"wireframe terrain", true, false, false}, {"lit terrain", true, true, true},
+        {"lit grid", false, true, false},          {"lit terrain again", true, true, true},
+        {"wireframe again", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.terrainLoaded = c.loaded ? 1 : 0;
+        viewState.shaded = c.shaded;
+        ApplyShadingMode(c.shaded);
+        platform::Repaint(*glView);
+        Painted();
+        EXPECT_EQ(HoldsFaceNormals(), c.held);
+    }
 }

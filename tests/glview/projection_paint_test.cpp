@@ -59,14 +59,13 @@ int CountShown(const platform::Window& view, Colour colour) {
     return count;
 }
 
-// A level terrain of one cell at height 30, with its normals.
+// A level terrain of one cell at height 30.
 void BuildLevelCell(TerrainMesh& mesh) {
     BrightnessMap map;
     const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
     ASSERT_EQ(ComputeBrightnessMap(white.data(), 2, 2, map), 1);
     ASSERT_EQ(BuildTerrainMesh(map, 1, 1, 30.0, mesh), 1);
     FreeBrightnessMap(map);
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ void BuildLevelCell(TerrainMesh& mesh) {
 // The projection is set afresh from the new client size, a height of 0
 // taken as 1, and a resize repaints the view once.
 TEST_F(GlViewTest, ResizeSetsUpTheProjectionAndRepaintsOnce) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document), 1);
+    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 1);
     doubles::DispatchPaints();
     const struct {
         int width, height;
@@ -109,7 +108,7 @@ TEST_F(GlViewTest, ResizeSetsUpTheProjectionAndRepaintsOnce) {
 // one is, in the document's style, each drawn whole from the identity the
 // projection left.
 TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document), 1);
+    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 1);
     BuildLevelCell(document.mesh);
     doubles::DispatchPaints();  // the frame's and the view's first paints
     const struct {
@@ -129,8 +128,8 @@ TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
         document.terrainLoaded = c.loaded ? 1 : 0;
         document.settings.divisionsX = document.settings.divisionsZ = c.divisions;
         document.settings.quadMode = c.quadMode;
-        document.shadedMode = c.shadedMode;
-        document.rotationDegrees = c.rotation;
+        viewState.shaded = c.shadedMode == 1;
+        viewState.rotationDegrees = c.rotation;
         ApplyShadingMode(c.shadedMode == 1);  // as the settings do on a change
         platform::Repaint(*glView);
         ASSERT_EQ(doubles::DispatchPaints(), 1);
@@ -148,24 +147,23 @@ TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
 
         const SceneStyle style{c.shadedMode == 1, c.quadMode == 1, c.rotation};
         if (c.loaded) {
-            DrawTerrain(document.mesh, style);
+            DrawTerrainAsTheView(document.mesh, style);
         } else {
-            DrawFlatGrid(c.divisions, c.divisions, style);
+            DrawGridAsTheView(c.divisions, c.divisions, style);
         }
         EXPECT_EQ(BackBuffer(), painted);
     }
-    FreeFaceNormals(document.mesh);
     FreeTerrainMesh(document.mesh);
 }
 
 TEST_F(GlViewTest, TextOverTheViewIsShownAtOnceOverTheCurrentFrame) {
     ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});  // no view: nothing
 
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document), 1);
+    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 1);
     doubles::DispatchPaints();
     const std::vector<std::uint8_t> grid = glView->shownFrame;
     // Changed since the last paint: the text goes over the frame as it is now.
-    document.rotationDegrees = 45;
+    viewState.rotationDegrees = 45;
     const int swaps = glView->swaps;
 
     ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});
@@ -180,13 +178,13 @@ TEST_F(GlViewTest, TextOverTheViewIsShownAtOnceOverTheCurrentFrame) {
     EXPECT_EQ(text.swapsBefore, swaps) << "drawn into the frame that was shown";
     const std::vector<std::uint8_t> under = glView->shownFrame;
     EXPECT_NE(under, grid);
-    DrawFlatGrid(10, 10, SceneStyle{false, false, 45});
+    DrawGridAsTheView(10, 10, SceneStyle{false, false, 45});
     EXPECT_EQ(BackBuffer(), under);
 
     // After a failed creation there is no view to draw over.
     DestroyGlView();
     doubles::Fail(doubles::Step::MakeGlCurrent);
-    EXPECT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document), 0);
+    EXPECT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 0);
     ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});
     const platform::Window& failed = *doubles::Windows().back();
     ASSERT_EQ(failed.kind, platform::WindowKind::GlWindow);

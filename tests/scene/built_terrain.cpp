@@ -29,23 +29,22 @@ BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float
     } else {
         EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh), 1);
     }
-    EXPECT_EQ(ComputeFaceNormals(mesh), 1);
+    normals = ComputeFaceNormals(mesh);
+    EXPECT_NE(normals, nullptr);
     FreeBrightnessMap(map);
 }
 
-BuiltTerrain::~BuiltTerrain() {
-    FreeFaceNormals(mesh);
-    FreeTerrainMesh(mesh);
-}
+BuiltTerrain::~BuiltTerrain() { FreeTerrainMesh(mesh); }
 
-void TurnQuarter(TerrainMesh& mesh, bool counterClockwise) {
+void TurnQuarter(BuiltTerrain& terrain, bool counterClockwise) {
+    TerrainMesh& mesh = terrain.mesh;
     const float s = counterClockwise ? 1.0f : -1.0f;
     for (int i = 0; i < mesh.pointCount; ++i) {
         TerrainPoint& p = mesh.points[i];
         p = {s * p.z, p.y, -s * p.x};
     }
     for (int i = 0; i < mesh.faceCount; ++i) {
-        FaceNormal& n = mesh.normals[i];
+        FaceNormal& n = terrain.normals[i];
         n = {s * n.z, n.y, -s * n.x};
     }
 }

@@ -3,6 +3,8 @@
 // the mesh takes height(x, z) exactly at each point, then ComputeFaceNormals.
 #pragma once
 
+#include <memory>
+
 #include "terrain/terrain_document.h"
 
 class BuiltTerrain {
@@ -19,8 +21,9 @@ public:
 
     // Points and normals may be changed in place.
     TerrainMesh mesh;
+    std::unique_ptr<FaceNormal[]> normals;  // one per face
 };
 
-// Turns every point and normal of the mesh about Y by a quarter turn,
+// Turns every point and normal of the terrain about Y by a quarter turn,
 // counter-clockwise seen from above, (x, z) -> (z, -x), or clockwise.
-void TurnQuarter(TerrainMesh& mesh, bool counterClockwise);
+void TurnQuarter(BuiltTerrain& terrain, bool counterClockwise);

@@ -16,21 +16,21 @@ float Corner(float x, float z) { return (x + 50.0f) * (50.0f - z) / 400.0f; }
 TEST_F(SceneTest, RotationTurnsTheSceneCounterClockwiseSeenFromAbove) {
     const BuiltTerrain corner(4, 4, Corner);
     BuiltTerrain turnedBack(4, 4, Corner);
-    TurnQuarter(turnedBack.mesh, true);
+    TurnQuarter(turnedBack, true);
     BuiltTerrain turnedOn(4, 4, Corner);
-    TurnQuarter(turnedOn.mesh, false);
+    TurnQuarter(turnedOn, false);
     for (bool shaded : {false, true}) {
         SCOPED_TRACE(shaded ? "lit" : "wireframe");
         style.shaded = shaded;
-        auto picture = [&](const TerrainMesh& mesh, float rotation) {
+        auto picture = [&](const BuiltTerrain& terrain, float rotation) {
             style.rotationDegrees = rotation;
-            Frame(mesh);
+            Frame(terrain);
             return view->buffer();
         };
-        const auto turnedBy90 = picture(corner.mesh, 90);
-        const auto handTurned = picture(turnedBack.mesh, 0);
-        const auto unturned = picture(corner.mesh, 0);
-        const auto turnedTheOtherWay = picture(turnedOn.mesh, 0);
+        const auto turnedBy90 = picture(corner, 90);
+        const auto handTurned = picture(turnedBack, 0);
+        const auto unturned = picture(corner, 0);
+        const auto turnedTheOtherWay = picture(turnedOn, 0);
 
         // Only a few pixels may fall differently: the GL's quarter turn is
         // not exactly the test's. Blue is left out: lit, the base square
@@ -50,9 +50,9 @@ TEST_F(SceneTest, NearerFacesHideFartherOnesWhateverTheOrder) {
                              {-200, 0, -200}, {200, 0, -200}, {-200, 0, 200}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{3, 4, 5}}};
     FaceNormal normals[] = {{0, 1, 0}, {0, -1, 0}};
-    const TerrainMesh mesh{points, faces, normals, 6, 2};
+    const TerrainMesh mesh{points, faces, 6, 2};
     style.shaded = true;
-    Frame(mesh);
+    Frame(mesh, normals);
     const Rgb floating = view->PixelAt(view->Project(-4, 20, -4, 0));
     const Rgb ground = view->PixelAt(view->Project(-60, 0, -60, 0));
     EXPECT_GT(floating.g, ground.g + 100);
@@ -73,14 +73,15 @@ TEST_F(SceneTest, DrawingsLeaveTheModelviewAsTheyFoundIt) {
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << "element " << i;
     };
-    Frame(terrain.mesh);
+    Frame(terrain);
     expectIdentity("terrain");
     FlatFrame(10, 10);
     expectIdentity("flat grid");
 }
 
 TEST_F(SceneTest, ShadingSwitchesBackAndForth) {
-    DrawFlatGrid(3, 3, style);  // the state of InitGlState alone
+    // The state of InitGlState alone.
+    DrawGridFrame(BuildGridArrays(3, 3, LookOf(style)), style);
     glFinish();
     const std::vector<std::uint8_t> initial = view->buffer();
 

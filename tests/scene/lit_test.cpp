@@ -29,7 +29,7 @@ TEST_F(SceneTest, LitGridIsFilledWithOneShadeOfTheUpNormal) {
     style.shaded = true;
     // What a flat terrain whose every normal is (0, 1, 0) looks like.
     const BuiltTerrain flat(3, 3, Flat);
-    Frame(flat.mesh);
+    Frame(flat);
     const std::vector<std::uint8_t> reference = view->buffer();
     const Rgb referenceShade = view->PixelAt(view->Project(0, 0, 0, 0));
     ASSERT_TRUE(IsLitGreen(referenceShade));
@@ -57,11 +57,11 @@ TEST_F(SceneTest, LitTerrainTakesOneNormalPerTriangleAndBlendsTwoAcrossAQuad) {
     // full on one side, by the ambient light alone on the other.
     style.shaded = true;
     BuiltTerrain cell(1, 1, Flat);
-    cell.mesh.normals[0] = {0, 1, 0};
-    cell.mesh.normals[1] = {0, -1, 0};
+    cell.normals[0] = {0, 1, 0};
+    cell.normals[1] = {0, -1, 0};
     auto at = [&](float x, float z) { return view->PixelAt(view->Project(x, 0, z, 0)).g; };
 
-    Frame(cell.mesh);
+    Frame(cell);
     // Face 0 holds the corner (-50, -50), face 1 the corner (50, 50); the
     // diagonal between them runs from (50, -50) to (-50, 50).
     const int up = at(-30, -30), down = at(30, 30);
@@ -76,7 +76,7 @@ TEST_F(SceneTest, LitTerrainTakesOneNormalPerTriangleAndBlendsTwoAcrossAQuad) {
     EXPECT_NEAR(at(10, 45), down, 8) << "one shade over face 1";
 
     style.quads = true;
-    Frame(cell.mesh);
+    Frame(cell);
     // The corners at z -50 carry face 0's normal, those at z +50 face 1's.
     const int nearStart = at(0, -45), middle = at(0, 0), nearEnd = at(0, 45);
     EXPECT_GT(nearStart, middle + 20);
@@ -108,7 +108,7 @@ TEST_F(SceneTest, LightStaysWithTheViewerWhateverTheRotation) {
     for (float rotation : {0.0f, 90.0f, 180.0f, 270.0f}) {
         SCOPED_TRACE(testing::Message() << "rotation " << rotation);
         style.rotationDegrees = rotation;
-        Frame(roof.mesh);
+        Frame(roof);
         const Rgb minusSlope = view->PixelAt(view->Project(-25, Roof(-25, 0), 0, rotation));
         const Rgb plusSlope = view->PixelAt(view->Project(25, Roof(25, 0), 0, rotation));
         ASSERT_TRUE(IsLitGreen(minusSlope));

@@ -29,15 +29,21 @@ protected:
         ASSERT_EQ(InitGlState(), 1);
     }
 
-    // One frame in the fixture's style, its shading applied first.
-    void Frame(const TerrainMesh& mesh) {
+    // One frame in the fixture's style, its shading applied first, from
+    // arrays made for it as the view makes them; normals: the mesh's face
+    // normals, for the lit look. The divisions are taken as 0 x 0, which only
+    // the texture uses.
+    void Frame(const TerrainMesh& mesh, const FaceNormal* normals) {
         ApplyShadingMode(style.shaded);
-        DrawTerrain(mesh, style);
+        DrawTerrainFrame(mesh, normals, BuildTerrainArrays(mesh, normals, 0, 0, LookOf(style)),
+                         style);
         glFinish();
     }
+    void Frame(const BuiltTerrain& terrain) { Frame(terrain.mesh, terrain.normals.get()); }
+    // The flat placeholder grid of divisionsX x divisionsZ cells.
     void FlatFrame(std::int32_t divisionsX, std::int32_t divisionsZ) {
         ApplyShadingMode(style.shaded);
-        DrawFlatGrid(divisionsX, divisionsZ, style);
+        DrawGridFrame(BuildGridArrays(divisionsX, divisionsZ, LookOf(style)), style);
         glFinish();
     }
 

@@ -55,7 +55,7 @@ TEST_F(SceneTest, WireframeShowsEveryCellAndOnlyTriangleDiagonals) {
         style.quads = c.quads;
         const BuiltTerrain terrain(c.divisionsX, c.divisionsZ, Height15);
         if (c.terrain) {
-            Frame(terrain.mesh);
+            Frame(terrain);
         } else {
             FlatFrame(c.divisionsX, c.divisionsZ);
         }

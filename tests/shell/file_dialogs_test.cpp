@@ -39,7 +39,7 @@ TEST_F(ShellTest, SaveDialogOffersEveryTypeWithTheFormatsOwnChosen) {
                  {ExportFormat::Ply, 6}};
     for (const auto& c : cases) {
         doubles::dialogs.clear();
-        EXPECT_FALSE(ChooseExportFile(c.format)) << "cancelled";
+        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog)) << "cancelled";
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         const doubles::DialogCall& call = doubles::dialogs[0];
         EXPECT_EQ(call.kind, FileDialogKind::Save);
@@ -61,7 +61,7 @@ std::vector<std::string> Patterns(const std::string& list) {
 
 // Everything that loads first, then the pictures of old, then the models.
 TEST_F(ShellTest, OpenDialogOffersEveryLoadableTypeFirst) {
-    EXPECT_FALSE(ChooseImageFile());
+    EXPECT_FALSE(ChooseImageFile(shell.imageDialog));
     ASSERT_EQ(doubles::dialogs.size(), 1u);
     const doubles::DialogCall& call = doubles::dialogs[0];
     EXPECT_EQ(call.kind, FileDialogKind::Open);
@@ -88,15 +88,15 @@ TEST_F(ShellTest, OpenDialogStartsWithWhatWasChosenLastTime) {
     doubles::dialogAnswers.push_back({path, 0});
     doubles::dialogAnswers.push_back(doubles::Cancel());
 
-    EXPECT_TRUE(ChooseImageFile());
-    EXPECT_EQ(imageDialog.path, path);
-    EXPECT_EQ(imageDialog.filterIndex, 0);
+    EXPECT_TRUE(ChooseImageFile(shell.imageDialog));
+    EXPECT_EQ(shell.imageDialog.path, path);
+    EXPECT_EQ(shell.imageDialog.filterIndex, 0);
 
     // Cancelled: false, and the path stays for the time after.
-    EXPECT_FALSE(ChooseImageFile());
+    EXPECT_FALSE(ChooseImageFile(shell.imageDialog));
     ASSERT_EQ(doubles::dialogs.size(), 2u);
     EXPECT_EQ(doubles::dialogs[1].state.path, path);
-    EXPECT_EQ(imageDialog.path, path);
+    EXPECT_EQ(shell.imageDialog.path, path);
 }
 
 // A path longer than the 255 characters of a fixed buffer goes through.
@@ -119,15 +119,15 @@ TEST_F(ShellTest, SaveDialogProposesTheLastNameWithThisFormatsExtension) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remembered);
         doubles::dialogs.clear();
-        exportDialog.path = c.remembered;
-        EXPECT_FALSE(ChooseExportFile(c.format));
+        shell.exportDialog.path = c.remembered;
+        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog));
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         EXPECT_EQ(doubles::dialogs[0].state.path, c.proposed);
     }
     doubles::dialogAnswers.push_back({stem + ".an8", 0});
-    EXPECT_TRUE(ChooseExportFile(ExportFormat::Anim8or));
-    EXPECT_EQ(exportDialog.path, stem + ".an8");
-    EXPECT_EQ(exportDialog.filterIndex, 0) << "the type chosen is kept";
+    EXPECT_TRUE(ChooseExportFile(ExportFormat::Anim8or, shell.exportDialog));
+    EXPECT_EQ(shell.exportDialog.path, stem + ".an8");
+    EXPECT_EQ(shell.exportDialog.filterIndex, 0) << "the type chosen is kept";
 }
 
 // Through the menus: the export named without an extension is written under
@@ -138,10 +138,10 @@ TEST_F(ShellTest, NextSaveDialogStartsFromTheNameTheWriterCompleted) {
     const std::string named = (folder / "terrain").string();
     doubles::dialogAnswers.push_back({picture.string()});
     doubles::dialogAnswers.push_back({named, 1});
-    Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
-         [] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_ANIM8OR); },
-         [] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
-         [] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_ANIM8OR); }});
+    Run({[&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE); },
+         [&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_EXPORT_ANIM8OR); },
+         [&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE); },
+         [&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_EXPORT_ANIM8OR); }});
 
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
     EXPECT_TRUE(std::filesystem::exists(named + ".an8"));
@@ -163,11 +163,11 @@ TEST_F(ShellTest, VideoscapeAfterAnotherFormatGetsOnlyItsOwnExtension) {
     const std::string hills = (folder / "hills").string();
     doubles::dialogAnswers.push_back({picture.string()});
     doubles::dialogAnswers.push_back({hills, 1});
-    Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
-         [] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_ANIM8OR); },
+    Run({[&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE); },
+         [&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_EXPORT_ANIM8OR); },
          [&] {
              doubles::dialogAnswers.push_back({hills + "-vs", 2, true, true});
-             doubles::ChooseMenuItem(*mainWindow, ID_FILE_EXPORT_VIDEOSCAPE);
+             doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_EXPORT_VIDEOSCAPE);
          }});
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
     EXPECT_TRUE(std::filesystem::exists(hills + ".an8"));

@@ -39,12 +39,12 @@ TEST_P(LayoutTest, PlacesThePanesWithA192PixelColumn) {
     const LayoutCase& c = GetParam();
     PaneRects panes{};
     Run({[&] {
-        doubles::ResizeClient(*mainWindow, c.width, c.height);
+        doubles::ResizeClient(*shell.mainWindow, c.width, c.height);
         panes = Panes();
     }});
 
-    EXPECT_EQ(document.clientWidth, c.width);
-    EXPECT_EQ(document.clientHeight, c.height);
+    EXPECT_EQ(shell.clientWidth, c.width);
+    EXPECT_EQ(shell.clientHeight, c.height);
     ExpectPanes(panes, c.panes, c.name);
 }
 
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellTest, RestoringAfterMinimisingBringsTheLayoutBack) {
     PaneRects restored{};
     Run({[&] {
-        doubles::ResizeClient(*mainWindow, 0, 0);
-        doubles::ResizeClient(*mainWindow, 800, 600);
+        doubles::ResizeClient(*shell.mainWindow, 0, 0);
+        doubles::ResizeClient(*shell.mainWindow, 800, 600);
         restored = Panes();
     }});
     ExpectPanes(restored, k800x600, "restored");
@@ -77,24 +77,24 @@ TEST_F(ShellTest, LandscapeOnlyThenStandardThenResize) {
     bool panelsInLandscape = true, panelsInStandard = false, panelsAfterResize = false;
     int viewShownWidth = 0;
     int previewPaintsHidden = 0, previewPaintsBack = 0;
-    Run({[] {
-             doubles::ResizeClient(*mainWindow, 800, 600);
-             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+    Run({[&] {
+             doubles::ResizeClient(*shell.mainWindow, 800, 600);
+             doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_LANDSCAPE_ONLY);
          },
          [&] {
              landscape = Panes();
              panelsInLandscape =
-                 doubles::OnScreen(*previewPanel) || doubles::OnScreen(*settingsPanel);
+                 doubles::OnScreen(*shell.previewPanel) || doubles::OnScreen(*shell.panel.pane);
              viewShownWidth = glView->shownWidth;
-             previewPaintsHidden = previewPanel->paints;
-             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_STANDARD);
+             previewPaintsHidden = shell.previewPanel->paints;
+             doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_STANDARD);
          },
          [&] {
              standard = Panes();
              panelsInStandard = PanelsOnScreen();
-             previewPaintsBack = previewPanel->paints;
-             doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
-             doubles::ResizeClient(*mainWindow, 700, 500);
+             previewPaintsBack = shell.previewPanel->paints;
+             doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+             doubles::ResizeClient(*shell.mainWindow, 700, 500);
          },
          [&] {
              resized = Panes();
@@ -119,7 +119,7 @@ TEST_F(ShellTest, IgnoresCommandsItDoesNotKnow) {
     Run({[&] {
         before = Panes();
         for (int id : {0, 1, 4000, 4016, 0xFFFF, -1})
-            doubles::ChooseMenuItem(*mainWindow, id);
+            doubles::ChooseMenuItem(*shell.mainWindow, id);
         after = Panes();
         quit = doubles::QuitCalled();
     }});
@@ -130,7 +130,7 @@ TEST_F(ShellTest, IgnoresCommandsItDoesNotKnow) {
 }
 
 TEST_F(ShellTest, PassesMenuCommandsOn) {
-    Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_HELP_HELP); }});
+    Run({[&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_HELP_HELP); }});
     ASSERT_EQ(doubles::boxes.size(), 1u);
     EXPECT_EQ(doubles::boxes[0].text, HelpText());
     EXPECT_EQ(doubles::boxes[0].caption, "Aide de Kelvarion");
@@ -140,13 +140,12 @@ TEST_F(ShellTest, IgnoresEveryCommandWhileOneIsWorking) {
     PaneRects panes{};
     bool quit = true;
     Run({[&] {
-        doubles::ResizeClient(*mainWindow, 800, 600);
-        commandInProgress = 1;
+        doubles::ResizeClient(*shell.mainWindow, 800, 600);
+        const CommandGuard working(shell);
         for (int id : {ID_VIEW_LANDSCAPE_ONLY, ID_HELP_HELP, ID_FILE_OPEN_IMAGE, ID_FILE_QUIT})
-            doubles::ChooseMenuItem(*mainWindow, id);
+            doubles::ChooseMenuItem(*shell.mainWindow, id);
         panes = Panes();
         quit = doubles::QuitCalled();
-        commandInProgress = 0;
     }});
     ExpectPanes(panes, k800x600, "while a command works");
     EXPECT_FALSE(quit);
@@ -159,7 +158,7 @@ TEST_F(ShellTest, IgnoresEveryCommandWhileOneIsWorking) {
 TEST_F(ShellTest, LayoutResizesTheViewport) {
     std::vector<GLint> viewport;
     int shownWidth = 0, shownHeight = 0;
-    Run({[] { doubles::ResizeClient(*mainWindow, 800, 600); },
+    Run({[&] { doubles::ResizeClient(*shell.mainWindow, 800, 600); },
          [&] {
              GLint v[4];
              glGetIntegerv(GL_VIEWPORT, v);

@@ -25,10 +25,10 @@ TEST_F(ShellTest, PreviewPromptsInRedWhileNothingIsLoaded) {
     std::vector<platform::DrawnText> texts;
     std::vector<platform::DrawnPicture> pictures;
     Run({[&] {
-        Repaint(*previewPanel);
+        Repaint(*shell.previewPanel);
         EXPECT_EQ(doubles::DispatchPaints(), 1);
-        texts = previewPanel->texts;
-        pictures = previewPanel->pictures;
+        texts = shell.previewPanel->texts;
+        pictures = shell.previewPanel->pictures;
     }});
 
     EXPECT_TRUE(pictures.empty());
@@ -56,14 +56,14 @@ TEST_F(ShellTest, PreviewStretchesTheOpenedPictureOverThePane) {
         std::vector<platform::DrawnPicture> atOnce, painted;
         Rect paneClient{};
         Run({[&] {
-                 doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE);
-                 atOnce = previewPanel->pictures;
-                 paneClient = ClientRect(*previewPanel);
+                 doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE);
+                 atOnce = shell.previewPanel->pictures;
+                 paneClient = ClientRect(*shell.previewPanel);
              },
              [&] {
-                 Repaint(*previewPanel);
+                 Repaint(*shell.previewPanel);
                  doubles::DispatchPaints();
-                 painted = previewPanel->pictures;
+                 painted = shell.previewPanel->pictures;
              }});
 
         std::vector<std::uint8_t> expected;

@@ -4,7 +4,6 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/terrain_lifecycle.h"
-#include "terrain/face_normals.h"
 #include "view/gl_view.h"
 
 using namespace platform;
@@ -19,25 +18,12 @@ void platform::PrintTo(const Rect& r, std::ostream* os) {
 
 namespace {
 
-void ForgetProgram() {
-    EmptyDocument();
-    FreeFaceNormals(document.mesh);
-    document = TerrainDocument{};
-    mainWindow = previewPanel = settingsPanel = nullptr;
-    glView = nullptr;
-    glViewContext = nullptr;
-    commandInProgress = 0;
-    imageDialog = FileDialogState{};
-    exportDialog = FileDialogState{};
-}
-
 Rect RectOf(const Window* window) { return window ? window->rect : Rect{0, 0, 0, 0}; }
 
 }  // namespace
 
 void ShellTest::SetUp() {
     doubles::Reset();
-    ForgetProgram();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
@@ -48,7 +34,11 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    ForgetProgram();
+    // As a fresh process has it: the windows go with the doubles' Reset.
+    EmptyDocument(shell.document);
+    program.emplace();
+    glView = nullptr;
+    glViewContext = nullptr;
     doubles::Reset();
     std::filesystem::remove_all(folder);
 }
@@ -56,16 +46,16 @@ void ShellTest::TearDown() {
 int ShellTest::Run(std::vector<std::function<void()>> actions) {
     for (auto& action : actions)
         doubles::Script(std::move(action));
-    return RunProgram();
+    return RunProgram(shell);
 }
 
-PaneRects ShellTest::Panes() {
-    return {RectOf(glView), RectOf(previewPanel), RectOf(settingsPanel)};
+PaneRects ShellTest::Panes() const {
+    return {RectOf(glView), RectOf(shell.previewPanel), RectOf(shell.panel.pane)};
 }
 
-bool ShellTest::PanelsOnScreen() {
-    return previewPanel && settingsPanel && doubles::OnScreen(*previewPanel) &&
-           doubles::OnScreen(*settingsPanel);
+bool ShellTest::PanelsOnScreen() const {
+    return shell.previewPanel && shell.panel.pane && doubles::OnScreen(*shell.previewPanel) &&
+           doubles::OnScreen(*shell.panel.pane);
 }
 
 std::filesystem::path ShellTest::WriteBmp(const std::string& name, int width, int height,

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "shell/shell.h"
 #include "tests/doubles/doubles.h"
 #include "tests/support/bmp_fixture.h"
 
@@ -29,14 +31,17 @@ protected:
 
     // The program from its start; the actions run one by one in its loop, and
     // the window is closed when they are done. Returns the exit code.
-    static int Run(std::vector<std::function<void()>> actions = {});
+    int Run(std::vector<std::function<void()>> actions = {});
     // Where the three panes lie now; a missing pane at {0, 0, 0, 0}.
-    static PaneRects Panes();
-    static bool PanelsOnScreen();
+    PaneRects Panes() const;
+    bool PanelsOnScreen() const;
 
     // A BMP of width x height pixels in this test's folder.
     std::filesystem::path WriteBmp(const std::string& name, int width, int height,
                                    const test_support::PixelFunction& pixel);
 
     std::filesystem::path folder;
+    // The program's window, fresh for each test.
+    std::optional<Shell> program{std::in_place};
+    Shell& shell = *program;
 };

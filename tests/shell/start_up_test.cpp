@@ -39,9 +39,9 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
     Window* frame = nullptr;
     bool shown = false, focusedView = false;
     EXPECT_EQ(Run({[&] {
-                  frame = mainWindow;
+                  frame = shell.mainWindow;
                   panes = Panes();
-                  shown = doubles::OnScreen(*mainWindow) && PanelsOnScreen() &&
+                  shown = doubles::OnScreen(*shell.mainWindow) && PanelsOnScreen() &&
                           doubles::OnScreen(*glView);
                   focusedView = doubles::FocusedWindow() == glView;
               }}),
@@ -54,8 +54,8 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
     EXPECT_EQ(panes.glView, c.panes.glView);
     EXPECT_EQ(panes.preview, c.panes.preview);
     EXPECT_EQ(panes.settings, c.panes.settings);
-    EXPECT_EQ(document.clientWidth, frame->clientWidth);
-    EXPECT_EQ(document.clientHeight, frame->clientHeight);
+    EXPECT_EQ(shell.clientWidth, frame->clientWidth);
+    EXPECT_EQ(shell.clientHeight, frame->clientHeight);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(focusedView);
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
@@ -115,19 +115,19 @@ TEST_F(ShellTest, FirstFrameShowsTheGridThePromptAndThePanels) {
         }
     EXPECT_EQ(unmirrored, 0);
 
-    ASSERT_NE(previewPanel, nullptr);
-    EXPECT_EQ(previewPanel->fill, Fill::Highlight);
-    ASSERT_EQ(previewPanel->texts.size(), 1u);
-    EXPECT_EQ(previewPanel->texts[0].text, "Votre Image");
-    EXPECT_EQ(settingsPanel->fill, Fill::Panel);
+    ASSERT_NE(shell.previewPanel, nullptr);
+    EXPECT_EQ(shell.previewPanel->fill, Fill::Highlight);
+    ASSERT_EQ(shell.previewPanel->texts.size(), 1u);
+    EXPECT_EQ(shell.previewPanel->texts[0].text, "Votre Image");
+    EXPECT_EQ(shell.panel.pane->fill, Fill::Panel);
 }
 
 TEST_F(ShellTest, QuitCommandEndsTheProgramWithZeroAndRunsNothingAfter) {
     bool after = false;
     Window* frame = nullptr;
     EXPECT_EQ(Run({[&] {
-                       frame = mainWindow;
-                       doubles::ChooseMenuItem(*mainWindow, ID_FILE_QUIT);
+                       frame = shell.mainWindow;
+                       doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_QUIT);
                    },
                    [&] { after = true; }}),
               0);
@@ -138,7 +138,7 @@ TEST_F(ShellTest, QuitCommandEndsTheProgramWithZeroAndRunsNothingAfter) {
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheProgramWithZero) {
     bool after = false;
-    EXPECT_EQ(Run({[] { doubles::RequestClose(*mainWindow); }, [&] { after = true; }}), 0);
+    EXPECT_EQ(Run({[&] { doubles::RequestClose(*shell.mainWindow); }, [&] { after = true; }}), 0);
     EXPECT_FALSE(after);
     EXPECT_TRUE(doubles::boxes.empty()) << "no SHUTDOWN ERROR on the way out";
 }
@@ -165,7 +165,7 @@ TEST_F(ShellTest, StartsWithoutTheViewWhenNoPixelFormatFits) {
     EXPECT_EQ(Run({[&] {
                   panes = Panes();
                   panelsShown = PanelsOnScreen();
-                  doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+                  doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_LANDSCAPE_ONLY);
                   panelsShownInLandscape = PanelsOnScreen();
               }}),
               0);
@@ -184,18 +184,17 @@ TEST_F(ShellTest, StartsWithoutTheViewWhenNoPixelFormatFits) {
 TEST_F(ShellTest, LeavingWithATerrainEmptiesTheDocument) {
     const auto picture =
         WriteBmp("grey.bmp", 4, 4, [](int, int) { return test_support::Grey(128); });
-    document.shadedMode = 1;
+    shell.view.shaded = true;
     doubles::dialogAnswers.push_back({picture.string()});
     bool loaded = false;
-    EXPECT_EQ(
-        Run({[] { doubles::ChooseMenuItem(*mainWindow, ID_FILE_OPEN_IMAGE); },
-             [&] { loaded = document.terrainLoaded == 1 && document.mesh.normals != nullptr; }}),
-        0);
+    EXPECT_EQ(Run({[&] { doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE); },
+                   [&] { loaded = shell.document.terrainLoaded == 1 && HoldsFaceNormals(); }}),
+              0);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(document.terrainLoaded, 0);
-    EXPECT_EQ(document.mesh.points, nullptr);
-    EXPECT_EQ(document.mesh.faces, nullptr);
-    EXPECT_EQ(document.mesh.normals, nullptr);
-    EXPECT_EQ(document.picture.pixels, nullptr);
-    EXPECT_EQ(document.picture.brightness.values, nullptr);
+    EXPECT_EQ(shell.document.terrainLoaded, 0);
+    EXPECT_EQ(shell.document.mesh.points, nullptr);
+    EXPECT_EQ(shell.document.mesh.faces, nullptr);
+    EXPECT_FALSE(HoldsFaceNormals());
+    EXPECT_EQ(shell.document.picture.pixels, nullptr);
+    EXPECT_EQ(shell.document.picture.brightness.values, nullptr);
 }

@@ -61,12 +61,12 @@ TEST_F(ShellTest, F11SwitchesBetweenTheLandscapeAndTheStandardLayout) {
     std::vector<bool> panels;
     Run({[&] {
         for (int i = 0; i < 3; ++i) {
-            doubles::ChooseMenuItem(*mainWindow, ID_VIEW_SWITCH_LAYOUT);
+            doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_SWITCH_LAYOUT);
             panels.push_back(PanelsOnScreen());
         }
         // From the landscape chosen in the menu, back to the standard one.
-        doubles::ChooseMenuItem(*mainWindow, ID_VIEW_LANDSCAPE_ONLY);
-        doubles::ChooseMenuItem(*mainWindow, ID_VIEW_SWITCH_LAYOUT);
+        doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_LANDSCAPE_ONLY);
+        doubles::ChooseMenuItem(*shell.mainWindow, ID_VIEW_SWITCH_LAYOUT);
         panels.push_back(PanelsOnScreen());
     }});
     EXPECT_EQ(panels, (std::vector<bool>{false, true, false, true}));
@@ -79,16 +79,16 @@ TEST_F(ShellTest, TheWindowIsNeverTooSmallForAControlOfTheSettings) {
     Rect client{}, settings{};
     std::vector<Rect> controls;
     Run({[&] {
-        client = ClientRect(*mainWindow);
-        settings = ClientRect(*settingsPanel);
-        for (const Window* control : settingsPanel->children)
+        client = ClientRect(*shell.mainWindow);
+        settings = ClientRect(*shell.panel.pane);
+        for (const Window* control : shell.panel.pane->children)
             controls.push_back(control->rect);
     }});
     ASSERT_FALSE(controls.empty());
     EXPECT_EQ(client.width, 500) << "wide enough already";
     EXPECT_GT(client.height, 300);
-    EXPECT_EQ(mainWindow->minimumClientHeight, client.height);
-    EXPECT_GE(mainWindow->minimumClientWidth, 2 * 192);
+    EXPECT_EQ(shell.mainWindow->minimumClientHeight, client.height);
+    EXPECT_GE(shell.mainWindow->minimumClientWidth, 2 * 192);
     for (const Rect& r : controls) {
         EXPECT_LE(r.x + r.width, settings.width);
         EXPECT_LE(r.y + r.height, settings.height);
@@ -105,7 +105,7 @@ TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
         for (int i = 0; i < menu.popups[p].itemCount; ++i)
             if (const char* text = menu.popups[p].items[i].text) names.push_back(Shown(text));
     Run({[&] {
-        for (const Window* control : settingsPanel->children)
+        for (const Window* control : shell.panel.pane->children)
             if (control->kind != WindowKind::EditField) names.push_back(control->text);
     }});
     for (const char* other : {"Hauteur Max",

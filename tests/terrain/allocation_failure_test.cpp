@@ -94,8 +94,7 @@ TEST_F(AllocationFailureTest, NormalsThatCannotBeAllocatedAreAbsent) {
                                               // any face is read.
                                               TerrainMesh mesh;
                                               mesh.faceCount = 100'000'000;
-                                              if (ComputeFaceNormals(mesh) != 0) return 1;
-                                              return mesh.normals == nullptr ? 0 : 2;
+                                              return ComputeFaceNormals(mesh) == nullptr ? 0 : 1;
                                           }),
               0);
 }

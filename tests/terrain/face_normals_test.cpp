@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "terrain/brightness_map.h"
@@ -15,7 +16,7 @@ protected:
     void TearDown() override { Release(); }
 
     void Release() {
-        FreeFaceNormals(mesh);
+        normals.reset();
         FreeTerrainMesh(mesh);
         FreeBrightnessMap(map);
         mesh = TerrainMesh{};
@@ -31,6 +32,7 @@ protected:
 
     BrightnessMap map;
     TerrainMesh mesh;
+    std::unique_ptr<FaceNormal[]> normals;
 };
 
 TEST_F(FaceNormalsTest, LevelTerrainPointsStraightUp) {
@@ -41,9 +43,9 @@ TEST_F(FaceNormalsTest, LevelTerrainPointsStraightUp) {
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(
             Build(6, 5, std::vector<std::uint32_t>(30, c.colour), 4, 3, c.maxHeight));
-        ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+        ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
         for (int f = 0; f < mesh.faceCount; ++f) {
-            const FaceNormal& n = mesh.normals[f];
+            const FaceNormal& n = normals[f];
             EXPECT_EQ(n.x, 0.0f) << f;  // either sign of zero
             EXPECT_EQ(n.y, 1.0f) << f;
             EXPECT_EQ(n.z, 0.0f) << f;
@@ -59,12 +61,12 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
         EXPECT_EQ(mesh.points[i].y, expected[i].y);
         EXPECT_EQ(mesh.points[i].z, expected[i].z);
     }
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    const FaceNormal& tilted = mesh.normals[0];
+    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    const FaceNormal& tilted = normals[0];
     EXPECT_EQ(tilted.x, 0.09901475f);
     EXPECT_EQ(tilted.y, 0.99014753f);
     EXPECT_EQ(tilted.z, 0.09901475f);
-    const FaceNormal& level = mesh.normals[1];
+    const FaceNormal& level = normals[1];
     EXPECT_EQ(level.x, 0.0f);
     EXPECT_EQ(level.y, 1.0f);
     EXPECT_EQ(level.z, 0.0f);
@@ -73,12 +75,12 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
 // A height near the float limit: the cross products pass it as floats.
 TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
     ASSERT_NO_FATAL_FAILURE(Build(2, 2, {0xffffff, 0, 0, 0}, 1, 1, 3e38));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    const FaceNormal& tilted = mesh.normals[0];  // away from the raised corner
+    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    const FaceNormal& tilted = normals[0];  // away from the raised corner
     EXPECT_FLOAT_EQ(tilted.x, 0.70710677f);
     EXPECT_TRUE(tilted.y > 0.0f && tilted.y < 1e-30f) << tilted.y;
     EXPECT_FLOAT_EQ(tilted.z, 0.70710677f);
-    const FaceNormal& level = mesh.normals[1];
+    const FaceNormal& level = normals[1];
     EXPECT_EQ(level.x, 0.0f);
     EXPECT_EQ(level.y, 1.0f);
     EXPECT_EQ(level.z, 0.0f);
@@ -86,8 +88,7 @@ TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
 
 TEST_F(FaceNormalsTest, MeshWithoutFacesGivesAnEmptyArray) {
     ASSERT_NO_FATAL_FAILURE(Build(3, 3, {}, 0, 5, 10.0));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    EXPECT_NE(mesh.normals, nullptr);
+    EXPECT_NE(normals = ComputeFaceNormals(mesh), nullptr);
 }
 
 TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
@@ -96,14 +97,14 @@ TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
         pixels.push_back(GreyOfSum(i * 97 % 766));
     }
     ASSERT_NO_FATAL_FAILURE(Build(8, 8, pixels, 5, 6, 30.0));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    const std::vector<FaceNormal> first(mesh.normals, mesh.normals + mesh.faceCount);
-    FreeFaceNormals(mesh);
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    const std::vector<FaceNormal> first(normals.get(), normals.get() + mesh.faceCount);
+    normals.reset();
+    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
     for (int f = 0; f < mesh.faceCount; ++f) {
-        EXPECT_EQ(mesh.normals[f].x, first[f].x);
-        EXPECT_EQ(mesh.normals[f].y, first[f].y);
-        EXPECT_EQ(mesh.normals[f].z, first[f].z);
+        EXPECT_EQ(normals[f].x, first[f].x);
+        EXPECT_EQ(normals[f].y, first[f].y);
+        EXPECT_EQ(normals[f].z, first[f].z);
         const FaceNormal& n = first[f];
         EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0, 1e-6);
         EXPECT_GT(n.y, 0.0f);
@@ -119,14 +120,12 @@ TEST_F(FaceNormalsTest, FaceWithoutAreaGetsTheLevelNormal) {
     flat.faces = faces;
     flat.pointCount = 3;
     flat.faceCount = 2;
-    ASSERT_EQ(ComputeFaceNormals(flat), 1);
-    const std::vector<FaceNormal> normals(flat.normals, flat.normals + 2);
-    FreeFaceNormals(flat);
-    EXPECT_EQ(flat.normals, nullptr);
+    const std::unique_ptr<FaceNormal[]> level = ComputeFaceNormals(flat);
+    ASSERT_NE(level, nullptr);
     for (int f = 0; f < 2; ++f) {
-        EXPECT_EQ(normals[f].x, 0.0f);
-        EXPECT_EQ(normals[f].y, 1.0f);
-        EXPECT_EQ(normals[f].z, 0.0f);
+        EXPECT_EQ(level[f].x, 0.0f);
+        EXPECT_EQ(level[f].y, 1.0f);
+        EXPECT_EQ(level[f].z, 0.0f);
     }
 }
 

@@ -68,7 +68,7 @@ std::string Bytes(const std::filesystem::path& path) {
 }
 
 void ExportScript() {
-    auto* frame = static_cast<wxFrame*>(WxWindowOf(*mainWindow));
+    auto* frame = static_cast<wxFrame*>(WxWindowOf(*TheShell().mainWindow));
     ASSERT_NE(frame, nullptr);
     Capture grid;
     ASSERT_TRUE(PumpUntil([&] {
@@ -78,42 +78,42 @@ void ExportScript() {
 
     doubles::dialogAnswers.push_back({picture});
     frame->ProcessCommand(ID_FILE_OPEN_IMAGE);
-    ASSERT_EQ(document.terrainLoaded, 1);
-    EXPECT_EQ(document.mesh.pointCount, 11 * 11);
+    ASSERT_EQ(TheShell().document.terrainLoaded, 1);
+    EXPECT_EQ(TheShell().document.mesh.pointCount, 11 * 11);
     // The terrain is on screen as soon as the command is over.
     const Capture terrain = CaptureClientArea(*glView);
     EXPECT_GT(Differing(terrain, grid), 500) << "the view still shows the flat grid";
     EXPECT_GT(terrain.Count({0, 255, 0}, 0, 0, terrain.width, terrain.height), 300);
-    const Capture preview = CaptureClientArea(*previewPanel);
+    const Capture preview = CaptureClientArea(*TheShell().previewPanel);
     EXPECT_FALSE(Near(preview.At(preview.width / 2, preview.height / 2), ColourOf(Fill::Highlight)))
         << "the preview shows the picture";
 
-    TypeInto(heightEdit, "25");
-    TypeInto(divisionsXEdit, "12");
-    TypeInto(divisionsZEdit, "-7");
-    EXPECT_EQ(document.settings.divisionsX, 10) << "nothing applies before Mise à jour";
-    Click(updateButton);
+    TypeInto(TheShell().panel.heightEdit, "25");
+    TypeInto(TheShell().panel.divisionsXEdit, "12");
+    TypeInto(TheShell().panel.divisionsZEdit, "-7");
+    EXPECT_EQ(TheShell().document.settings.divisionsX, 10) << "nothing applies before Mise à jour";
+    Click(TheShell().panel.updateButton);
     ASSERT_EQ(doubles::boxes.size(), 1u) << "a negative count is refused";
     EXPECT_EQ(doubles::boxes[0].text.rfind("Nombre de divisions Z : « -7 »", 0), 0u);
-    EXPECT_EQ(FieldText(*divisionsZEdit), "10") << "the value in effect again";
-    EXPECT_EQ(FieldText(*heightEdit), "10");
-    EXPECT_EQ(document.mesh.pointCount, 11 * 11);
+    EXPECT_EQ(FieldText(*TheShell().panel.divisionsZEdit), "10") << "the value in effect again";
+    EXPECT_EQ(FieldText(*TheShell().panel.heightEdit), "10");
+    EXPECT_EQ(TheShell().document.mesh.pointCount, 11 * 11);
     doubles::boxes.clear();
-    TypeInto(heightEdit, "25");
-    TypeInto(divisionsXEdit, "12");
-    TypeInto(divisionsZEdit, "7");
-    Click(updateButton);
-    EXPECT_EQ(document.settings.maxHeight, 25.0);
-    EXPECT_EQ(document.settings.divisionsX, 12);
-    EXPECT_EQ(document.settings.divisionsZ, 7);
-    EXPECT_EQ(document.mesh.pointCount, 13 * 8);
+    TypeInto(TheShell().panel.heightEdit, "25");
+    TypeInto(TheShell().panel.divisionsXEdit, "12");
+    TypeInto(TheShell().panel.divisionsZEdit, "7");
+    Click(TheShell().panel.updateButton);
+    EXPECT_EQ(TheShell().document.settings.maxHeight, 25.0);
+    EXPECT_EQ(TheShell().document.settings.divisionsX, 12);
+    EXPECT_EQ(TheShell().document.settings.divisionsZ, 7);
+    EXPECT_EQ(TheShell().document.mesh.pointCount, 13 * 8);
 
-    Click(gridCheckBox);
-    Click(quadsCheckBox);
-    EXPECT_EQ(document.shadedMode, 1);
-    EXPECT_EQ(document.settings.quadMode, 1);
-    EXPECT_FALSE(IsChecked(*gridCheckBox));
-    EXPECT_TRUE(IsChecked(*quadsCheckBox));
+    Click(TheShell().panel.gridCheckBox);
+    Click(TheShell().panel.quadsCheckBox);
+    EXPECT_TRUE(TheShell().view.shaded);
+    EXPECT_EQ(TheShell().document.settings.quadMode, 1);
+    EXPECT_FALSE(IsChecked(*TheShell().panel.gridCheckBox));
+    EXPECT_TRUE(IsChecked(*TheShell().panel.quadsCheckBox));
     Capture lit;
     EXPECT_TRUE(PumpUntil([&] {
         lit = CaptureClientArea(*glView);
@@ -128,7 +128,7 @@ void ExportScript() {
         frame->ProcessCommand(e.command);
         EXPECT_TRUE(std::filesystem::exists(outputs / e.name)) << e.name;
     }
-    EXPECT_EQ(document.terrainLoaded, 1);
+    EXPECT_EQ(TheShell().document.terrainLoaded, 1);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ TEST(Program, OpensAPictureShowsItsTerrainAndExportsWhatTheConverterWrites) {
     REQUIRE_DISPLAY();
     const int exitCode = RunProgramWith([] {
         ExportScript();
-        CloseLikeTheUser(*mainWindow);
+        CloseLikeTheUser(*TheShell().mainWindow);
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;

@@ -28,7 +28,7 @@ namespace {
 
 const std::string hill = KELVARION_SOURCE_DIR "/samples/hill.jpg";
 
-wxFrame* ProgramWxFrame() { return static_cast<wxFrame*>(WxWindowOf(*mainWindow)); }
+wxFrame* ProgramWxFrame() { return static_cast<wxFrame*>(WxWindowOf(*TheShell().mainWindow)); }
 
 wxMenu* RecentMenu() {
     wxMenuItem* item = ProgramWxFrame()->GetMenuBar()->FindItem(ID_FILE_RECENT);
@@ -56,10 +56,10 @@ TEST(Program, ADroppedFileOpensAndIsARecentFileAfterARestart) {
                   wxArrayString files;
                   files.Add(wxString::FromUTF8(hill));
                   EXPECT_TRUE(drop->OnDropFiles(100, 100, files));
-                  EXPECT_EQ(document.terrainLoaded, 1);
-                  EXPECT_EQ(document.picture.pixelWidth, 128);
+                  EXPECT_EQ(TheShell().document.terrainLoaded, 1);
+                  EXPECT_EQ(TheShell().document.picture.pixelWidth, 128);
                   EXPECT_EQ(recent->GetMenuItemCount(), std::max<std::size_t>(before, 1));
-                  CloseLikeTheUser(*mainWindow);
+                  CloseLikeTheUser(*TheShell().mainWindow);
               }),
               0);
     EXPECT_TRUE(doubles::boxes.empty());
@@ -77,9 +77,9 @@ TEST(Program, ADroppedFileOpensAndIsARecentFileAfterARestart) {
             EXPECT_EQ(RecentFiles(),
                       std::vector<std::string>{std::filesystem::canonical(hill).string()});
             EXPECT_TRUE(ProgramWxFrame()->ProcessCommand(recent->FindItemByPosition(0)->GetId()));
-            PumpUntil([] { return document.terrainLoaded == 1; });
-            EXPECT_EQ(document.terrainLoaded, 1);
-            CloseLikeTheUser(*mainWindow);
+            PumpUntil([] { return TheShell().document.terrainLoaded == 1; });
+            EXPECT_EQ(TheShell().document.terrainLoaded, 1);
+            CloseLikeTheUser(*TheShell().mainWindow);
         }),
         0);
     EXPECT_TRUE(doubles::boxes.empty());
@@ -96,16 +96,16 @@ TEST(Program, CtrlOOpensTheOpenDialogAndF11SwitchesTheLayout) {
                   PumpFor(50);
                   user.KeyDown(WXK_F11);
                   user.KeyUp(WXK_F11);
-                  EXPECT_TRUE(PumpUntil([] { return !ShownOnScreen(*settingsPanel); }));
+                  EXPECT_TRUE(PumpUntil([] { return !ShownOnScreen(*TheShell().panel.pane); }));
                   user.KeyDown(WXK_F11);
                   user.KeyUp(WXK_F11);
-                  EXPECT_TRUE(PumpUntil([] { return ShownOnScreen(*settingsPanel); }));
+                  EXPECT_TRUE(PumpUntil([] { return ShownOnScreen(*TheShell().panel.pane); }));
                   // The scripted dialog answers nothing: it is cancelled.
                   user.Char('o', wxMOD_CONTROL);
                   EXPECT_TRUE(PumpUntil([] { return !doubles::dialogs.empty(); }));
                   ASSERT_EQ(doubles::dialogs.size(), 1u);
                   EXPECT_EQ(doubles::dialogs[0].kind, FileDialogKind::Open);
-                  CloseLikeTheUser(*mainWindow);
+                  CloseLikeTheUser(*TheShell().mainWindow);
               }),
               0);
 }
@@ -121,9 +121,9 @@ TEST(Program, StartsWithTheFileNamedOnItsCommandLine) {
     EXPECT_EQ(RunProgramWith(
                   [&] {
                       WaitShown();
-                      loaded = PumpUntil([] { return document.terrainLoaded == 1; });
+                      loaded = PumpUntil([] { return TheShell().document.terrainLoaded == 1; });
                       recent = RecentFiles();
-                      CloseLikeTheUser(*mainWindow);
+                      CloseLikeTheUser(*TheShell().mainWindow);
                   },
                   named.c_str()),
               0);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/window_system.h"
+#include "shell/shell.h"
 
 // Runs the program; script is called once from inside its loop, right after
 // the window is shown, and must end the program (close its window, say). A
@@ -13,3 +14,7 @@
 // another run.
 // fileToOpen: as named on the command line.
 int RunProgramWith(const std::function<void()>& script, const char* fileToOpen = nullptr);
+
+// The window record of the run under way, or of the last one until the next
+// starts.
+Shell& TheShell();

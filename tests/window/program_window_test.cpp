@@ -31,21 +31,21 @@ void ExpectRect(const Window* window, Rect expected, const char* what) {
 
 // The three panes as the layout puts them for the window's client size.
 bool StandardLayout() {
-    const Rect client = ClientRect(*mainWindow);
+    const Rect client = ClientRect(*TheShell().mainWindow);
     const Rect view = ToolkitRect(*glView);
     return client.width > kSide && view.width == client.width - kSide &&
            view.height == client.height &&
-           ToolkitRect(*settingsPanel).height == client.height - kSide;
+           ToolkitRect(*TheShell().panel.pane).height == client.height - kSide;
 }
 
 void ExpectStandardLayout(const char* when) {
-    const Rect client = ClientRect(*mainWindow);
+    const Rect client = ClientRect(*TheShell().mainWindow);
     const int side = client.width - kSide;
     ExpectRect(glView, {0, 0, side, client.height}, when);
-    ExpectRect(previewPanel, {side, 0, kSide, kSide}, when);
-    ExpectRect(settingsPanel, {side, kSide, kSide, client.height - kSide}, when);
-    EXPECT_TRUE(ShownOnScreen(*previewPanel)) << when;
-    EXPECT_TRUE(ShownOnScreen(*settingsPanel)) << when;
+    ExpectRect(TheShell().previewPanel, {side, 0, kSide, kSide}, when);
+    ExpectRect(TheShell().panel.pane, {side, kSide, kSide, client.height - kSide}, when);
+    EXPECT_TRUE(ShownOnScreen(*TheShell().previewPanel)) << when;
+    EXPECT_TRUE(ShownOnScreen(*TheShell().panel.pane)) << when;
 }
 
 // What the user sees: the view black around its grid, the preview on the
@@ -65,7 +65,7 @@ std::uint32_t Alpha(std::uint32_t argb) { return argb >> 24; }
 // The window manager is offered the icon at every size of the theme: the
 // rounded tile, clear in its corners and opaque at its centre.
 void ExpectProgramIcon() {
-    const std::vector<WindowIcon> icons = WindowManagerIcons(*mainWindow);
+    const std::vector<WindowIcon> icons = WindowManagerIcons(*TheShell().mainWindow);
     std::vector<int> sizes;
     for (const WindowIcon& icon : icons) {
         sizes.push_back(icon.width);
@@ -79,15 +79,15 @@ void ExpectProgramIcon() {
 }
 
 void LayoutScript() {
-    auto* frame = static_cast<wxFrame*>(WxWindowOf(*mainWindow));
+    auto* frame = static_cast<wxFrame*>(WxWindowOf(*TheShell().mainWindow));
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(glView, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && StandardLayout(); }));
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Kelvarion version 0.16"));
     EXPECT_EQ(frame->GetSize().GetWidth(), 640);
     EXPECT_GE(frame->GetSize().GetHeight(), 480) << "grown to show every setting";
-    const Rect settings = ClientRect(*settingsPanel);
-    for (const wxWindow* control : WxWindowOf(*settingsPanel)->GetChildren()) {
+    const Rect settings = ClientRect(*TheShell().panel.pane);
+    for (const wxWindow* control : WxWindowOf(*TheShell().panel.pane)->GetChildren()) {
         EXPECT_LE(control->GetRect().GetBottom(), settings.height) << control->GetLabel();
         EXPECT_LE(control->GetRect().GetRight(), settings.width) << control->GetLabel();
     }
@@ -95,7 +95,7 @@ void LayoutScript() {
     ExpectStandardLayout("at start");
     Capture shown;
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(*mainWindow);
+        shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 &&
                shown.Count({255, 0, 0}, shown.width - 182, 10, 120, 25, 40) > 20 &&
                shown.Count({0, 255, 0}, 0, 0, shown.width - kSide, shown.height) > 300;
@@ -105,12 +105,12 @@ void LayoutScript() {
 
     // "&Paysage seulement": the view over the whole client area, the panels gone.
     frame->ProcessCommand(ID_VIEW_LANDSCAPE_ONLY);
-    const Rect client = ClientRect(*mainWindow);
+    const Rect client = ClientRect(*TheShell().mainWindow);
     ExpectRect(glView, {0, 0, client.width, client.height}, "landscape only");
-    EXPECT_FALSE(ShownOnScreen(*previewPanel));
-    EXPECT_FALSE(ShownOnScreen(*settingsPanel));
+    EXPECT_FALSE(ShownOnScreen(*TheShell().previewPanel));
+    EXPECT_FALSE(ShownOnScreen(*TheShell().panel.pane));
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(*mainWindow);
+        shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 && shown.CountAll(ColourOf(Fill::Highlight), 8) == 0 &&
                shown.Count(ColourOf(Fill::Panel), shown.width - kSide, kSide, kSide,
                            shown.height - kSide, 8) < 50 &&
@@ -122,7 +122,7 @@ void LayoutScript() {
     frame->ProcessCommand(ID_VIEW_STANDARD);
     ExpectStandardLayout("standard again");
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(*mainWindow);
+        shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 && Near(shown.At(shown.width - 12, 150), ColourOf(Fill::Highlight));
     }));
     ExpectStandardPicture(shown);
@@ -130,11 +130,11 @@ void LayoutScript() {
     // A resize, from the landscape layout, brings the three panes back.
     frame->ProcessCommand(ID_VIEW_LANDSCAPE_ONLY);
     frame->SetSize(800, 600);
-    EXPECT_TRUE(
-        PumpUntil([&] { return ClientRect(*mainWindow).width == 800 && StandardLayout(); }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return ClientRect(*TheShell().mainWindow).width == 800 && StandardLayout(); }));
     ExpectStandardLayout("after a resize to 800 x 600");
     EXPECT_TRUE(PumpUntil([&] {
-        shown = CaptureClientArea(*mainWindow);
+        shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width == 800 && Near(shown.At(800 - 12, 150), ColourOf(Fill::Highlight));
     }));
     ExpectStandardPicture(shown);
@@ -146,7 +146,7 @@ TEST(Program, OpensWithItsThreePanesFollowsTheLayoutsAndEndsWithStatusZeroWhenCl
     REQUIRE_DISPLAY();
     const int exitCode = RunProgramWith([] {
         LayoutScript();
-        CloseLikeTheUser(*mainWindow);
+        CloseLikeTheUser(*TheShell().mainWindow);
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;

@@ -1,0 +1,73 @@
+// The program's window as one record: its document, how the view shows it,
+// the panes and the settings' controls, the dialogs' states and whether a
+// command is at work. One per run; every command and handler works on it.
+#pragma once
+
+#include "platform/file_dialogs.h"
+#include "platform/window_system.h"
+#include "terrain/terrain_document.h"
+#include "view/view_state.h"
+
+// The settings panel and its controls; null until made, or when they could
+// not be.
+struct SettingsPanel {
+    platform::Window* pane = nullptr;
+    platform::Window* heightEdit = nullptr;
+    platform::Window* divisionsXEdit = nullptr;
+    platform::Window* divisionsZEdit = nullptr;
+    platform::Window* fullResolutionCheckBox = nullptr;
+    platform::Window* errorEdit = nullptr;
+    platform::Window* updateButton = nullptr;
+    platform::Window* quadsCheckBox = nullptr;
+    platform::Window* rotationButton = nullptr;
+    platform::Window* gridCheckBox = nullptr;
+    platform::Window* proportionsCheckBox = nullptr;
+    platform::Window* baseEdit = nullptr;
+    platform::Window* textureCheckBox = nullptr;
+    // Whether the window has said that quads do not apply: said when it
+    // comes about, not again while it lasts.
+    bool quadsIgnoredTold = false;
+};
+
+struct Shell {
+    TerrainDocument document;
+    ViewState view;
+    // The main window's client area, as last told, and its layout.
+    int clientWidth = 640;
+    int clientHeight = 480;
+    bool landscapeOnly = false;
+    platform::Window* mainWindow = nullptr;
+    platform::Window* previewPanel = nullptr;
+    SettingsPanel panel;
+    // The picture last chosen, and the path of the last export as its
+    // writer completed it.
+    platform::FileDialogState imageDialog;
+    platform::FileDialogState exportDialog;
+    // Held by a CommandGuard while a command or a settings button is working,
+    // message boxes of that work included.
+    bool commandInProgress = false;
+
+    Shell() = default;
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+};
+
+// Takes shell's "command in progress" for its life when no command holds it;
+// commands and buttons that arrive meanwhile find it held and are ignored.
+class CommandGuard {
+public:
+    explicit CommandGuard(Shell& shell)
+        : held_(shell.commandInProgress ? nullptr : &shell.commandInProgress) {
+        if (held_) *held_ = true;
+    }
+    ~CommandGuard() {
+        if (held_) *held_ = false;
+    }
+    CommandGuard(const CommandGuard&) = delete;
+    CommandGuard& operator=(const CommandGuard&) = delete;
+    // False when another command was already at work.
+    bool Held() const { return held_ != nullptr; }
+
+private:
+    bool* held_;
+};
