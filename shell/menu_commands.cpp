@@ -51,7 +51,7 @@ void NewDocument() {
 // The picture at path, shown in the preview at once, and its terrain. A
 // picture that cannot be loaded leaves the document as it was; one whose
 // terrain cannot be allocated leaves it empty. Failures are shown.
-void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
+void OpenPictureFile(const std::string& path, const TerrainSettings& typed) {
     platform::BusyCursor busy;
     ShowBusyText();
     PictureImage loaded;
