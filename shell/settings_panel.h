@@ -30,11 +30,12 @@ void ShowTrueScale(double height);
 
 // What the fields and the check boxes applied by "Mise à jour" hold; with
 // "Pleine résolution" the division fields are not read, and the divisions
-// stay the document's, as does what the panel does not apply. A field refused is named in a box, the controls then
-// show the settings in effect again, and nothing is returned.
+// stay the document's, as does what the panel does not apply. A field
+// refused is named in a box, the controls then show the settings in effect
+// again, and nothing is returned.
 std::optional<TerrainSettings> ReadTypedSettings();
-// Makes them into's (the document's, or a copy to judge them on), building
-// nothing.
+// Makes them into's (the document's, or a copy to judge them on), but for
+// the quad mode, which applies at a click; builds nothing.
 void TakeSettings(const TerrainSettings& typed, TerrainDocument& into);
 // The fields and the check boxes show the document's settings.
 void ShowSettingsInEffect();
