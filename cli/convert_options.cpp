@@ -12,7 +12,7 @@ constexpr std::int32_t kMaxThreads = 1024;
 std::optional<std::string> ReadFormat(std::string_view value, ConvertSettings& settings) {
     const std::optional<ExportFormat> format = FormatNamed(value);
     if (!format) {
-        return Refusal(
+        return FilledRefusal(
             "Format inconnu : {} ; les formats sont an8, videoscape, wavefront, stl, "
             "3mf, glb et ply",
             value);
@@ -30,7 +30,7 @@ std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSetti
     double factor = 0.0;
     if (ParseWholeNumber(value, factor) != std::errc() || !(factor > 0.0) ||
         !HeightAccepted(factor)) {
-        return Refusal("Exagération invalide : {} ; il faut un nombre positif", value);
+        return FilledRefusal("Exagération invalide : {} ; il faut un nombre positif", value);
     }
     settings.exaggeration = factor;
     return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSetti
 std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& settings) {
     std::int32_t threads = 0;
     if (ParseWholeNumber(value, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
-        return Refusal(
+        return FilledRefusal(
             "Nombre de fils refusé : {} ; il faut un entier de 1 à " + std::to_string(kMaxThreads),
             value);
     }

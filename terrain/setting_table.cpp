@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
+#include <type_traits>
 
 #include "terrain/whole_number.h"
 
@@ -23,93 +25,156 @@ constexpr const char* kDivisionsRefused =
     "au-dessus de 0.";
 constexpr const char* kSimplifiedDivisionsRefused =
     "{} est refusé ; il faut un entier de 0 à 16384.";
+// The converter's options that give one refusal for any value not taken.
+constexpr const char* kErrorRefused =
+    "Erreur refusée : {} ; il faut une fraction de la hauteur, de 0 à 1 (0.005 pour 0,5 %)";
+constexpr const char* kTrianglesRefused =
+    "Nombre de triangles refusé : {} ; il faut un entier d'au moins 2, les deux triangles du "
+    "carré";
+constexpr const char* kBaseRefused = "Socle refusé : {} ; il faut un nombre de 0 à 1000";
 
-const SettingRow kRows[] = {
-    {Setting::MaxHeight, SettingKind::Number, &TerrainSettings::maxHeight, HeightOk, "--height",
-     "H",
-     "hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
-     "tout nombre fini de -3.4e38 à 3.4e38, négatif compris",
-     "Hauteur invalide : {} n'est pas un nombre",
-     "Hauteur refusée : {} ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que les "
-     "hauteurs tiennent dans un flottant de 32 bits",
-     nullptr, "Hauteur Max", "Hauteur Max", 1.0, kNotANumber,
-     "{} est refusée ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que les hauteurs "
-     "tiennent dans un flottant de 32 bits.",
-     nullptr,
-     "- Hauteur Max : la hauteur d'un point blanc, en unités du modèle ; négative, le "
-     "relief se retourne ; 0 donne un terrain plat. La virgule vaut le point : "
-     "« 2,5 » est 2.5.\n"},
-    // --divisions sets both axes and full resolution.
-    {Setting::DivisionsX, SettingKind::Divisions, &TerrainSettings::divisionsX, DivisionsOk,
-     "--divisions", "X[xZ]",
-     "nombre de cases en X et en Z, de 0 à 4096 chacun\n"
-     "(par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
-     "une case par pixel (pleine résolution)",
-     "Divisions invalides : {} ; il faut X ou XxZ, par exemple 40 ou 40x20",
-     "Divisions refusées : {} ; chaque axe va de 0 à 4096",
-     "Divisions refusées : {} ; chaque axe va de 0 à 4096, ou jusqu'à 16384 avec --simplify "
-     "ou --triangles",
-     "X:", "Nombre de divisions X", 1.0, kNotAWholeNumber, kDivisionsRefused,
-     kSimplifiedDivisionsRefused,
-     "- Nombre de divisions X et Z : le nombre de cases de la grille en largeur et en "
-     "hauteur de l'image, de 0 à 4096 (jusqu'à 16384 avec une erreur max).\n"},
-    {Setting::DivisionsZ, SettingKind::Count, &TerrainSettings::divisionsZ, DivisionsOk, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, "Z:", "Nombre de divisions Z", 1.0,
-     kNotAWholeNumber, kDivisionsRefused, kSimplifiedDivisionsRefused, nullptr},
-    {Setting::FullResolution, SettingKind::Flag, &TerrainSettings::fullResolution, nullptr, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, "Pleine résolution", "Pleine résolution", 1.0,
-     nullptr, nullptr, nullptr,
-     "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur sa "
-     "hauteur moins un), quelles que soient les divisions tapées ; les champs des "
-     "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 cases sur "
-     "un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"},
-    {Setting::MaxError, SettingKind::Number, &TerrainSettings::maxError, ErrorOk, "--simplify", "E",
-     "simplifie le maillage : chaque point de la grille reste\n"
-     "à moins de E fois la hauteur de la surface (0.005 :\n"
-     "0,5 %) ; la grille peut alors aller jusqu'à 16384",
-     "Erreur refusée : {} ; il faut une fraction de la hauteur, de 0 à 1 (0.005 pour 0,5 %)",
-     "Erreur refusée : {} ; il faut une fraction de la hauteur, de 0 à 1 (0.005 pour 0,5 %)",
-     nullptr, "Erreur max (%)", "Erreur max (%)", 100.0, kNotANumber,
-     "{} est refusée ; il faut un pourcentage de la hauteur de 0 (pas de simplification) à "
-     "100.",
-     nullptr,
-     "- Erreur max (%) : simplifie le terrain, en pourcentage de la hauteur maximale, "
-     "de 0 (pas de simplification) à 100 : peu de triangles, et aucun point de la "
-     "grille plus loin que cela de la surface, verticalement. Un terrain simplifié est "
-     "montré et écrit en triangles, même avec « Rectangles ».\n"},
-    {Setting::MaxTriangles, SettingKind::Count, &TerrainSettings::maxTriangles, TrianglesOk,
-     "--triangles", "N",
-     "simplifie en N triangles au plus, avec la plus petite\n"
-     "erreur trouvée ; avec --simplify, la première limite\n"
-     "atteinte arrête",
-     "Nombre de triangles refusé : {} ; il faut un entier d'au moins 2, les deux triangles du "
-     "carré",
-     "Nombre de triangles refusé : {} ; il faut un entier d'au moins 2, les deux triangles du "
-     "carré",
-     nullptr, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr, nullptr},
-    {Setting::QuadMode, SettingKind::Flag, &TerrainSettings::quadMode, nullptr, "--quads", nullptr,
-     "des rectangles au lieu des triangles (pas pour un\n"
-     "maillage simplifié, toujours en triangles)",
-     nullptr, nullptr, nullptr, "Rectangles", "Rectangles", 1.0, nullptr, nullptr, nullptr,
-     "- Rectangles : des quadrilatères au lieu des triangles, dans la vue et dans les "
-     "fichiers, sauf pour un terrain simplifié.\n"},
-    {Setting::BaseThickness, SettingKind::Number, &TerrainSettings::baseThickness, BaseOk, "--base",
-     "T",
-     "épaisseur du socle des solides sous le point le plus\n"
-     "bas, de 0 à 1000 (par défaut 2)",
-     "Socle refusé : {} ; il faut un nombre de 0 à 1000",
-     "Socle refusé : {} ; il faut un nombre de 0 à 1000", nullptr, "Socle", "Socle", 1.0,
-     kNotANumber, "{} est refusé ; il faut un nombre de 0 à 1000.", nullptr,
-     "- Socle : l'épaisseur du socle des solides STL et 3MF sous le point le plus "
-     "bas, de 0 à 1000 (en millimètres dans ces fichiers).\n"},
-    {Setting::KeepAspect, SettingKind::Flag, &TerrainSettings::keepAspect, nullptr, "--keep-aspect",
-     nullptr,
-     "garde les proportions de l'image (ou du terrain d'un\n"
-     "modèle géoréférencé) : le grand côté va de -50 à 50",
-     nullptr, nullptr, nullptr, "Proportions", "Proportions", 1.0, nullptr, nullptr, nullptr,
-     "- Proportions : garde les proportions de l'image (ou du sol d'un modèle "
-     "géoréférencé) au lieu de couvrir tout le carré ; appliqué par « Mise à jour ».\n"},
+// The messages, the usage and the help spell the bounds out.
+static_assert(kMaxDivisions == 4096 && kMaxSimplifiedDivisions == 16384 && kMaxBase == 1000.0);
+
+constexpr SettingRow kRows[] = {
+    {.setting = Setting::MaxHeight,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::maxHeight,
+     .accepts = HeightOk,
+     .option = "--height",
+     .valueName = "H",
+     .usage = "hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
+              "tout nombre fini de -3.4e38 à 3.4e38, négatif compris",
+     .optionInvalid = "Hauteur invalide : {} n'est pas un nombre",
+     .optionRefused = "Hauteur refusée : {} ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour "
+                      "que les hauteurs tiennent dans un flottant de 32 bits",
+     .label = "Hauteur Max",
+     .fieldName = "Hauteur Max",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que "
+                     "les hauteurs tiennent dans un flottant de 32 bits.",
+     .helpLine = "- Hauteur Max : la hauteur d'un point blanc, en unités du modèle ; négative, le "
+                 "relief se retourne ; 0 donne un terrain plat. La virgule vaut le point : "
+                 "« 2,5 » est 2.5.\n"},
+    // --divisions sets both axes and full resolution; a dense grid's bound is
+    // checked once every option is read.
+    {.setting = Setting::DivisionsX,
+     .kind = SettingKind::Divisions,
+     .field = &TerrainSettings::divisionsX,
+     .accepts = DivisionsOk,
+     .option = "--divisions",
+     .valueName = "X[xZ]",
+     .usage = "nombre de cases en X et en Z, de 0 à 4096 chacun\n"
+              "(par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
+              "une case par pixel (pleine résolution)",
+     .optionInvalid = "Divisions invalides : {} ; il faut X ou XxZ, par exemple 40 ou 40x20",
+     .optionRefused = "Divisions refusées : {} ; chaque axe va de 0 à 4096",
+     .optionRefusedSimplified = "Divisions refusées : {} ; chaque axe va de 0 à 4096, ou "
+                                "jusqu'à 16384 avec --simplify ou --triangles",
+     .label = "X:",
+     .fieldName = "Nombre de divisions X",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = kDivisionsRefused,
+     .fieldRefusedSimplified = kSimplifiedDivisionsRefused,
+     .helpLine = "- Nombre de divisions X et Z : le nombre de cases de la grille en largeur et "
+                 "en hauteur de l'image, de 0 à 4096 (jusqu'à 16384 avec une erreur max).\n"},
+    {.setting = Setting::DivisionsZ,
+     .kind = SettingKind::Count,
+     .field = &TerrainSettings::divisionsZ,
+     .accepts = DivisionsOk,
+     .label = "Z:",
+     .fieldName = "Nombre de divisions Z",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = kDivisionsRefused,
+     .fieldRefusedSimplified = kSimplifiedDivisionsRefused},
+    // --divisions full.
+    {.setting = Setting::FullResolution,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::fullResolution,
+     .label = "Pleine résolution",
+     .fieldName = "Pleine résolution",
+     .helpLine = "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur "
+                 "sa hauteur moins un), quelles que soient les divisions tapées ; les champs des "
+                 "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 "
+                 "cases sur un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"},
+    {.setting = Setting::MaxError,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::maxError,
+     .accepts = ErrorOk,
+     .option = "--simplify",
+     .valueName = "E",
+     .usage = "simplifie le maillage : chaque point de la grille reste\n"
+              "à moins de E fois la hauteur de la surface (0.005 :\n"
+              "0,5 %) ; la grille peut alors aller jusqu'à 16384",
+     .optionInvalid = kErrorRefused,
+     .optionRefused = kErrorRefused,
+     .label = "Erreur max (%)",
+     .fieldName = "Erreur max (%)",
+     .fieldFactor = 100.0,
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un pourcentage de la hauteur de 0 (pas de "
+                     "simplification) à 100.",
+     .helpLine = "- Erreur max (%) : simplifie le terrain, en pourcentage de la hauteur "
+                 "maximale, de 0 (pas de simplification) à 100 : peu de triangles, et aucun "
+                 "point de la grille plus loin que cela de la surface, verticalement. Un terrain "
+                 "simplifié est montré et écrit en triangles, même avec « Rectangles ».\n"},
+    {.setting = Setting::MaxTriangles,
+     .kind = SettingKind::Count,
+     .field = &TerrainSettings::maxTriangles,
+     .accepts = TrianglesOk,
+     .option = "--triangles",
+     .valueName = "N",
+     .usage = "simplifie en N triangles au plus, avec la plus petite\n"
+              "erreur trouvée ; avec --simplify, la première limite\n"
+              "atteinte arrête",
+     .optionInvalid = kTrianglesRefused,
+     .optionRefused = kTrianglesRefused},
+    {.setting = Setting::QuadMode,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::quadMode,
+     .option = "--quads",
+     .usage = "des rectangles au lieu des triangles (pas pour un\n"
+              "maillage simplifié, toujours en triangles)",
+     .label = "Rectangles",
+     .fieldName = "Rectangles",
+     .helpLine = "- Rectangles : des quadrilatères au lieu des triangles, dans la vue et dans les "
+                 "fichiers, sauf pour un terrain simplifié.\n"},
+    {.setting = Setting::BaseThickness,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::baseThickness,
+     .accepts = BaseOk,
+     .option = "--base",
+     .valueName = "T",
+     .usage = "épaisseur du socle des solides sous le point le plus\n"
+              "bas, de 0 à 1000 (par défaut 2)",
+     .optionInvalid = kBaseRefused,
+     .optionRefused = kBaseRefused,
+     .label = "Socle",
+     .fieldName = "Socle",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusé ; il faut un nombre de 0 à 1000.",
+     .helpLine = "- Socle : l'épaisseur du socle des solides STL et 3MF sous le point le plus "
+                 "bas, de 0 à 1000 (en millimètres dans ces fichiers).\n"},
+    {.setting = Setting::KeepAspect,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::keepAspect,
+     .option = "--keep-aspect",
+     .usage = "garde les proportions de l'image (ou du terrain d'un\n"
+              "modèle géoréférencé) : le grand côté va de -50 à 50",
+     .label = "Proportions",
+     .fieldName = "Proportions",
+     .helpLine =
+         "- Proportions : garde les proportions de l'image (ou du sol d'un modèle "
+         "géoréférencé) au lieu de couvrir tout le carré ; appliqué par « Mise à jour ».\n"},
 };
+
+// SettingRowOf finds a row by its place.
+constexpr bool InSettingOrder() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        if (static_cast<std::size_t>(kRows[i].setting) != i) return false;
+    return true;
+}
+static_assert(InSettingOrder());
 
 // The converter's numbers. One too small for a double (1e-400) is its
 // nearest double, 0, as strtod would give; only one too large stays out of
@@ -163,10 +228,10 @@ std::optional<std::string> ReadNumber(const SettingRow& row, std::string_view te
             using Number = std::remove_reference_t<decltype(settings.*member)>;
             Number value{};
             const std::errc error = parse(text, value);
-            if (error == std::errc::invalid_argument) return Refusal(invalid, text);
+            if (error == std::errc::invalid_argument) return FilledRefusal(invalid, text);
             if constexpr (std::is_same_v<Number, double>) value /= factor;
             if (error != std::errc() || !row.accepts(static_cast<double>(value), simplified))
-                return Refusal(refused, text);
+                return FilledRefusal(refused, text);
             settings.*member = value;
             return std::nullopt;
         },
@@ -184,10 +249,10 @@ std::optional<std::string> ReadDivisionsOption(const SettingRow& row, std::strin
     const std::errc xError = ParseWholeNumber(xText, x);
     const std::errc zError = ParseWholeNumber(zText, z);
     if (xError == std::errc::invalid_argument || zError == std::errc::invalid_argument)
-        return Refusal(row.optionInvalid, text);
+        return FilledRefusal(row.optionInvalid, text);
     if (xError != std::errc() || zError != std::errc() || !DivisionsAccepted(x, true) ||
         !DivisionsAccepted(z, true))
-        return Refusal(row.optionRefusedSimplified, text);
+        return FilledRefusal(row.optionRefusedSimplified, text);
     settings.divisionsX = x;
     settings.divisionsZ = z;
     return std::nullopt;
@@ -223,12 +288,6 @@ std::span<const SettingRow> SettingRows() { return kRows; }
 
 const SettingRow& SettingRowOf(Setting setting) { return kRows[static_cast<int>(setting)]; }
 
-const SettingRow* SettingRowOfOption(std::string_view name) {
-    for (const SettingRow& row : kRows)
-        if (row.option != nullptr && name == row.option) return &row;
-    return nullptr;
-}
-
 std::optional<std::string> ReadOptionValue(const SettingRow& row, std::string_view text,
                                            TerrainSettings& settings) {
     switch (row.kind) {
@@ -250,7 +309,7 @@ std::optional<std::string> SettledRefusal(const SettingRow& row, std::string_vie
     if (simplified || settings.fullResolution != 0 ||
         (DivisionsAccepted(settings.divisionsX) && DivisionsAccepted(settings.divisionsZ)))
         return std::nullopt;
-    return Refusal(row.optionRefused, text);
+    return FilledRefusal(row.optionRefused, text);
 }
 
 std::optional<std::string> ReadFieldValue(const SettingRow& row, std::string_view text,
@@ -289,7 +348,7 @@ std::string UsageLines(std::string_view names, std::string_view usage) {
     return lines + "\n";
 }
 
-std::string Refusal(std::string_view pattern, std::string_view text) {
+std::string FilledRefusal(std::string_view pattern, std::string_view text) {
     const std::size_t at = pattern.find("{}");
     std::string refusal(pattern.substr(0, at));
     if (at == std::string_view::npos) return refusal;

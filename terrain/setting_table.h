@@ -37,41 +37,42 @@ enum class SettingKind {
 using SettingField = std::variant<double TerrainSettings::*, std::int32_t TerrainSettings::*,
                                   std::int64_t TerrainSettings::*>;
 
-// Messages are French; "{}" stands for the text refused, in « ».
+// Messages are French; "{}" stands for the text refused, in « ». A row
+// leaves null what it does not have.
 struct SettingRow {
     Setting setting;
     SettingKind kind;
     SettingField field;
     // Whether a value may reach the build; simplified: with a simplified mesh,
     // which allows a larger grid. Null for a flag.
-    bool (*accepts)(double value, bool simplified);
+    bool (*accepts)(double value, bool simplified) = nullptr;
 
     // The converter: its option, or null when another row's option sets the
     // field; the value's name in the usage; the --help lines, one after the
     // other, '\n' between them; the refusals of a text that is no number and
     // of one out of range, and of one out of range even for a simplified
     // mesh (null: the same).
-    const char* option;
-    const char* valueName;
-    const char* usage;
-    const char* optionInvalid;
-    const char* optionRefused;
-    const char* optionRefusedSimplified;
+    const char* option = nullptr;
+    const char* valueName = nullptr;
+    const char* usage = nullptr;
+    const char* optionInvalid = nullptr;
+    const char* optionRefused = nullptr;
+    const char* optionRefusedSimplified = nullptr;
 
     // The window: the label beside the control, or null when it has none;
     // the name its refusals give it; the field shows the setting's value
     // times fieldFactor (100 for a percentage); the refusals, after the name
     // and the text, of a text that is no number, of one out of range, and of
     // one out of range for a simplified mesh (null: the same).
-    const char* label;
-    const char* fieldName;
-    double fieldFactor;
-    const char* fieldInvalid;
-    const char* fieldRefused;
-    const char* fieldRefusedSimplified;
+    const char* label = nullptr;
+    const char* fieldName = nullptr;
+    double fieldFactor = 1.0;
+    const char* fieldInvalid = nullptr;
+    const char* fieldRefused = nullptr;
+    const char* fieldRefusedSimplified = nullptr;
 
     // The help window's line, or null.
-    const char* helpLine;
+    const char* helpLine = nullptr;
 };
 
 // Every row, in the order of Setting.
@@ -79,9 +80,6 @@ std::span<const SettingRow> SettingRows();
 
 // The row of setting.
 const SettingRow& SettingRowOf(Setting setting);
-
-// The row whose converter option is name ("--height"), or null.
-const SettingRow* SettingRowOfOption(std::string_view name);
 
 // Reads the converter's value text for row's option into settings: the text
 // whole, a point for decimals, whatever the locale. A division count is let
@@ -113,4 +111,4 @@ std::string FieldText(const SettingRow& row, const TerrainSettings& settings);
 std::string UsageLines(std::string_view names, std::string_view usage);
 
 // pattern with its "{}" replaced by text in « ».
-std::string Refusal(std::string_view pattern, std::string_view text);
+std::string FilledRefusal(std::string_view pattern, std::string_view text);

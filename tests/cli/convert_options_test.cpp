@@ -74,7 +74,9 @@ TEST(ConvertOptions, EachIsTakenAndRefusedAsItsRowSays) {
         const std::string name = option.name;
         if (option.action != CommandAction::Convert) {
             EXPECT_EQ(Parse(sample, {name}).action, option.action);
-            if (option.alias) EXPECT_EQ(Parse(sample, {option.alias}).action, option.action);
+            if (option.alias) {
+                EXPECT_EQ(Parse(sample, {option.alias}).action, option.action);
+            }
             EXPECT_EQ(Parse(sample, {name + "="}).error, "Option inconnue : « " + name + " »");
             continue;
         }
