@@ -41,73 +41,80 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     return std::nullopt;
 }
 
+// Reads the option at arguments[i] and its value, the next argument unless
+// given after '='; i then stands on the last argument read. --help and
+// --version set line's action. Returns the refusal, or nothing.
+std::optional<std::string> ReadOption(const std::vector<std::string>& arguments, std::size_t& i,
+                                      CommandLine& line, GivenValues& given) {
+    const std::string_view argument = arguments[i];
+    std::string_view name = argument;
+    std::optional<std::string_view> value;
+    if (std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+        name = argument.substr(0, equals);
+        value = argument.substr(equals + 1);
+    }
+    const ConvertOption* option = ConvertOptionNamed(name);
+    // --help and --version take no value, not even an empty one.
+    if (!option || (option->action != CommandAction::Convert && value)) {
+        return "Option inconnue : " + Quoted(name);
+    }
+    if (option->action != CommandAction::Convert) {
+        line.action = option->action;
+        return std::nullopt;
+    }
+    if (option->valueName == nullptr && value) {
+        return "L'option " + Quoted(name) + " ne prend pas de valeur";
+    }
+    if (option->valueName != nullptr && !value) {
+        if (i + 1 == arguments.size()) return "L'option " + Quoted(name) + " attend une valeur";
+        value = arguments[++i];
+    }
+    given[option - ConvertOptions().data()] = value.value_or("");
+    return ReadConvertOption(*option, value.value_or(""), line.settings);
+}
+
+// The two paths, and the format from the output's extension unless given.
+std::optional<std::string> ReadPaths(const std::vector<std::string_view>& paths,
+                                     const GivenValues& given, ConvertSettings& settings) {
+    if (paths.size() < 2) {
+        return paths.empty() ? "Il manque l'image et le fichier à écrire"
+                             : "Il manque le fichier à écrire";
+    }
+    if (paths.size() > 2) return "Argument en trop : " + Quoted(paths[2]);
+    settings.picturePath = paths[0];
+    settings.outputPath = paths[1];
+    if (Given(given, "--format")) return std::nullopt;
+    const std::optional<ExportFormat> format = FormatOfExtension(settings.outputPath);
+    if (!format) {
+        return "Format inconnu pour " + Quoted(settings.outputPath) +
+               " ; donnez --format (an8, videoscape, wavefront, stl, 3mf, glb ou ply) "
+               "ou un nom en .an8, .obj, .stl, .3mf, .glb ou .ply";
+    }
+    settings.format = *format;
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     CommandLine line;
-    ConvertSettings& settings = line.settings;
     std::vector<std::string_view> paths;
     GivenValues given(ConvertOptions().size());
     bool optionsEnded = false;
-
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view argument = arguments[i];
+        const std::string_view argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             paths.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        std::string_view name = argument;
-        std::optional<std::string_view> value;
-        if (std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        const ConvertOption* option = ConvertOptionNamed(name);
-        // --help and --version take no value, not even an empty one.
-        if (!option || (option->action != CommandAction::Convert && value)) {
-            return Refused("Option inconnue : " + Quoted(name));
-        }
-        if (option->action != CommandAction::Convert) {
-            line.action = option->action;
+        } else if (auto refusal = ReadOption(arguments, i, line, given)) {
+            return Refused(*refusal);
+        } else if (line.action != CommandAction::UsageError) {
             return line;
         }
-        if (option->valueName == nullptr && value) {
-            return Refused("L'option " + Quoted(name) + " ne prend pas de valeur");
-        }
-        if (option->valueName != nullptr && !value) {
-            if (i + 1 == arguments.size()) {
-                return Refused("L'option " + Quoted(name) + " attend une valeur");
-            }
-            value = arguments[++i];
-        }
-        if (auto refusal = ReadConvertOption(*option, value.value_or(""), settings)) {
-            return Refused(*refusal);
-        }
-        given[option - ConvertOptions().data()] = value.value_or("");
     }
-    if (auto refusal = CrossRefusal(given, settings)) return Refused(*refusal);
-
-    if (paths.size() < 2) {
-        return Refused(paths.empty() ? "Il manque l'image et le fichier à écrire"
-                                     : "Il manque le fichier à écrire");
-    }
-    if (paths.size() > 2) return Refused("Argument en trop : " + Quoted(paths[2]));
-    settings.picturePath = paths[0];
-    settings.outputPath = paths[1];
-
-    if (!Given(given, "--format")) {
-        const std::optional<ExportFormat> format = FormatOfExtension(settings.outputPath);
-        if (!format) {
-            return Refused("Format inconnu pour " + Quoted(settings.outputPath) +
-                           " ; donnez --format (an8, videoscape, wavefront, stl, 3mf, glb ou ply) "
-                           "ou un nom en .an8, .obj, .stl, .3mf, .glb ou .ply");
-        }
-        settings.format = *format;
-    }
+    if (auto refusal = CrossRefusal(given, line.settings)) return Refused(*refusal);
+    if (auto refusal = ReadPaths(paths, given, line.settings)) return Refused(*refusal);
     line.action = CommandAction::Convert;
     return line;
 }
