@@ -2,36 +2,11 @@
 // settings of the terrain, with the program's fresh-start defaults.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "export/export_formats.h"
-
-struct ConvertSettings {
-    std::string picturePath;
-    std::string outputPath;
-    ExportFormat format = ExportFormat::Anim8or;
-    double maxHeight = 10.0;
-    std::int32_t divisionsX = 10;
-    std::int32_t divisionsZ = 10;
-    std::int32_t quadMode = 0;
-    // One cell per pixel, whatever the divisions say.
-    std::int32_t fullResolution = 0;
-    // Simplification: the largest vertical error, a fraction of the height,
-    // and the most triangles; 0 for none.
-    double maxError = 0.0;
-    std::int64_t maxTriangles = 0;
-    std::int32_t keepAspect = 0;
-    double base = 2.0;  // the solids' base
-    // The height from a georeferenced model's real relief, times exaggeration.
-    bool trueScale = false;
-    double exaggeration = 1.0;
-    // The most threads at work; 0: one per core.
-    std::int32_t threads = 0;
-};
-
-enum class CommandAction { Convert, ShowHelp, ShowVersion, UsageError };
+#include "cli/convert_options.h"
+#include "cli/convert_settings.h"
 
 struct CommandLine {
     CommandAction action = CommandAction::UsageError;
@@ -52,5 +27,5 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;  // the picture, the build or the file failed
 constexpr int kExitUsage = 2;    // the command line was refused
 
-// The French usage text printed by --help.
+// The French usage text printed by --help, made from the options' rows.
 const char* ConvertUsageText();

@@ -57,19 +57,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return Fail(std::string("Pas de solide sans cases : le format ") + format.name +
                     " demande au moins une division en X et en Z");
     };
-    if (format.solid && settings.fullResolution == 0 &&
-        (settings.divisionsX == 0 || settings.divisionsZ == 0)) {
+    if (format.solid && settings.terrain.fullResolution == 0 &&
+        (settings.terrain.divisionsX == 0 || settings.terrain.divisionsZ == 0)) {
         return noSolid();
     }
-    document.settings.maxHeight = settings.maxHeight;
-    document.settings.divisionsX = settings.divisionsX;
-    document.settings.divisionsZ = settings.divisionsZ;
-    document.settings.quadMode = settings.quadMode;
-    document.settings.fullResolution = settings.fullResolution;
-    document.settings.maxError = settings.maxError;
-    document.settings.maxTriangles = settings.maxTriangles;
-    document.settings.keepAspect = settings.keepAspect;
-    document.settings.baseThickness = settings.base;
+    document.settings = settings.terrain;
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);

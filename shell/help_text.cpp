@@ -3,8 +3,11 @@
 #include <string>
 
 #include "export/export_formats.h"
+#include "terrain/setting_table.h"
 
 namespace {
+
+std::string Line(Setting setting) { return SettingRowOf(setting).helpLine; }
 
 // A menu label as the help names it: "Exporter vers &Wavefront (.obj)\tCtrl+E"
 // is "Exporter vers Wavefront (.obj) (Ctrl+E)".
@@ -17,117 +20,101 @@ std::string HelpOfLabel(const char* label) {
     return text;
 }
 
-// The help up to the menu's list of exports; the formats' lines come from
-// their table.
-const char* HelpStart() {
-    return "Kelvarion fait d'une image un paysage en 3D : une grille de points posée sur "
-           "l'image, chaque point levé selon la luminosité du pixel sous lui (du noir, au "
-           "niveau 0, au blanc, à la hauteur maximale).\n"
-           "\n"
-           "LA FENÊTRE\n"
-           "À gauche la vue 3D du terrain ; en haut à droite l'aperçu de l'image (« Votre "
-           "Image » tant qu'aucune n'est ouverte) ; en dessous les réglages.\n"
-           "Une image déposée sur la fenêtre s'ouvre comme par « Ouvrir image ». "
-           "« kelvarion FICHIER » ouvre FICHIER au démarrage.\n"
-           "\n"
-           "MENU FICHIER\n"
-           "- Nouveau (Ctrl+N) : vide la vue et l'aperçu.\n"
-           "- Ouvrir image (Ctrl+O) : ouvre une image ou un modèle de terrain et construit "
-           "son terrain. Si le fichier ne peut pas être lu, le terrain ouvert reste.\n"
-           "- Fichiers récents : les huit derniers fichiers ouverts, gardés d'une session à "
-           "l'autre.\n"
-           "- Exporter vers ... : écrit le terrain dans un fichier de modèle 3D ; "
-           "l'extension du format est ajoutée au nom choisi s'il ne l'a pas déjà :\n";
-}
-
-// From the menu's list of exports to the list of formats written.
-const char* HelpMiddle() {
-    return "- Quitter (Ctrl+Q) : ferme le programme.\n"
-           "\n"
-           "MENU VUE\n"
-           "- Standard : la vue 3D, l'aperçu et les réglages.\n"
-           "- Paysage seulement : toute la fenêtre pour la vue 3D.\n"
-           "- Basculer Standard / Paysage (F11) : passe de l'une à l'autre.\n"
-           "- Vue initiale (Origine) : revient à la vue du départ.\n"
-           "- Cadrer le terrain (F) : montre tout le terrain, relief compris.\n"
-           "\n"
-           "MENU AIDE\n"
-           "- Aide... (F1) : ce texte. Licence : les conditions d'utilisation. "
-           "A propos : la version et les auteurs.\n"
-           "\n"
-           "LES RÉGLAGES\n"
-           "- Hauteur Max : la hauteur d'un point blanc, en unités du modèle ; négative, le "
-           "relief se retourne ; 0 donne un terrain plat. La virgule vaut le point : "
-           "« 2,5 » est 2.5.\n"
-           "- Nombre de divisions X et Z : le nombre de cases de la grille en largeur et en "
-           "hauteur de l'image, de 0 à 4096 (jusqu'à 16384 avec une erreur max).\n"
-           "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur sa "
-           "hauteur moins un), quelles que soient les divisions tapées ; les champs des "
-           "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 cases sur "
-           "un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"
-           "- Erreur max (%) : simplifie le terrain, en pourcentage de la hauteur maximale, "
-           "de 0 (pas de simplification) à 100 : peu de triangles, et aucun point de la "
-           "grille plus loin que cela de la surface, verticalement. Un terrain simplifié est "
-           "montré et écrit en triangles, même avec « Rectangles ».\n"
-           "- Socle : l'épaisseur du socle des solides STL et 3MF sous le point le plus "
-           "bas, de 0 à 1000 (en millimètres dans ces fichiers).\n"
-           "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "
-           "résolution » et « Proportions » et reconstruit le terrain. Une valeur qui n'est "
-           "pas un nombre, ou hors des limites, est refusée par un message qui nomme le "
-           "champ, et les champs reprennent les valeurs en vigueur. Une valeur tapée mais pas "
-           "appliquée l'est à l'ouverture de l'image suivante.\n"
-           "- Rectangles : des quadrilatères au lieu des triangles, dans la vue et dans les "
-           "fichiers, sauf pour un terrain simplifié.\n"
-           "- Rotation : tourne la vue de 15 degrés autour de l'axe vertical.\n"
-           "- Grille : fil de fer (coché) ou surface éclairée.\n"
-           "- Texture : drape l'image sur la surface éclairée.\n"
-           "- Proportions : garde les proportions de l'image (ou du sol d'un modèle "
-           "géoréférencé) au lieu de couvrir tout le carré ; appliqué par « Mise à jour ».\n"
-           "\n"
-           "LA SOURIS DANS LA VUE 3D\n"
-           "- Glisser avec le bouton gauche : tourne autour du centre du terrain (de gauche "
-           "à droite autour de l'axe vertical, de haut en bas de presque à plat jusqu'à la "
-           "vue de dessus).\n"
-           "- Molette : rapproche ou éloigne du centre.\n"
-           "- Glisser avec le bouton droit ou celui du milieu : déplace la vue.\n"
-           "- Double clic : revient à la vue initiale.\n"
-           "\n"
-           "LES TOUCHES\n"
-           "Origine : vue initiale. F : cadrer le terrain (la vue 3D doit avoir le focus). "
-           "Ctrl+N, Ctrl+O, Ctrl+E, Ctrl+Q : les commandes du menu Fichier. F1 : l'aide. "
-           "F11 : Standard ou Paysage seulement.\n"
-           "\n"
-           "FORMATS LUS\n"
-           "- Images : BMP, JPEG, GIF, WMF, PNG, TIFF et les autres que GdkPixbuf sait lire.\n"
-           "- Images 16 bits (PNG, TIFF, PGM/PPM), gardées à pleine précision.\n"
-           "- Modèles numériques de terrain, par GDAL : GeoTIFF, SRTM .hgt, ESRI ASCII .asc "
-           "et les autres grilles que GDAL lit. Un modèle géoréférencé s'ouvre à l'échelle "
-           "de son relief réel, « Proportions » coché.\n"
-           "\n"
-           "FORMATS ÉCRITS\n";
-}
-
-const char* HelpEnd() {
-    return "\n"
-           "En ligne de commande, kelvarion-convert fait la même conversion sans fenêtre "
-           "(kelvarion-convert --help).";
-}
-
-std::string MakeHelpText() {
-    std::string text = HelpStart();
+// The menu's exports, then the formats written, from the table of formats.
+std::string ExportLines() {
+    std::string lines;
     for (const ExportFormatInfo& info : ExportFormats()) {
-        text += "  " + HelpOfLabel(info.menuLabel) + "\n";
+        lines += "  " + HelpOfLabel(info.menuLabel) + "\n";
     }
-    text += HelpMiddle();
+    return lines;
+}
+
+std::string FormatLines() {
+    std::string lines;
     for (const ExportFormatInfo& info : ExportFormats()) {
-        text += std::string("- ") + info.helpLine + "\n";
+        lines += std::string("- ") + info.helpLine + "\n";
     }
-    return text + HelpEnd();
+    return lines;
 }
 
 }  // namespace
 
 const char* HelpText() {
-    static const std::string text = MakeHelpText();
+    // The settings' lines come from their rows, in the panel's order, between
+    // the lines of the controls that are no settings; the formats' from their
+    // table.
+    static const std::string text =
+        std::string(
+            "Kelvarion fait d'une image un paysage en 3D : une grille de points posée sur "
+            "l'image, chaque point levé selon la luminosité du pixel sous lui (du noir, au "
+            "niveau 0, au blanc, à la hauteur maximale).\n"
+            "\n"
+            "LA FENÊTRE\n"
+            "À gauche la vue 3D du terrain ; en haut à droite l'aperçu de l'image (« Votre "
+            "Image » tant qu'aucune n'est ouverte) ; en dessous les réglages.\n"
+            "Une image déposée sur la fenêtre s'ouvre comme par « Ouvrir image ». "
+            "« kelvarion FICHIER » ouvre FICHIER au démarrage.\n"
+            "\n"
+            "MENU FICHIER\n"
+            "- Nouveau (Ctrl+N) : vide la vue et l'aperçu.\n"
+            "- Ouvrir image (Ctrl+O) : ouvre une image ou un modèle de terrain et construit "
+            "son terrain. Si le fichier ne peut pas être lu, le terrain ouvert reste.\n"
+            "- Fichiers récents : les huit derniers fichiers ouverts, gardés d'une session à "
+            "l'autre.\n"
+            "- Exporter vers ... : écrit le terrain dans un fichier de modèle 3D ; "
+            "l'extension du format est ajoutée au nom choisi s'il ne l'a pas déjà :\n") +
+        ExportLines() +
+        "- Quitter (Ctrl+Q) : ferme le programme.\n"
+        "\n"
+        "MENU VUE\n"
+        "- Standard : la vue 3D, l'aperçu et les réglages.\n"
+        "- Paysage seulement : toute la fenêtre pour la vue 3D.\n"
+        "- Basculer Standard / Paysage (F11) : passe de l'une à l'autre.\n"
+        "- Vue initiale (Origine) : revient à la vue du départ.\n"
+        "- Cadrer le terrain (F) : montre tout le terrain, relief compris.\n"
+        "\n"
+        "MENU AIDE\n"
+        "- Aide... (F1) : ce texte. Licence : les conditions d'utilisation. "
+        "A propos : la version et les auteurs.\n"
+        "\n"
+        "LES RÉGLAGES\n" +
+        Line(Setting::MaxHeight) + Line(Setting::DivisionsX) + Line(Setting::FullResolution) +
+        Line(Setting::MaxError) + Line(Setting::BaseThickness) +
+        "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "
+        "résolution » et « Proportions » et reconstruit le terrain. Une valeur qui n'est "
+        "pas un nombre, ou hors des limites, est refusée par un message qui nomme le "
+        "champ, et les champs reprennent les valeurs en vigueur. Une valeur tapée mais pas "
+        "appliquée l'est à l'ouverture de l'image suivante.\n" +
+        Line(Setting::QuadMode) +
+        "- Rotation : tourne la vue de 15 degrés autour de l'axe vertical.\n"
+        "- Grille : fil de fer (coché) ou surface éclairée.\n"
+        "- Texture : drape l'image sur la surface éclairée.\n" +
+        Line(Setting::KeepAspect) +
+        "\n"
+        "LA SOURIS DANS LA VUE 3D\n"
+        "- Glisser avec le bouton gauche : tourne autour du centre du terrain (de gauche "
+        "à droite autour de l'axe vertical, de haut en bas de presque à plat jusqu'à la "
+        "vue de dessus).\n"
+        "- Molette : rapproche ou éloigne du centre.\n"
+        "- Glisser avec le bouton droit ou celui du milieu : déplace la vue.\n"
+        "- Double clic : revient à la vue initiale.\n"
+        "\n"
+        "LES TOUCHES\n"
+        "Origine : vue initiale. F : cadrer le terrain (la vue 3D doit avoir le focus). "
+        "Ctrl+N, Ctrl+O, Ctrl+E, Ctrl+Q : les commandes du menu Fichier. F1 : l'aide. "
+        "F11 : Standard ou Paysage seulement.\n"
+        "\n"
+        "FORMATS LUS\n"
+        "- Images : BMP, JPEG, GIF, WMF, PNG, TIFF et les autres que GdkPixbuf sait lire.\n"
+        "- Images 16 bits (PNG, TIFF, PGM/PPM), gardées à pleine précision.\n"
+        "- Modèles numériques de terrain, par GDAL : GeoTIFF, SRTM .hgt, ESRI ASCII .asc "
+        "et les autres grilles que GDAL lit. Un modèle géoréférencé s'ouvre à l'échelle "
+        "de son relief réel, « Proportions » coché.\n"
+        "\n"
+        "FORMATS ÉCRITS\n" +
+        FormatLines() +
+        "\n"
+        "En ligne de commande, kelvarion-convert fait la même conversion sans fenêtre "
+        "(kelvarion-convert --help).";
     return text.c_str();
 }

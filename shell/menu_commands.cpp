@@ -49,7 +49,7 @@ void NewDocument(Shell& shell) {
 // The picture at path, shown in the preview at once, and its terrain. A
 // picture that cannot be loaded leaves the document as it was; one whose
 // terrain cannot be allocated leaves it empty. Failures are shown.
-void OpenPictureFile(Shell& shell, const std::string& path, const TypedSettings& typed) {
+void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSettings& typed) {
     TerrainDocument& document = shell.document;
     platform::BusyCursor busy;
     ShowBusyText();

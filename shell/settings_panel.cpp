@@ -171,46 +171,42 @@ Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
     return pane;
 }
 
-std::optional<TypedSettings> ReadTypedSettings(Shell& shell) {
+std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
     const SettingsPanel& controls = shell.panel;
-    const TerrainDocument& document = shell.document;
-    TypedSettings typed;
+    TerrainSettings typed = shell.document.settings;
     typed.fullResolution =
-        controls.fullResolutionCheckBox && platform::IsChecked(*controls.fullResolutionCheckBox);
+        controls.fullResolutionCheckBox && platform::IsChecked(*controls.fullResolutionCheckBox)
+            ? 1
+            : 0;
     // The error tells how large the grid may be; refused in the panel's order.
     const std::optional<std::string> errorRefusal =
         ReadErrorField(ReadField(controls.errorEdit), typed.maxError);
     const bool simplified = !errorRefusal && typed.maxError > 0.0;
     std::optional<std::string> refusal =
         ReadHeightField(ReadField(controls.heightEdit), typed.maxHeight);
-    typed.divisionsX = document.settings.divisionsX;
-    typed.divisionsZ = document.settings.divisionsZ;
-    if (!refusal && !typed.fullResolution)
+    if (!refusal && typed.fullResolution == 0)
         refusal = ReadDivisionsField(ReadField(controls.divisionsXEdit), "Nombre de divisions X",
                                      typed.divisionsX, simplified);
-    if (!refusal && !typed.fullResolution)
+    if (!refusal && typed.fullResolution == 0)
         refusal = ReadDivisionsField(ReadField(controls.divisionsZEdit), "Nombre de divisions Z",
                                      typed.divisionsZ, simplified);
     if (!refusal) refusal = errorRefusal;
-    if (!refusal) refusal = ReadBaseField(ReadField(controls.baseEdit), typed.base);
+    if (!refusal) refusal = ReadBaseField(ReadField(controls.baseEdit), typed.baseThickness);
     if (refusal) {
         Refuse(*refusal);
         ShowSettingsInEffect(shell);
         return std::nullopt;
     }
     typed.keepAspect =
-        controls.proportionsCheckBox && platform::IsChecked(*controls.proportionsCheckBox);
+        controls.proportionsCheckBox && platform::IsChecked(*controls.proportionsCheckBox) ? 1 : 0;
     return typed;
 }
 
-void TakeSettings(const TypedSettings& typed, TerrainDocument& into) {
-    into.settings.maxHeight = typed.maxHeight;
-    into.settings.divisionsX = typed.divisionsX;
-    into.settings.divisionsZ = typed.divisionsZ;
-    into.settings.baseThickness = typed.base;
-    into.settings.keepAspect = typed.keepAspect ? 1 : 0;
-    into.settings.fullResolution = typed.fullResolution ? 1 : 0;
-    into.settings.maxError = typed.maxError;
+void TakeSettings(const TerrainSettings& typed, TerrainDocument& into) {
+    // "Rectangles" applies at a click, not with the fields.
+    const std::int32_t quadMode = into.settings.quadMode;
+    into.settings = typed;
+    into.settings.quadMode = quadMode;
 }
 
 void ShowSettingsInEffect(Shell& shell) {

@@ -17,22 +17,15 @@ platform::Window* CreateSettingsPanel(Shell& shell, platform::Window& parent, pl
 // would; the height is written so that the field reads back the same.
 void ShowTrueScale(Shell& shell, double height);
 
-struct TypedSettings {
-    double maxHeight = 0.0;
-    std::int32_t divisionsX = 0, divisionsZ = 0;
-    double base = 2.0;
-    bool keepAspect = false;
-    bool fullResolution = false;
-    double maxError = 0.0;  // a fraction of the height
-};
 // What the fields and the check boxes applied by "Mise à jour" hold; with
 // "Pleine résolution" the division fields are not read, and the divisions
-// stay the document's. A field refused is named in a box, the controls then
-// show the settings in effect again, and nothing is returned.
-std::optional<TypedSettings> ReadTypedSettings(Shell& shell);
-// Makes them into's (the document's, or a copy to judge them on), building
-// nothing.
-void TakeSettings(const TypedSettings& typed, TerrainDocument& into);
+// stay the document's, as does what the panel does not apply. A field
+// refused is named in a box, the controls then show the settings in effect
+// again, and nothing is returned.
+std::optional<TerrainSettings> ReadTypedSettings(Shell& shell);
+// Makes them into's (the document's, or a copy to judge them on), but for
+// the quad mode, which applies at a click; builds nothing.
+void TakeSettings(const TerrainSettings& typed, TerrainDocument& into);
 // The fields and the check boxes show the document's settings.
 void ShowSettingsInEffect(Shell& shell);
 // The division fields show the document's divisions, as full resolution

@@ -48,10 +48,10 @@ void Check(const ParseCase& c) {
     }
     if (c.action != kConvert) return;
     EXPECT_EQ(line.settings.format, c.format);
-    EXPECT_EQ(line.settings.maxHeight, c.maxHeight);
-    EXPECT_EQ(line.settings.divisionsX, c.divisionsX);
-    EXPECT_EQ(line.settings.divisionsZ, c.divisionsZ);
-    EXPECT_EQ(line.settings.quadMode, c.quadMode);
+    EXPECT_EQ(line.settings.terrain.maxHeight, c.maxHeight);
+    EXPECT_EQ(line.settings.terrain.divisionsX, c.divisionsX);
+    EXPECT_EQ(line.settings.terrain.divisionsZ, c.divisionsZ);
+    EXPECT_EQ(line.settings.terrain.quadMode, c.quadMode);
 }
 
 TEST(ConvertArguments, FormatFromOptionOrExtension) {
@@ -125,7 +125,7 @@ TEST(ConvertArguments, BaseOfTheSolids) {
             continue;
         }
         ASSERT_EQ(line.action, kConvert) << line.error;
-        EXPECT_EQ(line.settings.base, c.base);
+        EXPECT_EQ(line.settings.terrain.baseThickness, c.base);
     }
 }
 
@@ -199,10 +199,10 @@ TEST(ConvertArguments, FullResolutionAndSimplification) {
             continue;
         }
         ASSERT_EQ(line.action, kConvert) << line.error;
-        EXPECT_EQ(line.settings.fullResolution, c.fullResolution);
-        EXPECT_EQ(line.settings.maxError, c.maxError);
-        EXPECT_EQ(line.settings.maxTriangles, c.maxTriangles);
-        EXPECT_EQ(line.settings.divisionsX, c.divisionsX);
+        EXPECT_EQ(line.settings.terrain.fullResolution, c.fullResolution);
+        EXPECT_EQ(line.settings.terrain.maxError, c.maxError);
+        EXPECT_EQ(line.settings.terrain.maxTriangles, c.maxTriangles);
+        EXPECT_EQ(line.settings.terrain.divisionsX, c.divisionsX);
     }
 }
 

@@ -1,0 +1,102 @@
+#include "cli/convert_options.h"
+
+#include <vector>
+
+#include "cli/format_usage.h"
+
+#include "terrain/whole_number.h"
+
+namespace {
+
+// More threads than this would only wait for each other.
+constexpr std::int32_t kMaxThreads = 1024;
+
+std::optional<std::string> ReadFormat(std::string_view value, ConvertSettings& settings) {
+    const std::optional<ExportFormat> format = FormatNamed(value);
+    if (!format) {
+        return FilledRefusal("Format inconnu : {} ; les formats sont " + FormatList(false, "et"),
+                             value);
+    }
+    settings.format = *format;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadTrueScale(std::string_view, ConvertSettings& settings) {
+    settings.trueScale = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSettings& settings) {
+    double factor = 0.0;
+    if (ParseWholeNumber(value, factor) != std::errc() || !(factor > 0.0) ||
+        !HeightAccepted(factor)) {
+        return FilledRefusal("Exagération invalide : {} ; il faut un nombre positif", value);
+    }
+    settings.exaggeration = factor;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& settings) {
+    std::int32_t threads = 0;
+    if (ParseWholeNumber(value, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
+        return FilledRefusal(
+            "Nombre de fils refusé : {} ; il faut un entier de 1 à " + std::to_string(kMaxThreads),
+            value);
+    }
+    settings.threads = threads;
+    return std::nullopt;
+}
+
+// The format's option, kept apart from the others: its names come from the
+// table of formats.
+const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, CommandAction::Convert,
+                                     ReadFormat, nullptr};
+
+// After the terrain's settings.
+const ConvertOption kOwnOptions[] = {
+    {"--true-scale", nullptr, nullptr,
+     "hauteur maximale selon le relief réel d'un modèle\n"
+     "géoréférencé (altitudes en mètres) ; implique\n"
+     "--keep-aspect et exclut --height",
+     CommandAction::Convert, ReadTrueScale, nullptr},
+    {"--exaggeration", nullptr, "F", "multiplie par F la hauteur de --true-scale",
+     CommandAction::Convert, ReadExaggeration, nullptr},
+    {"--threads", nullptr, "N",
+     "au plus N fils de calcul (par défaut un par cœur) ;\n"
+     "le fichier est le même quel que soit N",
+     CommandAction::Convert, ReadThreads, nullptr},
+    {"--help", "-h", nullptr, "affiche cette aide", CommandAction::ShowHelp, nullptr, nullptr},
+    {"--version", nullptr, nullptr, "affiche la version", CommandAction::ShowVersion, nullptr,
+     nullptr},
+};
+
+std::vector<ConvertOption> MakeOptions() {
+    std::vector<ConvertOption> options{kFormatOption};
+    for (const SettingRow& row : SettingRows()) {
+        if (row.option == nullptr) continue;
+        options.push_back(
+            {row.option, nullptr, row.valueName, row.usage, CommandAction::Convert, nullptr, &row});
+    }
+    options.insert(options.end(), std::begin(kOwnOptions), std::end(kOwnOptions));
+    return options;
+}
+
+}  // namespace
+
+std::span<const ConvertOption> ConvertOptions() {
+    static const std::vector<ConvertOption> options = MakeOptions();
+    return options;
+}
+
+const ConvertOption* ConvertOptionNamed(std::string_view name) {
+    for (const ConvertOption& option : ConvertOptions())
+        if (name == option.name || (option.alias != nullptr && name == option.alias))
+            return &option;
+    return nullptr;
+}
+
+std::optional<std::string> ReadConvertOption(const ConvertOption& option, std::string_view value,
+                                             ConvertSettings& settings) {
+    if (option.setting != nullptr) return ReadOptionValue(*option.setting, value, settings.terrain);
+    return option.read ? option.read(value, settings) : std::nullopt;
+}

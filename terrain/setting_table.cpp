@@ -1,0 +1,356 @@
+#include "terrain/setting_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <system_error>
+#include <type_traits>
+
+#include "terrain/whole_number.h"
+
+namespace {
+
+bool HeightOk(double value, bool) { return HeightAccepted(value); }
+bool DivisionsOk(double value, bool simplified) {
+    return DivisionsAccepted(static_cast<std::int32_t>(value), simplified);
+}
+bool ErrorOk(double value, bool) { return ErrorAccepted(value); }
+bool TrianglesOk(double value, bool) { return value >= 2; }
+bool BaseOk(double value, bool) { return BaseAccepted(value); }
+
+constexpr const char* kNotANumber = "{} n'est pas un nombre.";
+constexpr const char* kNotAWholeNumber = "{} n'est pas un nombre entier.";
+constexpr const char* kDivisionsRefused =
+    "{} est refusé ; il faut un entier de 0 à 4096, ou jusqu'à 16384 avec une erreur max "
+    "au-dessus de 0.";
+constexpr const char* kSimplifiedDivisionsRefused =
+    "{} est refusé ; il faut un entier de 0 à 16384.";
+// The converter's options that give one refusal for any value not taken.
+constexpr const char* kErrorRefused =
+    "Erreur refusée : {} ; il faut une fraction de la hauteur, de 0 à 1 (0.005 pour 0,5 %)";
+constexpr const char* kTrianglesRefused =
+    "Nombre de triangles refusé : {} ; il faut un entier d'au moins 2, les deux triangles du "
+    "carré";
+constexpr const char* kBaseRefused = "Socle refusé : {} ; il faut un nombre de 0 à 1000";
+
+// The messages, the usage and the help spell the bounds out.
+static_assert(kMaxDivisions == 4096 && kMaxSimplifiedDivisions == 16384 && kMaxBase == 1000.0);
+
+constexpr SettingRow kRows[] = {
+    {.setting = Setting::MaxHeight,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::maxHeight,
+     .accepts = HeightOk,
+     .option = "--height",
+     .valueName = "H",
+     .usage = "hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
+              "tout nombre fini de -3.4e38 à 3.4e38, négatif compris",
+     .optionInvalid = "Hauteur invalide : {} n'est pas un nombre",
+     .optionRefused = "Hauteur refusée : {} ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour "
+                      "que les hauteurs tiennent dans un flottant de 32 bits",
+     .label = "Hauteur Max",
+     .fieldName = "Hauteur Max",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que "
+                     "les hauteurs tiennent dans un flottant de 32 bits.",
+     .helpLine = "- Hauteur Max : la hauteur d'un point blanc, en unités du modèle ; négative, le "
+                 "relief se retourne ; 0 donne un terrain plat. La virgule vaut le point : "
+                 "« 2,5 » est 2.5.\n"},
+    // --divisions sets both axes and full resolution; a dense grid's bound is
+    // checked once every option is read.
+    {.setting = Setting::DivisionsX,
+     .kind = SettingKind::Divisions,
+     .field = &TerrainSettings::divisionsX,
+     .accepts = DivisionsOk,
+     .option = "--divisions",
+     .valueName = "X[xZ]",
+     .usage = "nombre de cases en X et en Z, de 0 à 4096 chacun\n"
+              "(par défaut 10x10) ; « 40 » vaut 40x40 ; « full » :\n"
+              "une case par pixel (pleine résolution)",
+     .optionInvalid = "Divisions invalides : {} ; il faut X ou XxZ, par exemple 40 ou 40x20",
+     .optionRefused = "Divisions refusées : {} ; chaque axe va de 0 à 4096",
+     .optionRefusedSimplified = "Divisions refusées : {} ; chaque axe va de 0 à 4096, ou "
+                                "jusqu'à 16384 avec --simplify ou --triangles",
+     .label = "X:",
+     .fieldName = "Nombre de divisions X",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = kDivisionsRefused,
+     .fieldRefusedSimplified = kSimplifiedDivisionsRefused,
+     .helpLine = "- Nombre de divisions X et Z : le nombre de cases de la grille en largeur et "
+                 "en hauteur de l'image, de 0 à 4096 (jusqu'à 16384 avec une erreur max).\n"},
+    {.setting = Setting::DivisionsZ,
+     .kind = SettingKind::Count,
+     .field = &TerrainSettings::divisionsZ,
+     .accepts = DivisionsOk,
+     .label = "Z:",
+     .fieldName = "Nombre de divisions Z",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = kDivisionsRefused,
+     .fieldRefusedSimplified = kSimplifiedDivisionsRefused},
+    // --divisions full.
+    {.setting = Setting::FullResolution,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::fullResolution,
+     .label = "Pleine résolution",
+     .fieldName = "Pleine résolution",
+     .helpLine = "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur "
+                 "sa hauteur moins un), quelles que soient les divisions tapées ; les champs des "
+                 "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 "
+                 "cases sur un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"},
+    {.setting = Setting::MaxError,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::maxError,
+     .accepts = ErrorOk,
+     .option = "--simplify",
+     .valueName = "E",
+     .usage = "simplifie le maillage : chaque point de la grille reste\n"
+              "à moins de E fois la hauteur de la surface (0.005 :\n"
+              "0,5 %) ; la grille peut alors aller jusqu'à 16384",
+     .optionInvalid = kErrorRefused,
+     .optionRefused = kErrorRefused,
+     .label = "Erreur max (%)",
+     .fieldName = "Erreur max (%)",
+     .fieldFactor = 100.0,
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un pourcentage de la hauteur de 0 (pas de "
+                     "simplification) à 100.",
+     .helpLine = "- Erreur max (%) : simplifie le terrain, en pourcentage de la hauteur "
+                 "maximale, de 0 (pas de simplification) à 100 : peu de triangles, et aucun "
+                 "point de la grille plus loin que cela de la surface, verticalement. Un terrain "
+                 "simplifié est montré et écrit en triangles, même avec « Rectangles ».\n"},
+    {.setting = Setting::MaxTriangles,
+     .kind = SettingKind::Count,
+     .field = &TerrainSettings::maxTriangles,
+     .accepts = TrianglesOk,
+     .option = "--triangles",
+     .valueName = "N",
+     .usage = "simplifie en N triangles au plus, avec la plus petite\n"
+              "erreur trouvée ; avec --simplify, la première limite\n"
+              "atteinte arrête",
+     .optionInvalid = kTrianglesRefused,
+     .optionRefused = kTrianglesRefused},
+    {.setting = Setting::QuadMode,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::quadMode,
+     .option = "--quads",
+     .usage = "des rectangles au lieu des triangles (pas pour un\n"
+              "maillage simplifié, toujours en triangles)",
+     .label = "Rectangles",
+     .fieldName = "Rectangles",
+     .helpLine = "- Rectangles : des quadrilatères au lieu des triangles, dans la vue et dans les "
+                 "fichiers, sauf pour un terrain simplifié.\n"},
+    {.setting = Setting::BaseThickness,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::baseThickness,
+     .accepts = BaseOk,
+     .option = "--base",
+     .valueName = "T",
+     .usage = "épaisseur du socle des solides sous le point le plus\n"
+              "bas, de 0 à 1000 (par défaut 2)",
+     .optionInvalid = kBaseRefused,
+     .optionRefused = kBaseRefused,
+     .label = "Socle",
+     .fieldName = "Socle",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusé ; il faut un nombre de 0 à 1000.",
+     .helpLine = "- Socle : l'épaisseur du socle des solides STL et 3MF sous le point le plus "
+                 "bas, de 0 à 1000 (en millimètres dans ces fichiers).\n"},
+    {.setting = Setting::KeepAspect,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::keepAspect,
+     .option = "--keep-aspect",
+     .usage = "garde les proportions de l'image (ou du terrain d'un\n"
+              "modèle géoréférencé) : le grand côté va de -50 à 50",
+     .label = "Proportions",
+     .fieldName = "Proportions",
+     .helpLine =
+         "- Proportions : garde les proportions de l'image (ou du sol d'un modèle "
+         "géoréférencé) au lieu de couvrir tout le carré ; appliqué par « Mise à jour ».\n"},
+};
+
+// SettingRowOf finds a row by its place.
+constexpr bool InSettingOrder() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        if (static_cast<std::size_t>(kRows[i].setting) != i) return false;
+    return true;
+}
+static_assert(InSettingOrder());
+
+// The converter's numbers. One too small for a double (1e-400) is its
+// nearest double, 0, as strtod would give; only one too large stays out of
+// range.
+template <typename Number>
+std::errc ParseOptionNumber(std::string_view text, Number& value) {
+    std::errc error = ParseWholeNumber(text, value);
+    if constexpr (std::is_same_v<Number, double>) {
+        long double wide = 0;
+        if (error == std::errc::result_out_of_range &&
+            ParseWholeNumber(text, wide) == std::errc() && std::fabs(wide) < 1) {
+            value = static_cast<double>(wide);
+            error = std::errc();
+        }
+    }
+    return error;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The window's numbers. A decimal as a French user may write it: "2,5" is
+// 2.5; "1,000.5" stays refused.
+template <typename Number>
+std::errc ParseFieldNumber(std::string_view text, Number& value) {
+    std::string number(Trimmed(text));
+    if constexpr (std::is_same_v<Number, double>) {
+        const std::size_t comma = number.find(',');
+        if (comma != std::string::npos &&
+            number.find_first_of(",.", comma + 1) == std::string::npos &&
+            number.find('.') == std::string::npos)
+            number[comma] = '.';
+    }
+    return ParseWholeNumber(number, value);
+}
+
+// The refusal of text read as a number, or nothing and then the value in
+// settings. parse reads the text; the setting's value is it / factor.
+template <typename Parse>
+std::optional<std::string> ReadNumber(const SettingRow& row, std::string_view text,
+                                      TerrainSettings& settings, bool simplified, double factor,
+                                      const char* invalid, const char* refused, Parse parse) {
+    return std::visit(
+        [&](auto member) -> std::optional<std::string> {
+            using Number = std::remove_reference_t<decltype(settings.*member)>;
+            Number value{};
+            const std::errc error = parse(text, value);
+            if (error == std::errc::invalid_argument) return FilledRefusal(invalid, text);
+            if constexpr (std::is_same_v<Number, double>) value /= factor;
+            if (error != std::errc() || !row.accepts(static_cast<double>(value), simplified))
+                return FilledRefusal(refused, text);
+            settings.*member = value;
+            return std::nullopt;
+        },
+        row.field);
+}
+
+std::optional<std::string> ReadDivisionsOption(const SettingRow& row, std::string_view text,
+                                               TerrainSettings& settings) {
+    settings.fullResolution = text == "full" ? 1 : 0;
+    if (settings.fullResolution != 0) return std::nullopt;
+    const std::size_t cross = text.find('x');
+    const std::string_view xText = text.substr(0, cross);
+    const std::string_view zText = cross == std::string_view::npos ? xText : text.substr(cross + 1);
+    std::int32_t x = 0, z = 0;
+    const std::errc xError = ParseWholeNumber(xText, x);
+    const std::errc zError = ParseWholeNumber(zText, z);
+    if (xError == std::errc::invalid_argument || zError == std::errc::invalid_argument)
+        return FilledRefusal(row.optionInvalid, text);
+    if (xError != std::errc() || zError != std::errc() || !DivisionsAccepted(x, true) ||
+        !DivisionsAccepted(z, true))
+        return FilledRefusal(row.optionRefusedSimplified, text);
+    settings.divisionsX = x;
+    settings.divisionsZ = z;
+    return std::nullopt;
+}
+
+// The shortest text that reads back as the same number.
+std::string ShortestText(double value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+// The shortest text of value * factor that the field reads back as value:
+// a percentage came from one typed, and the fewest digits that give it back
+// are the ones typed, or as short.
+std::string ScaledText(double value, double factor) {
+    const double shown = value * factor;
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        auto [end, error] =
+            std::to_chars(text, text + sizeof text, shown, std::chars_format::general, digits);
+        if (error != std::errc()) break;
+        double back = 0.0;
+        std::from_chars(text, end, back);
+        if (back / factor == value) return std::string(text, end);
+    }
+    return ShortestText(shown);
+}
+
+}  // namespace
+
+std::span<const SettingRow> SettingRows() { return kRows; }
+
+const SettingRow& SettingRowOf(Setting setting) { return kRows[static_cast<int>(setting)]; }
+
+std::optional<std::string> ReadOptionValue(const SettingRow& row, std::string_view text,
+                                           TerrainSettings& settings) {
+    switch (row.kind) {
+        case SettingKind::Flag:
+            settings.*std::get<std::int32_t TerrainSettings::*>(row.field) = 1;
+            return std::nullopt;
+        case SettingKind::Divisions: return ReadDivisionsOption(row, text, settings);
+        case SettingKind::Number:
+        case SettingKind::Count: break;
+    }
+    return ReadNumber(row, text, settings, false, 1.0, row.optionInvalid, row.optionRefused,
+                      [](std::string_view t, auto& value) { return ParseOptionNumber(t, value); });
+}
+
+std::optional<std::string> SettledRefusal(const SettingRow& row, std::string_view text,
+                                          const TerrainSettings& settings) {
+    if (row.kind != SettingKind::Divisions) return std::nullopt;
+    const bool simplified = settings.maxError > 0.0 || settings.maxTriangles > 0;
+    if (simplified || settings.fullResolution != 0 ||
+        (DivisionsAccepted(settings.divisionsX) && DivisionsAccepted(settings.divisionsZ)))
+        return std::nullopt;
+    return FilledRefusal(row.optionRefused, text);
+}
+
+std::optional<std::string> ReadFieldValue(const SettingRow& row, std::string_view text,
+                                          TerrainSettings& settings, bool simplified) {
+    if (row.kind == SettingKind::Flag) return std::nullopt;
+    std::optional<std::string> refusal = ReadNumber(
+        row, text, settings, simplified, row.fieldFactor, row.fieldInvalid,
+        simplified && row.fieldRefusedSimplified ? row.fieldRefusedSimplified : row.fieldRefused,
+        [](std::string_view t, auto& value) { return ParseFieldNumber(t, value); });
+    if (refusal) return std::string(row.fieldName) + " : " + *refusal;
+    return std::nullopt;
+}
+
+std::string FieldText(const SettingRow& row, const TerrainSettings& settings) {
+    return std::visit(
+        [&](auto member) -> std::string {
+            const auto value = settings.*member;
+            if constexpr (std::is_same_v<decltype(value), const double>) {
+                return row.fieldFactor == 1.0 ? ShortestText(value)
+                                              : ScaledText(value, row.fieldFactor);
+            } else {
+                return std::to_string(value);
+            }
+        },
+        row.field);
+}
+
+std::string UsageLines(std::string_view names, std::string_view usage) {
+    constexpr std::size_t kColumn = 21;
+    std::string lines = "  " + std::string(names);
+    lines.append(lines.size() < kColumn - 1 ? kColumn - lines.size() : 1, ' ');
+    for (char c : usage) {
+        lines += c;
+        if (c == '\n') lines.append(kColumn, ' ');
+    }
+    return lines + "\n";
+}
+
+std::string FilledRefusal(std::string_view pattern, std::string_view text) {
+    const std::size_t at = pattern.find("{}");
+    std::string refusal(pattern.substr(0, at));
+    if (at == std::string_view::npos) return refusal;
+    return refusal + "« " + std::string(text) + " »" + std::string(pattern.substr(at + 2));
+}
