@@ -98,7 +98,7 @@ void MapBench(benchmark::State& state) {
         state.PauseTiming();
         FreeBrightnessMap(map);
         state.ResumeTiming();
-        if (ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map) == 0) {
+        if (ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map) != WorkResult::Done) {
             state.SkipWithError("no map");
         }
         benchmark::ClobberMemory();
@@ -125,7 +125,8 @@ void MeshBench(benchmark::State& state) {
         state.PauseTiming();
         FreeTerrainMesh(mesh);
         state.ResumeTiming();
-        if (BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh) == 0) {
+        if (BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh) !=
+            WorkResult::Done) {
             state.SkipWithError("no mesh");
         }
         benchmark::ClobberMemory();
@@ -144,7 +145,7 @@ void NormalsBench(benchmark::State& state) {
         state.PauseTiming();
         FreeFaceNormals(mesh);
         state.ResumeTiming();
-        if (ComputeFaceNormals(mesh) == 0) {
+        if (ComputeFaceNormals(mesh) != WorkResult::Done) {
             state.SkipWithError("no normals");
         }
         benchmark::ClobberMemory();

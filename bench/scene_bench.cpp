@@ -34,8 +34,7 @@ constexpr double kMaxHeight = 10.0;
 bool MakeTerrain(int divisions, TerrainMesh& mesh) {
     const int w = divisions + 1;
     BrightnessMap map;
-    map.values = static_cast<double*>(std::malloc(sizeof(double) * w * w));
-    if (map.values == nullptr) return false;
+    if (!map.values.Allocate(static_cast<std::size_t>(w) * w)) return false;
     map.width = map.height = w;
     for (int row = 0; row < w; ++row) {
         for (int column = 0; column < w; ++column) {
@@ -44,8 +43,9 @@ bool MakeTerrain(int divisions, TerrainMesh& mesh) {
             map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
         }
     }
-    const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == 1 &&
-                       ComputeFaceNormals(mesh) == 1;
+    const bool built =
+        BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == WorkResult::Done &&
+        ComputeFaceNormals(mesh) == WorkResult::Done;
     FreeBrightnessMap(map);
     return built;
 }
@@ -64,7 +64,7 @@ void DrawTerrainPointByPoint(const TerrainMesh& mesh, const SceneStyle& style) {
         glVertex3f(corner[0], 0.0f, corner[1]);
     glEnd();
     glColor3ub(0, 255, 0);
-    WalkPolygons(mesh.faces, mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
         glBegin(polygon.count == 4 ? GL_QUADS : GL_TRIANGLES);
         std::int32_t normalFace = -1;
         for (int i = 0; i < polygon.count; ++i) {

@@ -79,7 +79,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
-    if (!ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal)) {
+    if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal) !=
+        WorkResult::Done) {
         return Fail(pictureRefusal);
     }
 
@@ -90,8 +91,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                 "« " + settings.picturePath +
                 " » n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
         }
-        document.settings.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                             picture.groundHeight, settings.exaggeration);
+        document.settings.maxHeight =
+            TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                            picture.groundHeight, settings.exaggeration);
         if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
                         std::to_string(document.settings.maxHeight));
@@ -100,9 +102,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     ShowProgress("Génération du terrain…");
     // A 16-bit picture or a model comes with its levels.
-    const bool mapMade = picture.brightness.values != nullptr ||
-                         ComputeBrightnessMap(picture.pixels, picture.pixelWidth,
-                                              picture.pixelHeight, picture.brightness);
+    const bool mapMade =
+        !picture.brightness.values.empty() ||
+        ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                             picture.brightness) == WorkResult::Done;
     const auto noMemory = [&document] {
         return Fail("Mémoire insuffisante pour le terrain de " +
                     std::to_string(document.settings.divisionsX) + " x " +
@@ -120,7 +123,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
             "il est écrit en triangles\n",
             stderr);
     }
-    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) return noMemory();
+    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
+        return noMemory();
+    }
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");

@@ -294,7 +294,7 @@ void IndexRecords(TextChunk& text, const TerrainFace* faces, std::int64_t begin,
 // A chunk's first face is even: a quad's two faces are in one chunk.
 template <typename Index>
 void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
                [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
                    IndexRecords<Index>(text, faces, begin, end, quads);
@@ -332,7 +332,7 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
     Word(writer, static_cast<std::uint32_t>(binLength));
     Word(writer, kBinChunk);
     // The points are laid out as glTF's positions already: three floats each.
-    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
+    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points.data()),
                                  layout.points * sizeof(TerrainPoint)));
     if (IsSimplified(mesh)) {
         SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);

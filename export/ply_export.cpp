@@ -56,10 +56,10 @@ int ExportPly(const TerrainMesh& mesh, bool quads, std::string& path) {
             .Integer(polygons)
             .Text("\nproperty list uchar int vertex_indices\nend_header\n");
     });
-    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points),
+    writer.Text(std::string_view(reinterpret_cast<const char*>(mesh.points.data()),
                                  static_cast<std::size_t>(mesh.pointCount) * sizeof(TerrainPoint)));
     // A chunk's first face is even: a quad's two faces are in one chunk.
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
                [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
                    WalkPolygons(

@@ -96,8 +96,8 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
 int ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
-    const TerrainPoint* const points = mesh.points;
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainPoint* const points = mesh.points.data();
+    const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
     ApplyExportName(path, ".obj");

@@ -4,14 +4,14 @@
 
 int MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
     texture = PictureTexture{};
-    if (picture.sourceBytes != nullptr) {
-        texture.gltf.bytes = picture.sourceBytes;
-        texture.gltf.size = picture.sourceSize;
+    if (!picture.sourceBytes.empty()) {
+        texture.gltf.bytes = picture.sourceBytes.data();
+        texture.gltf.size = picture.sourceBytes.size();
         texture.gltf.mimeType = picture.sourceMime;
         return 1;
     }
-    if (picture.pixels == nullptr) return 1;
-    if (!platform::EncodePng(picture.pixels, picture.pixelWidth, picture.pixelHeight,
+    if (picture.pixels.empty()) return 1;
+    if (!platform::EncodePng(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
                              texture.encoded)) {
         return 0;
     }

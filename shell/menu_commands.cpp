@@ -19,6 +19,7 @@
 #include "shell/file_choosers.h"
 #include "shell/help_text.h"
 #include "shell/main_window.h"
+#include "shell/picture_opening.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
@@ -61,10 +62,10 @@ void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
         return;
     }
     // Refused before the terrain shown is freed, as a picture that cannot be read.
-    TerrainDocument probe = document;
+    TerrainDocument probe;
+    probe.settings = document.settings;
     TakeSettings(typed, probe);
-    probe.picture = loaded;
-    const std::string refusal = BuildRefusal(probe);
+    const std::string refusal = BuildRefusal(probe.settings, loaded);
     if (!refusal.empty()) {
         ReleasePicture(loaded);
         const std::string text = refusal + ".\nL'image n'a pas été ouverte.";
@@ -75,7 +76,7 @@ void OpenPictureFile(const std::string& path, const TypedSettings& typed) {
     }
     EmptyDocument();
     TakeSettings(typed, document);
-    document.picture = loaded;
+    document.picture = std::move(loaded);
     const PictureImage& picture = document.picture;
     if (picture.georeferenced) {
         ShowTrueScale(TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
@@ -121,7 +122,8 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
 
 // The solids need cells on both axes; said before the dialog opens.
 bool SolidPossible(ExportFormat format) {
-    if (!FormatInfo(format).solid || (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
+    if (!FormatInfo(format).solid ||
+        (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
         return true;
     }
     ShowInformation(

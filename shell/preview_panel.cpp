@@ -12,7 +12,7 @@ namespace {
 void DrawPicture(Painter& painter) {
     const PictureImage& picture = document.picture;
     if (picture.pixels == nullptr) return;
-    platform::DrawPicture(painter, {0, 0, 192, 192}, picture.pixels, picture.pixelWidth,
+    platform::DrawPicture(painter, {0, 0, 192, 192}, picture.pixels.data(), picture.pixelWidth,
                           picture.pixelHeight);
 }
 

@@ -79,7 +79,7 @@ void ToggleGrid(Window& checkBox) {
     FlipMark(checkBox);
     if (document.shadedMode == 0) {
         document.shadedMode = 1;
-        if (document.terrainLoaded == 1 && !ComputeFaceNormals(document.mesh)) {
+        if (document.terrainLoaded == 1 && ComputeFaceNormals(document.mesh) != WorkResult::Done) {
             AbandonTerrainForMemory();
             if (previewPanel) platform::Repaint(*previewPanel);
         }
@@ -134,9 +134,10 @@ void ApplySettings() {
     if (!typed) return;
     if (document.terrainLoaded == 1) {
         // Refused before the terrain shown is freed, so that it stays.
-        TerrainDocument probe = document;
+        TerrainDocument probe;
+        probe.settings = document.settings;
         TakeSettings(*typed, probe);
-        const std::string refusal = BuildRefusal(probe);
+        const std::string refusal = BuildRefusal(probe.settings, document.picture);
         if (!refusal.empty()) {
             Refuse(refusal + ".");
             ShowSettingsInEffect();
@@ -231,25 +232,31 @@ void TakeSettings(const TypedSettings& typed, TerrainDocument& into) {
 }
 
 void ShowSettingsInEffect() {
-    if (heightEdit) platform::SetFieldText(*heightEdit, HeightText(document.settings.maxHeight).c_str());
+    if (heightEdit)
+        platform::SetFieldText(*heightEdit, HeightText(document.settings.maxHeight).c_str());
     ShowDivisionsInEffect();
     if (fullResolutionCheckBox)
         platform::SetChecked(*fullResolutionCheckBox, document.settings.fullResolution != 0);
-    if (errorEdit) platform::SetFieldText(*errorEdit, ErrorText(document.settings.maxError).c_str());
-    if (baseEdit) platform::SetFieldText(*baseEdit, HeightText(document.settings.baseThickness).c_str());
-    if (proportionsCheckBox) platform::SetChecked(*proportionsCheckBox, document.settings.keepAspect != 0);
+    if (errorEdit)
+        platform::SetFieldText(*errorEdit, ErrorText(document.settings.maxError).c_str());
+    if (baseEdit)
+        platform::SetFieldText(*baseEdit, HeightText(document.settings.baseThickness).c_str());
+    if (proportionsCheckBox)
+        platform::SetChecked(*proportionsCheckBox, document.settings.keepAspect != 0);
 }
 
 void ShowDivisionsInEffect() {
     if (divisionsXEdit)
-        platform::SetFieldText(*divisionsXEdit, std::to_string(document.settings.divisionsX).c_str());
+        platform::SetFieldText(*divisionsXEdit,
+                               std::to_string(document.settings.divisionsX).c_str());
     if (divisionsZEdit)
-        platform::SetFieldText(*divisionsZEdit, std::to_string(document.settings.divisionsZ).c_str());
+        platform::SetFieldText(*divisionsZEdit,
+                               std::to_string(document.settings.divisionsZ).c_str());
 }
 
 void TellWhenQuadsDoNotApply() {
-    const bool ignored =
-        document.terrainLoaded == 1 && document.settings.quadMode != 0 && IsSimplified(document.mesh);
+    const bool ignored = document.terrainLoaded == 1 && document.settings.quadMode != 0 &&
+                         IsSimplified(document.mesh);
     if (ignored && !quadsIgnoredTold) {
         platform::ShowMessage(
             "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "

@@ -38,35 +38,37 @@ void AbandonTerrainForMemory() {
                    std::to_string(document.settings.divisionsZ) + " divisions");
 }
 
-std::string BuildRefusal(TerrainDocument probe) { return RecipeRefusal(DocumentRecipe(probe)); }
+std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture) {
+    return RecipeRefusal(SettingsRecipe(settings, picture));
+}
 
-int BuildTerrain() {
+bool BuildTerrain() {
     PictureImage& picture = document.picture;
     // Made once a picture: every rebuild samples the same map. A 16-bit
     // picture or a model comes with its levels.
-    if (picture.brightness.values == nullptr &&
-        !ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                              picture.brightness)) {
+    if (picture.brightness.values.empty() &&
+        ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                             picture.brightness) != WorkResult::Done) {
         AbandonTerrainForMemory();
-        return 0;
+        return false;
     }
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (document.settings.fullResolution != 0) ShowDivisionsInEffect();
     const std::string refusal = RecipeRefusal(recipe);
     if (!refusal.empty()) {
         AbandonTerrain(refusal);
-        return 0;
+        return false;
     }
-    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) {
+    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
         AbandonTerrainForMemory();
-        return 0;
+        return false;
     }
     if (document.shadedMode == 1) {
         FreeFaceNormals(document.mesh);
-        if (!ComputeFaceNormals(document.mesh)) {
+        if (ComputeFaceNormals(document.mesh) != WorkResult::Done) {
             AbandonTerrainForMemory();
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }

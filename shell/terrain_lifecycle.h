@@ -15,16 +15,16 @@ void EmptyDocument();
 // says so.
 void AbandonTerrainForMemory();
 
-// Why the terrain of probe's settings over probe's picture cannot be built,
-// in French, or empty. probe is a copy, so that the settings are judged
-// before anything shown is freed; its picture's map need not be made yet.
-std::string BuildRefusal(TerrainDocument probe);
+// Why the terrain of settings over picture cannot be built, in French, or
+// empty; judged before anything shown is freed. The picture's map need not
+// be made yet.
+std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture);
 
 // The picture's brightness map if it has none yet, the mesh from it with the
 // applied parameters (the mesh arrays must be gone), then in lit mode the
 // face normals, freed first if any are left from the previous mesh. With
 // full resolution the document's divisions, and the fields, become the
-// picture's. Returns 1, or 0 after AbandonTerrainForMemory (or, for settings
+// picture's. Returns true, or false after AbandonTerrainForMemory (or, for settings
 // that BuildRefusal would have refused, after the same with its reason).
 // Leaves terrainLoaded to the caller.
-int BuildTerrain();
+bool BuildTerrain();

@@ -1,8 +1,6 @@
 #include "terrain/face_normals.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_document.h"
@@ -22,26 +20,30 @@ FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainP
 
 }  // namespace
 
-int ComputeFaceNormals(TerrainMesh& mesh) {
-    auto* const normals = static_cast<FaceNormal*>(std::malloc(
-        std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount) * sizeof(FaceNormal))));
-    mesh.normals = normals;
-    if (normals == nullptr) {
-        return 0;
+WorkResult ComputeFaceNormals(TerrainMesh& mesh, WorkProgress* progress) {
+    if (!mesh.normals.Allocate(static_cast<std::size_t>(mesh.faceCount))) {
+        return WorkResult::NoMemory;
     }
-    const TerrainPoint* const points = mesh.points;
-    const TerrainFace* const faces = mesh.faces;
+    FaceNormal* const normals = mesh.normals.data();
+    const TerrainPoint* const points = mesh.points.data();
+    const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t faceCount = mesh.faceCount;
-    ForEachRange(faceCount, kFaceGrain, [=](std::int64_t begin, std::int64_t end) {
-        for (std::int64_t f = begin; f < end; ++f) {
-            const TerrainFace& face = faces[f];
-            normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
-        }
-    });
-    return 1;
+    BeginPhase(progress, "Normales", faceCount);
+    const bool whole = ForEachRange(
+        faceCount, kFaceGrain,
+        [=](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t f = begin; f < end; ++f) {
+                const TerrainFace& face = faces[f];
+                normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
+            }
+        },
+        progress);
+    if (!whole) {
+        mesh.normals.Reset();
+        return WorkResult::Stopped;
+    }
+    FinishPhase(progress);
+    return WorkResult::Done;
 }
 
-void FreeFaceNormals(TerrainMesh& mesh) {
-    std::free(mesh.normals);
-    mesh.normals = nullptr;
-}
+void FreeFaceNormals(TerrainMesh& mesh) { mesh.normals.Reset(); }

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
-// Allocates and fills mesh.normals from the points and faces, on every core
-// the process may use; the array must not exist. Returns 1, or 0 when it
-// cannot be allocated.
-int ComputeFaceNormals(TerrainMesh& mesh);
+// Replaces mesh.normals with one per face, from the points and faces, on
+// every core the process may use, in the phase "Normales" of progress.
+// Returns Done; NoMemory when the array cannot be allocated, Stopped when
+// progress asked to stop: mesh.normals is then empty.
+WorkResult ComputeFaceNormals(TerrainMesh& mesh, WorkProgress* progress = nullptr);
 
 // Releases mesh.normals.
 void FreeFaceNormals(TerrainMesh& mesh);

@@ -66,7 +66,8 @@ bool TextureReady(const TerrainDocument& document) {
     if (textureBuild != document.mesh.build) {
         DeleteTerrainTexture(texture);
         const PictureImage& picture = document.picture;
-        texture = MakeTerrainTexture(picture.pixels, picture.pixelWidth, picture.pixelHeight);
+        texture =
+            MakeTerrainTexture(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight);
         textureBuild = document.mesh.build;
     }
     if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
@@ -75,8 +76,8 @@ bool TextureReady(const TerrainDocument& document) {
 
 void DrawFrame() {
     const TerrainDocument& document = *shown;
-    SceneStyle style{document.shadedMode == 1, document.settings.quadMode != 0, document.rotationDegrees,
-                     camera, false};
+    SceneStyle style{document.shadedMode == 1, document.settings.quadMode != 0,
+                     document.rotationDegrees, camera, false};
     const bool terrain = TerrainShown(document);
     // A simplified terrain's arrays are the same with quads or without: not
     // made again when "Rectangles" changes.
@@ -90,11 +91,11 @@ void DrawFrame() {
             // The flat grid only stands for a terrain: finer than a dense
             // grid may be (a simplified one's divisions) it would only cost
             // memory.
-            arrays = terrain
-                         ? BuildTerrainArrays(document.mesh, document.settings.divisionsX,
-                                              document.settings.divisionsZ, key.look)
-                         : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
-                                           std::min(document.settings.divisionsZ, kMaxDivisions), key.look);
+            arrays = terrain ? BuildTerrainArrays(document.mesh, document.settings.divisionsX,
+                                                  document.settings.divisionsZ, key.look)
+                             : BuildGridArrays(
+                                   std::min(document.settings.divisionsX, kMaxDivisions),
+                                   std::min(document.settings.divisionsZ, kMaxDivisions), key.look);
         } catch (const std::bad_alloc&) {
             arrays = SceneArrays{};  // the base square alone
         }

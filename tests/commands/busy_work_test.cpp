@@ -54,12 +54,15 @@ struct Snapshot {
 };
 
 Snapshot Take() {
-    return {document.terrainLoaded,  document.mesh.points,      document.mesh.normals,
-            document.picture.pixels, document.rotationDegrees,  document.settings.quadMode,
-            document.shadedMode,     gridCheckBox->checked,     quadsCheckBox->checked,
-            document.settings.maxHeight,      document.settings.divisionsX,       document.settings.divisionsZ,
-            doubles::dialogs.size(), doubles::boxes.size(),     doubles::QuitCalled(),
-            PlacementOf(glView),     PlacementOf(previewPanel), PlacementOf(settingsPanel)};
+    return {document.terrainLoaded,       document.mesh.points.data(),
+            document.mesh.normals.data(), document.picture.pixels.data(),
+            document.rotationDegrees,     document.settings.quadMode,
+            document.shadedMode,          gridCheckBox->checked,
+            quadsCheckBox->checked,       document.settings.maxHeight,
+            document.settings.divisionsX, document.settings.divisionsZ,
+            doubles::dialogs.size(),      doubles::boxes.size(),
+            doubles::QuitCalled(),        PlacementOf(glView),
+            PlacementOf(previewPanel),    PlacementOf(settingsPanel)};
 }
 
 int boxesSeen = 0;

@@ -133,7 +133,7 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
         ASSERT_EQ(document.terrainLoaded, 1);
         EXPECT_EQ(document.mesh.pointCount, 121);
         EXPECT_EQ(document.mesh.faceCount, 200);
-        EXPECT_EQ(document.mesh.normals, nullptr);
+        EXPECT_EQ(document.mesh.normals.data(), nullptr);
         EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
         EXPECT_EQ(imageDialog.path, picture.string());
         EXPECT_TRUE(doubles::boxes.empty());
@@ -184,7 +184,7 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
         EXPECT_EQ(document.mesh.pointCount, 31 * 3);
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
 
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         doubles::Type(*heightEdit, "haut");
         const std::size_t dialogs = doubles::dialogs.size();
         OpenPicture(UniformPicture("light.bmp", 255));
@@ -194,7 +194,7 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
                   "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::dialogs.size(), dialogs) << "no dialog for a picture not built";
         EXPECT_EQ(heightEdit->text, "50");
-        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.mesh.points.data(), points);
         doubles::dialogAnswers.clear();
     });
 }
@@ -203,10 +203,10 @@ TEST_F(MenuCommands, OpenInLitModeComputesTheNormals) {
     Run([&] {
         Press(gridCheckBox);
         ASSERT_EQ(document.shadedMode, 1);
-        EXPECT_EQ(document.mesh.normals, nullptr);
+        EXPECT_EQ(document.mesh.normals.data(), nullptr);
         OpenPicture(HalfWhitePicture());
         ASSERT_EQ(document.terrainLoaded, 1);
-        EXPECT_NE(document.mesh.normals, nullptr);
+        EXPECT_NE(document.mesh.normals.data(), nullptr);
     });
 }
 
@@ -235,8 +235,8 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                     Choose(ID_FILE_NEW);
                 }
                 ASSERT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
-                const TerrainPoint* points = document.mesh.points;
-                const std::uint8_t* pixels = document.picture.pixels;
+                const TerrainPoint* points = document.mesh.points.data();
+                const std::uint8_t* pixels = document.picture.pixels.data();
                 const std::vector<std::uint8_t> shown = ShownFrame();
                 doubles::boxes.clear();
                 const int viewPaints = View().paints;
@@ -248,8 +248,8 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                 EXPECT_FALSE(doubles::boxes[0].hasCaption);
                 EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
                 EXPECT_EQ(document.terrainLoaded, loadedBefore ? 1 : 0);
-                EXPECT_EQ(document.mesh.points, points);
-                EXPECT_EQ(document.picture.pixels, pixels);
+                EXPECT_EQ(document.mesh.points.data(), points);
+                EXPECT_EQ(document.picture.pixels.data(), pixels);
                 EXPECT_EQ(View().paints, viewPaints + 1);
                 EXPECT_EQ(ShownFrame(), shown);
                 doubles::DispatchPaints();
@@ -464,12 +464,12 @@ TEST_F(MenuCommands, ASolidWithoutCellsIsRefusedBeforeTheDialog) {
 TEST_F(MenuCommands, ExportCancelledWritesNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         for (const ExportCase& c : kExports) {
             AnswerCancel();
             ChooseOnly(c.id);
             EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.mesh.points, points);
+            EXPECT_EQ(document.mesh.points.data(), points);
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
         }
@@ -531,7 +531,7 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
             EXPECT_EQ(box.icon, BoxIcon::Error);
             EXPECT_EQ(loadedWhileBoxOpen, 1);
             EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_NE(document.mesh.points, nullptr);
+            EXPECT_NE(document.mesh.points.data(), nullptr);
         }
         doubles::whileBoxOpen = nullptr;
     });

@@ -114,7 +114,7 @@ TEST_F(SettingsPanel, TwentyFourRotationsComeBackToTheStartView) {
 TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         const std::vector<std::uint8_t> triangles = ShownFrame();
         for (int click = 1; click <= 3; ++click) {
             SCOPED_TRACE(click);
@@ -124,7 +124,7 @@ TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
             // The cells' diagonals come and go.
             EXPECT_EQ(ShownFrame() == triangles, click % 2 == 0);
         }
-        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.mesh.points.data(), points);
         EXPECT_EQ(document.terrainLoaded, 1);
     });
 }
@@ -145,7 +145,7 @@ TEST_F(SettingsPanel, GrilleComputesAndFreesTheNormalsOnlyWithATerrain) {
             Press(gridCheckBox);
             EXPECT_EQ(document.shadedMode, 0);
             EXPECT_TRUE(gridCheckBox->checked);
-            EXPECT_EQ(document.mesh.normals, nullptr);
+            EXPECT_EQ(document.mesh.normals.data(), nullptr);
             EXPECT_EQ(document.terrainLoaded, loaded ? 1 : 0);
             EXPECT_EQ(ShownFrame(), wireframe);
         }
@@ -236,7 +236,7 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
     Run([&] {
         OpenPicture(HalfWhitePicture());
         PressUpdate("7,5", "3", "2");
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         const std::vector<std::uint8_t> shown = ShownFrame();
         const std::string kept = "\nLes paramètres précédents sont conservés.";
         const std::string notFinite =
@@ -286,7 +286,7 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             EXPECT_EQ(document.settings.divisionsZ, 2);
             EXPECT_EQ(document.settings.keepAspect, 0);
             EXPECT_EQ(document.terrainLoaded, 1);
-            EXPECT_EQ(document.mesh.points, points) << "nothing built";
+            EXPECT_EQ(document.mesh.points.data(), points) << "nothing built";
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
             EXPECT_EQ(ShownFrame(), shown);
             // The controls show the settings in effect again.

@@ -62,12 +62,12 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
     Run([&] {
         OpenPicture(hill);
         ASSERT_EQ(document.mesh.faceCount, 200);
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         Press(fullResolutionCheckBox);
         doubles::Paste(*errorEdit, "1");
         EXPECT_TRUE(fullResolutionCheckBox->checked);
         EXPECT_EQ(document.settings.fullResolution, 0);
-        EXPECT_EQ(document.mesh.points, points) << "nothing built before Mise à jour";
+        EXPECT_EQ(document.mesh.points.data(), points) << "nothing built before Mise à jour";
 
         // Divisions typed are not read with full resolution, whatever they hold.
         doubles::Paste(*divisionsXEdit, "99999");
@@ -144,14 +144,14 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         // Mise à jour: the terrain and the settings stay.
         OpenPicture(wide);
         ASSERT_EQ(document.terrainLoaded, 1);
-        const TerrainPoint* points = document.mesh.points;
+        const TerrainPoint* points = document.mesh.points.data();
         Press(fullResolutionCheckBox);
         Press(updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
         EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.mesh.points.data(), points);
         EXPECT_EQ(document.settings.fullResolution, 0);
         EXPECT_FALSE(fullResolutionCheckBox->checked);
         EXPECT_EQ(divisionsXEdit->text, "10");
@@ -161,13 +161,13 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         OpenPicture(HalfWhitePicture());
         Press(fullResolutionCheckBox);
         Press(updateButton);
-        points = document.mesh.points;
+        points = document.mesh.points.data();
         OpenPicture(wide);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "L'image n'a pas été ouverte.");
         EXPECT_EQ(doubles::boxes[0].caption, "Erreur");
         EXPECT_EQ(document.terrainLoaded, 1);
-        EXPECT_EQ(document.mesh.points, points);
+        EXPECT_EQ(document.mesh.points.data(), points);
         EXPECT_EQ(document.picture.pixelWidth, 4);
 
         // Simplified, the same grid is built.

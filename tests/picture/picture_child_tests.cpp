@@ -14,6 +14,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_loading.h"
+#include "shell/picture_opening.h"
 #include "tests/picture/picture_fixtures.h"
 #include "tests/support/sanitizers.h"
 

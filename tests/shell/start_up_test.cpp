@@ -193,9 +193,9 @@ TEST_F(ShellTest, LeavingWithATerrainEmptiesTheDocument) {
         0);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(document.terrainLoaded, 0);
-    EXPECT_EQ(document.mesh.points, nullptr);
-    EXPECT_EQ(document.mesh.faces, nullptr);
-    EXPECT_EQ(document.mesh.normals, nullptr);
-    EXPECT_EQ(document.picture.pixels, nullptr);
-    EXPECT_EQ(document.picture.brightness.values, nullptr);
+    EXPECT_EQ(document.mesh.points.data(), nullptr);
+    EXPECT_EQ(document.mesh.faces.data(), nullptr);
+    EXPECT_EQ(document.mesh.normals.data(), nullptr);
+    EXPECT_EQ(document.picture.pixels.data(), nullptr);
+    EXPECT_EQ(document.picture.brightness.values.data(), nullptr);
 }

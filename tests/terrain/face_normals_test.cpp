@@ -26,7 +26,7 @@ protected:
                int divisionsZ, double maxHeight) {
         Release();
         map = MapOfColours(width, height, colours);
-        ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), 1);
+        ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), WorkResult::Done);
     }
 
     BrightnessMap map;
@@ -41,7 +41,7 @@ TEST_F(FaceNormalsTest, LevelTerrainPointsStraightUp) {
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(
             Build(6, 5, std::vector<std::uint32_t>(30, c.colour), 4, 3, c.maxHeight));
-        ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+        ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
         for (int f = 0; f < mesh.faceCount; ++f) {
             const FaceNormal& n = mesh.normals[f];
             EXPECT_EQ(n.x, 0.0f) << f;  // either sign of zero
@@ -59,7 +59,7 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
         EXPECT_EQ(mesh.points[i].y, expected[i].y);
         EXPECT_EQ(mesh.points[i].z, expected[i].z);
     }
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+    ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
     const FaceNormal& tilted = mesh.normals[0];
     EXPECT_EQ(tilted.x, 0.09901475f);
     EXPECT_EQ(tilted.y, 0.99014753f);
@@ -73,7 +73,7 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
 // A height near the float limit: the cross products pass it as floats.
 TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
     ASSERT_NO_FATAL_FAILURE(Build(2, 2, {0xffffff, 0, 0, 0}, 1, 1, 3e38));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+    ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
     const FaceNormal& tilted = mesh.normals[0];  // away from the raised corner
     EXPECT_FLOAT_EQ(tilted.x, 0.70710677f);
     EXPECT_TRUE(tilted.y > 0.0f && tilted.y < 1e-30f) << tilted.y;
@@ -86,8 +86,8 @@ TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
 
 TEST_F(FaceNormalsTest, MeshWithoutFacesGivesAnEmptyArray) {
     ASSERT_NO_FATAL_FAILURE(Build(3, 3, {}, 0, 5, 10.0));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    EXPECT_NE(mesh.normals, nullptr);
+    ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
+    EXPECT_NE(mesh.normals.data(), nullptr);
 }
 
 TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
@@ -96,10 +96,10 @@ TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
         pixels.push_back(GreyOfSum(i * 97 % 766));
     }
     ASSERT_NO_FATAL_FAILURE(Build(8, 8, pixels, 5, 6, 30.0));
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
-    const std::vector<FaceNormal> first(mesh.normals, mesh.normals + mesh.faceCount);
+    ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
+    const std::vector<FaceNormal> first(mesh.normals.data(), mesh.normals.data() + mesh.faceCount);
     FreeFaceNormals(mesh);
-    ASSERT_EQ(ComputeFaceNormals(mesh), 1);
+    ASSERT_EQ(ComputeFaceNormals(mesh), WorkResult::Done);
     for (int f = 0; f < mesh.faceCount; ++f) {
         EXPECT_EQ(mesh.normals[f].x, first[f].x);
         EXPECT_EQ(mesh.normals[f].y, first[f].y);
@@ -115,14 +115,14 @@ TEST_F(FaceNormalsTest, FaceWithoutAreaGetsTheLevelNormal) {
     TerrainPoint points[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 1, 1}}};
     TerrainMesh flat;
-    flat.points = points;
-    flat.faces = faces;
+    ASSERT_TRUE(flat.points.Assign(points, 3));
+    ASSERT_TRUE(flat.faces.Assign(faces, 2));
     flat.pointCount = 3;
     flat.faceCount = 2;
-    ASSERT_EQ(ComputeFaceNormals(flat), 1);
-    const std::vector<FaceNormal> normals(flat.normals, flat.normals + 2);
+    ASSERT_EQ(ComputeFaceNormals(flat), WorkResult::Done);
+    const std::vector<FaceNormal> normals(flat.normals.data(), flat.normals.data() + 2);
     FreeFaceNormals(flat);
-    EXPECT_EQ(flat.normals, nullptr);
+    EXPECT_EQ(flat.normals.data(), nullptr);
     for (int f = 0; f < 2; ++f) {
         EXPECT_EQ(normals[f].x, 0.0f);
         EXPECT_EQ(normals[f].y, 1.0f);
