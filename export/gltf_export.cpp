@@ -12,6 +12,7 @@
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
+#include "terrain/heap_array.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/vertex_normals.h"
 
@@ -317,10 +318,9 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
         IsSimplified(mesh)
             ? 1
             : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
-    auto* scratch = static_cast<FaceNormal*>(std::malloc(2 * blockPoints * sizeof(FaceNormal)));
+    HeapArray<FaceNormal> scratch;
     TextWriter writer;
-    if (scratch == nullptr || writer.Open(path) == 0) {
-        std::free(scratch);
+    if (!scratch.Allocate(2 * blockPoints) || writer.Open(path) == 0) {
         return 0;
     }
     Word(writer, kGlbMagic);
@@ -337,9 +337,9 @@ int ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t di
     if (IsSimplified(mesh)) {
         SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);
     } else {
-        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch);
+        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch.data());
     }
-    std::free(scratch);
+    scratch.Reset();
     if (layout.indexSize == 2) {
         Indices<std::uint16_t>(writer, mesh, quads);
     } else if (layout.indexSize == 4) {
