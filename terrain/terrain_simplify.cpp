@@ -172,6 +172,7 @@ public:
     Simplifier(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ)
         : map_(map), dx_(divisionsX), dz_(divisionsZ) {}
 
+    // Inserts points until limits are met; false when progress asked to stop.
     bool Run(SimplifyLimits limits, double& reached, WorkProgress* progress);
     bool Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh) const;
 
