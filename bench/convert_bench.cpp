@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     // The yardstick, once on each: it takes seconds.
     BrightnessMap map;
     TerrainMesh mesh;
-    if (!ComputeBrightnessMap(pixels.data(), kSide, kSide, map) ||
-        !BuildTerrainMesh(map, kDivisions, kDivisions, 10.0, mesh)) {
+    if (ComputeBrightnessMap(pixels.data(), kSide, kSide, map) != WorkResult::Done ||
+        BuildTerrainMesh(map, kDivisions, kDivisions, 10.0, mesh) != WorkResult::Done) {
         Fail("no mesh for the fprintf writer");
     }
     double fprintfTimes[2] = {0.0, 0.0};

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
     PictureImage image;
     start = std::chrono::steady_clock::now();
-    if (!LoadPicture(image, model.c_str())) return 1;
+    std::string refusal;
+    if (ReadPictureFile(image, model.c_str(), refusal) != WorkResult::Done) return 1;
     const double readSeconds = Seconds(start);
     ReleasePicture(image);
 

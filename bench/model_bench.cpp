@@ -99,7 +99,7 @@ void MapBench(benchmark::State& state) {
         state.PauseTiming();
         FreeBrightnessMap(map);
         state.ResumeTiming();
-        if (ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map) == 0) {
+        if (ComputeBrightnessMap(pixels, kPictureSize, kPictureSize, map) != WorkResult::Done) {
             state.SkipWithError("no map");
         }
         benchmark::ClobberMemory();
@@ -126,7 +126,8 @@ void MeshBench(benchmark::State& state) {
         state.PauseTiming();
         FreeTerrainMesh(mesh);
         state.ResumeTiming();
-        if (BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh) == 0) {
+        if (BuildTerrainMesh(pictureMap, kDivisions, kDivisions, kMaxHeight, mesh) !=
+            WorkResult::Done) {
             state.SkipWithError("no mesh");
         }
         benchmark::ClobberMemory();
@@ -142,14 +143,14 @@ void MeshBench(benchmark::State& state) {
 void NormalsBench(benchmark::State& state) {
     EnsureMesh();
     for (auto _ : state) {
-        std::unique_ptr<FaceNormal[]> normals = ComputeFaceNormals(mesh);
-        if (normals == nullptr) {
+        HeapArray<FaceNormal> normals;
+        if (ComputeFaceNormals(mesh, normals) != WorkResult::Done) {
             state.SkipWithError("no normals");
         }
         benchmark::ClobberMemory();
         // Freed outside the time, as before the next is made.
         state.PauseTiming();
-        normals.reset();
+        normals.Reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);

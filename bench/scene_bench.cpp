@@ -32,11 +32,10 @@ constexpr double kMaxHeight = 10.0;
 
 // A rolling terrain built as the program builds it, from a map of one value
 // per point, with its normals.
-bool MakeTerrain(int divisions, TerrainMesh& mesh, std::unique_ptr<FaceNormal[]>& normals) {
+bool MakeTerrain(int divisions, TerrainMesh& mesh, HeapArray<FaceNormal>& normals) {
     const int w = divisions + 1;
     BrightnessMap map;
-    map.values = static_cast<double*>(std::malloc(sizeof(double) * w * w));
-    if (map.values == nullptr) return false;
+    if (!map.values.Allocate(static_cast<std::size_t>(w) * w)) return false;
     map.width = map.height = w;
     for (int row = 0; row < w; ++row) {
         for (int column = 0; column < w; ++column) {
@@ -45,8 +44,8 @@ bool MakeTerrain(int divisions, TerrainMesh& mesh, std::unique_ptr<FaceNormal[]>
             map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
         }
     }
-    const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == 1 &&
-                       (normals = ComputeFaceNormals(mesh)) != nullptr;
+    const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == WorkResult::Done &&
+                       ComputeFaceNormals(mesh, normals) == WorkResult::Done;
     FreeBrightnessMap(map);
     return built;
 }
@@ -66,7 +65,7 @@ void DrawTerrainPointByPoint(const TerrainMesh& mesh, const FaceNormal* normals,
         glVertex3f(corner[0], 0.0f, corner[1]);
     glEnd();
     glColor3ub(0, 255, 0);
-    WalkPolygons(mesh.faces, mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
         glBegin(polygon.count == 4 ? GL_QUADS : GL_TRIANGLES);
         std::int32_t normalFace = -1;
         for (int i = 0; i < polygon.count; ++i) {
@@ -117,7 +116,7 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return buffer_; }
 
     TerrainMesh mesh;
-    std::unique_ptr<FaceNormal[]> normals;
+    HeapArray<FaceNormal> normals;
 
 private:
     std::vector<std::uint8_t> buffer_;
@@ -147,17 +146,17 @@ void BM_Frame(benchmark::State& state) {
     double yardstick = 0.0;
     for (int i = 0; i < kYardstickFrames; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        DrawTerrainPointByPoint(scene.mesh, scene.normals.get(), style);
+        DrawTerrainPointByPoint(scene.mesh, scene.normals.data(), style);
         glFinish();
         yardstick += Milliseconds(std::chrono::steady_clock::now() - start);
     }
     before = scene.pixels();
     const SceneArrays arrays =
-        BuildTerrainArrays(scene.mesh, scene.normals.get(), divisions, divisions, LookOf(style));
-    DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
+        BuildTerrainArrays(scene.mesh, scene.normals.data(), divisions, divisions, LookOf(style));
+    DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
+        DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
         glFinish();
     }
     const double frame =
@@ -182,7 +181,7 @@ void BM_OrbitDrag(benchmark::State& state) {
     if (!scene.ok()) return;
     const bool lit = state.range(1) == 1;
     ApplyShadingMode(lit);
-    const SceneArrays arrays = BuildTerrainArrays(scene.mesh, scene.normals.get(), divisions,
+    const SceneArrays arrays = BuildTerrainArrays(scene.mesh, scene.normals.data(), divisions,
                                                   divisions, ArrayLook{lit, false, false});
     ViewPose pose;
     Gesture gesture =
@@ -194,7 +193,7 @@ void BM_OrbitDrag(benchmark::State& state) {
         if (y > 300 || y < 100) step = -step;
         gesture = Follow(gesture, platform::MouseMoved{x, y}, pose, kHeight);
         const SceneStyle style{lit, false, pose.rotationDegrees, pose.camera};
-        DrawTerrainFrame(scene.mesh, scene.normals.get(), arrays, style);
+        DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
         glFinish();
     }
     state.counters["frames_per_second"] =

@@ -107,7 +107,10 @@ bool ReadPgm(const char* path, std::vector<double>& levels) {
 
 // Simplifies levels to each target five times: the median time.
 void Measure(const char* name, std::vector<double>& levels) {
-    const BrightnessMap map{levels.data(), kSide, kSide};
+    BrightnessMap map;
+    if (!map.values.Assign(levels.data(), levels.size())) return;
+    map.width = kSide;
+    map.height = kSide;
     std::printf("%s, %d x %d at %d x %d divisions:\n", name, kSide, kSide, kSide - 1, kSide - 1);
     struct Target {
         double error;

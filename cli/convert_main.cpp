@@ -70,7 +70,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
-    if (!ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal)) {
+    if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal) !=
+        WorkResult::Done) {
         return Fail(pictureRefusal);
     }
 
@@ -92,9 +93,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     ShowProgress("Génération du terrain…");
     // A 16-bit picture or a model comes with its levels.
-    const bool mapMade = picture.brightness.values != nullptr ||
-                         ComputeBrightnessMap(picture.pixels, picture.pixelWidth,
-                                              picture.pixelHeight, picture.brightness);
+    const bool mapMade =
+        !picture.brightness.values.empty() ||
+        ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                             picture.brightness) == WorkResult::Done;
     const auto noMemory = [&document] {
         return Fail("Mémoire insuffisante pour le terrain de " +
                     std::to_string(document.settings.divisionsX) + " x " +
@@ -112,7 +114,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
             "il est écrit en triangles\n",
             stderr);
     }
-    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) return noMemory();
+    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
+        return noMemory();
+    }
 
     std::string path = settings.outputPath;
     ShowProgress("Écriture de « " + path + " »…");

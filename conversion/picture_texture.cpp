@@ -4,15 +4,15 @@
 
 bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
     texture = PictureTexture{};
-    if (picture.sourceBytes != nullptr) {
-        texture.gltf.bytes = picture.sourceBytes;
-        texture.gltf.size = picture.sourceSize;
+    if (!picture.sourceBytes.empty()) {
+        texture.gltf.bytes = picture.sourceBytes.data();
+        texture.gltf.size = picture.sourceBytes.size();
         texture.gltf.mimeType = picture.sourceMime;
         return true;
     }
-    if (picture.pixels == nullptr) return true;
-    if (platform::EncodePng(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                            texture.encoded) == 0) {
+    if (picture.pixels.empty()) return true;
+    if (!platform::EncodePng(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                             texture.encoded)) {
         return false;
     }
     texture.gltf.bytes = texture.encoded.data();

@@ -45,8 +45,8 @@ WriteResult ExportAnim8or(const TerrainMesh& mesh, bool quads, std::string& path
                           WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
-    const TerrainPoint* const points = mesh.points;
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainPoint* const points = mesh.points.data();
+    const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
     ApplyExportName(path, FormatInfo(ExportFormat::Anim8or).extension);

@@ -13,6 +13,7 @@
 #include "export/export_naming.h"
 #include "export/text_writer.h"
 #include "terrain/face_walk.h"
+#include "terrain/heap_array.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/vertex_normals.h"
 
@@ -299,7 +300,7 @@ void IndexRecords(TextChunk& text, const TerrainFace* faces, std::int64_t begin,
 // A chunk's first face is even: a quad's two faces are in one chunk.
 template <typename Index>
 void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
                [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
                    IndexRecords<Index>(text, faces, begin, end, quads);
@@ -323,13 +324,12 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
         IsSimplified(mesh)
             ? 1
             : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
-    auto* scratch = static_cast<FaceNormal*>(std::malloc(2 * blockPoints * sizeof(FaceNormal)));
+    HeapArray<FaceNormal> scratch;
     TextWriter writer;
-    if (scratch == nullptr) return WriteResult::Failure(0);
+    if (!scratch.Allocate(2 * blockPoints)) return WriteResult::Failure(0);
     if (WriteResult opened =
             writer.Open(path, progress, 3 * std::int64_t{mesh.pointCount} + mesh.faceCount);
         !opened.Ok()) {
-        std::free(scratch);
         return opened;
     }
     Word(writer, kGlbMagic);
@@ -341,13 +341,13 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     Word(writer, static_cast<std::uint32_t>(binLength));
     Word(writer, kBinChunk);
     // The points are laid out as glTF's positions already: three floats each.
-    writer.Items(mesh.points, mesh.pointCount, sizeof(TerrainPoint));
+    writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
     if (IsSimplified(mesh)) {
         SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);
     } else {
-        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch);
+        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch.data());
     }
-    std::free(scratch);
+    scratch.Reset();
     if (layout.indexSize == 2) {
         Indices<std::uint16_t>(writer, mesh, quads);
     } else if (layout.indexSize == 4) {

@@ -60,9 +60,9 @@ WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
             .Integer(polygons)
             .Text("\nproperty list uchar int vertex_indices\nend_header\n");
     });
-    writer.Items(mesh.points, mesh.pointCount, sizeof(TerrainPoint));
+    writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
     // A chunk's first face is even: a quad's two faces are in one chunk.
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
                [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
                    WalkPolygons(

@@ -44,8 +44,8 @@ WriteResult ExportVideoscape(const TerrainMesh& mesh, bool quads, std::string& p
                              WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
-    const TerrainPoint* const points = mesh.points;
-    const TerrainFace* const faces = mesh.faces;
+    const TerrainPoint* const points = mesh.points.data();
+    const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t pointCount = mesh.pointCount;
     const std::int32_t faceCount = mesh.faceCount;
     ApplyExportName(path, FormatInfo(ExportFormat::Videoscape).extension);

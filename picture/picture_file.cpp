@@ -45,21 +45,21 @@ int OpenPictureFile(const char* path, struct stat& status, std::string& message)
     return -1;
 }
 
-int ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
-                  std::string& message) {
+bool ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
+                   std::string& message) {
     for (std::size_t done = 0; done < count;) {
         const ssize_t got = read(file, into + done, count - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
-            return 0;
+            return false;
         }
         if (got == 0) {
             message = "Impossible de lire " + Named(path) +
                       " : le fichier est plus court que sa taille annoncée";
-            return 0;
+            return false;
         }
         done += static_cast<std::size_t>(got);
     }
-    return 1;
+    return true;
 }

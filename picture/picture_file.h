@@ -18,6 +18,6 @@ int OpenPictureFile(const char* path, struct stat& status, std::string& message)
 
 // Exactly count bytes from where file stands, read as many times as the
 // system needs (one read stops short of 2 GiB, a pipe gives what it holds).
-// 1, or 0 with the reason in message.
-int ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
-                  std::string& message);
+// True, or false with the reason in message.
+bool ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t count,
+                   std::string& message);

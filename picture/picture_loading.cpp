@@ -7,22 +7,21 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "picture/jpeg_layout.h"
 #include "picture/picture_file.h"
 #include "picture/raster_loading.h"
-#include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/raster_file.h"
 #include "platform/screen.h"
 #include "terrain/brightness_map.h"
 
 namespace {
+
+const char* const kPicturePhase = "Lecture de l'image";
 
 // Enough for the header of every accepted format but TIFF, whose directory
 // may lie anywhere (the raster reader measures TIFF first).
@@ -87,22 +86,19 @@ bool AcceptPixelSize(const char* path, int width, int height, std::string& messa
     return false;
 }
 
-struct FreeBytes {
-    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-};
-using Bytes = std::unique_ptr<std::uint8_t, FreeBytes>;
+using Bytes = HeapArray<std::uint8_t>;
 
 // The whole file, asked for only once its header has been accepted.
 Bytes ReadWholeFile(int file, const char* path, std::size_t size, std::string& message) {
-    Bytes bytes(static_cast<std::uint8_t*>(std::malloc(size)));
-    if (!bytes) {
+    Bytes bytes;
+    if (!bytes.Allocate(size)) {
         message = "Mémoire insuffisante pour lire " + Named(path) + " : le fichier fait " +
                   std::to_string(size) + " octets";
     } else if (lseek(file, 0, SEEK_SET) != 0) {
         message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
-        bytes.reset();
-    } else if (!ReadFileBytes(file, path, bytes.get(), size, message)) {
-        bytes.reset();
+        bytes.Reset();
+    } else if (!ReadFileBytes(file, path, bytes.data(), size, message)) {
+        bytes.Reset();
     }
     return bytes;
 }
@@ -137,20 +133,23 @@ const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
 
 // The picture decoder's road: 8 bits a sample, the map made later from the
 // pixels. The format and the size come from the header alone; the whole
-// file is read only once they are accepted.
-int LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
-                       std::string& message) {
+// file is read only once they are accepted. Its phase counts the reading and
+// the decoding.
+WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
+                              std::string& message, WorkProgress* progress) {
+    constexpr WorkResult kRefused = WorkResult::Refused;
+    BeginPhase(progress, kPicturePhase, 2);
     std::vector<std::uint8_t> header(std::min(fileSize, kHeaderBytes));
-    if (!ReadFileBytes(file, path, header.data(), header.size(), message)) return 0;
+    if (!ReadFileBytes(file, path, header.data(), header.size(), message)) return kRefused;
     const std::string format = platform::PictureFormatName(header.data(), header.size());
     if (format.empty()) {
         message = NoPicture(path);
-        return 0;
+        return kRefused;
     }
     if (!SizedByHeader(format)) {
         message = "Format d'image refusé : " + Named(path) + " est une image " + Upper(format) +
                   ", dont la taille ne se connaît qu'après l'avoir décodée entière";
-        return 0;
+        return kRefused;
     }
     const int dotsPerInch = platform::ScreenDotsPerInch();
     int width = 0;
@@ -159,8 +158,8 @@ int LoadDecodedPicture(PictureImage& image, const char* path, int file, std::siz
     int sized = platform::ReadPictureSize(header.data(), header.size(), dotsPerInch, width, height);
     if (!sized && header.size() < fileSize && format == "tiff") {
         whole = ReadWholeFile(file, path, fileSize, message);
-        if (!whole) return 0;
-        sized = platform::ReadPictureSize(whole.get(), fileSize, dotsPerInch, width, height);
+        if (!whole) return kRefused;
+        sized = platform::ReadPictureSize(whole.data(), fileSize, dotsPerInch, width, height);
     }
     if (!sized) {
         // A metafile's placeable header starts with the key D7 CD C6 9A.
@@ -170,57 +169,63 @@ int LoadDecodedPicture(PictureImage& image, const char* path, int file, std::siz
                       " est un métafichier sans en-tête de placement, dont la taille est "
                       "inconnue"
                 : "Fichier corrompu : " + Named(path) + " : son en-tête ne donne pas de taille";
-        return 0;
+        return kRefused;
     }
-    if (!AcceptPixelSize(path, width, height, message)) return 0;
+    if (!AcceptPixelSize(path, width, height, message)) return kRefused;
     if (!whole) whole = ReadWholeFile(file, path, fileSize, message);
-    if (!whole) return 0;
-    if (format == "jpeg" && !AcceptJpeg(path, whole.get(), fileSize, message)) return 0;
+    if (!whole) return kRefused;
+    if (format == "jpeg" && !AcceptJpeg(path, whole.data(), fileSize, message)) return kRefused;
+    // The decode cannot be stopped once begun: a stop is met before it.
+    if (StopRequested(progress)) return WorkResult::Stopped;
+    AdvancePhase(progress, 1);
 
     platform::DecodeFailure failure = platform::DecodeFailure::None;
     std::uint8_t* pixels =
-        platform::DecodePicturePixels(whole.get(), fileSize, width, height, failure);
+        platform::DecodePicturePixels(whole.data(), fileSize, width, height, failure);
     if (pixels == nullptr) {
         message =
             failure == platform::DecodeFailure::OutOfMemory
                 ? "Mémoire insuffisante pour décoder " + Named(path) + " (" +
                       std::to_string(width) + " x " + std::to_string(height) + " pixels)"
                 : "Fichier corrompu : " + Named(path) + " : l'image est tronquée ou illisible";
-        return 0;
+        return kRefused;
     }
-    if (const char* mime = CarriedMime(whole.get(), fileSize)) {
-        image.sourceSize = fileSize;
+    image.pixels.Adopt(pixels, 4 * static_cast<std::size_t>(width) * height);
+    if (const char* mime = CarriedMime(whole.data(), fileSize)) {
         image.sourceMime = mime;
-        image.sourceBytes = whole.release();
+        image.sourceBytes = std::move(whole);
     }
-    image.pixels = pixels;
     image.pixelWidth = static_cast<std::int16_t>(width);
     image.pixelHeight = static_cast<std::int16_t>(height);
-    return 1;
+    FinishPhase(progress);
+    return WorkResult::Done;
 }
 
 }  // namespace
 
-int ReadPictureFile(PictureImage& image, const char* path, std::string& message) {
+WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
+                           WorkProgress* progress) {
+    image = PictureImage{};
     struct stat status;
     const int file = OpenPictureFile(path, status, message);
-    if (file < 0) return 0;
+    if (file < 0) return WorkResult::Refused;
     const auto fileSize = static_cast<std::size_t>(status.st_size);
     std::string reason;
     platform::RasterDescription description;
     platform::RasterFile* raster = platform::OpenRaster(path, description, reason);
-    int loaded = 0;
+    WorkResult loaded = WorkResult::Refused;
     if (raster != nullptr && description.kind != platform::RasterKind::Picture8) {
-        loaded = AcceptPixelSize(path, description.width, description.height, message) &&
-                 LoadRaster(image, path, *raster, description, message);
+        if (AcceptPixelSize(path, description.width, description.height, message)) {
+            loaded = LoadRaster(image, path, *raster, description, message, progress);
+        }
     } else if (raster == nullptr ||
                AcceptPixelSize(path, description.width, description.height, message)) {
         // The raster reader has measured what it knows, TIFF among them,
         // without reading the pixels.
-        loaded = LoadDecodedPicture(image, path, file, fileSize, message);
+        loaded = LoadDecodedPicture(image, path, file, fileSize, message, progress);
         // A file the raster reader knew but could not open says why; so
         // does a model no reader knows, which no picture decoder would take.
-        if (!loaded && raster == nullptr && message == NoPicture(path)) {
+        if (loaded == WorkResult::Refused && raster == nullptr && message == NoPicture(path)) {
             if (reason.empty() && HasModelOnlyExtension(path)) {
                 reason = "aucun lecteur de modèles de terrain ne le reconnaît";
             }
@@ -231,20 +236,8 @@ int ReadPictureFile(PictureImage& image, const char* path, std::string& message)
     }
     platform::CloseRaster(raster);
     close(file);
-    if (!loaded) ReleasePicture(image);
+    if (loaded != WorkResult::Done) ReleasePicture(image);
     return loaded;
 }
 
-int LoadPicture(PictureImage& image, const char* path) {
-    std::string message;
-    const int loaded = ReadPictureFile(image, path, message);
-    if (!loaded) platform::ShowMessage(message.c_str(), nullptr, platform::BoxIcon::None);
-    return loaded;
-}
-
-void ReleasePicture(PictureImage& image) {
-    std::free(image.pixels);
-    std::free(image.sourceBytes);
-    FreeBrightnessMap(image.brightness);
-    image = PictureImage{};
-}
+void ReleasePicture(PictureImage& image) { image = PictureImage{}; }

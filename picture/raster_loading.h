@@ -7,10 +7,15 @@
 
 #include "platform/raster_file.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
 // image must be empty; description is what OpenRaster said of file, its
 // size already accepted. Fills the map of levels and the pixels the preview
-// shows (a model's levels in grey). Returns 1, or 0 with the refusal in
-// message, image then holding what it had made (ReleasePicture frees it).
-int LoadRaster(PictureImage& image, const char* path, platform::RasterFile& file,
-               const platform::RasterDescription& description, std::string& message);
+// shows (a model's levels in grey), in the phase "Lecture de l'image" of
+// progress. Returns Done; Refused with the refusal in message (out of
+// memory among them), or Stopped when progress asked to stop, image then
+// holding what it had made (ReleasePicture frees it).
+WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFile& file,
+                      const platform::RasterDescription& description, std::string& message,
+                      WorkProgress* progress = nullptr);

@@ -1,6 +1,6 @@
 // Modal message boxes with one OK button, and a yes/no question. Backends:
-// wxWidgets, the console (standard error) for kelvarion-convert, and the
-// scripted boxes of the tests.
+// wxWidgets and the scripted boxes of the tests; the converter tells its
+// messages on standard error itself.
 #pragma once
 
 namespace platform {

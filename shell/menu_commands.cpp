@@ -18,6 +18,7 @@
 #include "shell/busy_text.h"
 #include "shell/file_choosers.h"
 #include "shell/help_text.h"
+#include "shell/picture_opening.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
@@ -60,10 +61,10 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
         return;
     }
     // Refused before the terrain shown is freed, as a picture that cannot be read.
-    TerrainDocument probe = document;
+    TerrainDocument probe;
+    probe.settings = document.settings;
     TakeSettings(typed, probe);
-    probe.picture = loaded;
-    const std::string refusal = BuildRefusal(probe);
+    const std::string refusal = BuildRefusal(probe.settings, loaded);
     if (!refusal.empty()) {
         ReleasePicture(loaded);
         const std::string text = refusal + ".\nL'image n'a pas été ouverte.";
@@ -74,7 +75,7 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
     }
     EmptyDocument(document);
     TakeSettings(typed, document);
-    document.picture = loaded;
+    document.picture = std::move(loaded);
     const PictureImage& picture = document.picture;
     if (picture.georeferenced) {
         ShowTrueScale(shell, TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,

@@ -9,7 +9,7 @@ namespace {
 // its right and bottom edges.
 void DrawPicture(const PictureImage& picture, Painter& painter) {
     if (picture.pixels == nullptr) return;
-    platform::DrawPicture(painter, {0, 0, 192, 192}, picture.pixels, picture.pixelWidth,
+    platform::DrawPicture(painter, {0, 0, 192, 192}, picture.pixels.data(), picture.pixelWidth,
                           picture.pixelHeight);
 }
 

@@ -60,8 +60,14 @@ void FlipMark(Window& checkBox) { platform::SetChecked(checkBox, !platform::IsCh
 
 void ToggleGrid(Shell& shell, Window& checkBox) {
     FlipMark(checkBox);
-    // The view makes its normals when it draws lit.
     shell.view.shaded = !shell.view.shaded;
+    // The view makes its normals when it draws lit; made now, a lack of
+    // memory is told as for the terrain itself.
+    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
+        AbandonTerrainForMemory(shell.document);
+        ReleaseTerrainArrays();
+        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
+    }
     ApplyShadingMode(shell.view.shaded);
     RepaintView();
 }
@@ -111,9 +117,10 @@ void ApplySettings(Shell& shell) {
     if (!typed) return;
     if (document.terrainLoaded == 1) {
         // Refused before the terrain shown is freed, so that it stays.
-        TerrainDocument probe = document;
+        TerrainDocument probe;
+        probe.settings = document.settings;
         TakeSettings(*typed, probe);
-        const std::string refusal = BuildRefusal(probe);
+        const std::string refusal = BuildRefusal(probe.settings, document.picture);
         if (!refusal.empty()) {
             Refuse(refusal + ".");
             ShowSettingsInEffect(shell);

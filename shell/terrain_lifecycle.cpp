@@ -30,15 +30,17 @@ void AbandonTerrainForMemory(TerrainDocument& document) {
                                  std::to_string(document.settings.divisionsZ) + " divisions");
 }
 
-std::string BuildRefusal(TerrainDocument probe) { return RecipeRefusal(DocumentRecipe(probe)); }
+std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture) {
+    return RecipeRefusal(SettingsRecipe(settings, picture));
+}
 
 bool BuildTerrain(TerrainDocument& document) {
     PictureImage& picture = document.picture;
     // Made once a picture: every rebuild samples the same map. A 16-bit
     // picture or a model comes with its levels.
-    if (picture.brightness.values == nullptr &&
-        !ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                              picture.brightness)) {
+    if (picture.brightness.values.empty() &&
+        ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                             picture.brightness) != WorkResult::Done) {
         AbandonTerrainForMemory(document);
         return false;
     }
@@ -48,7 +50,7 @@ bool BuildTerrain(TerrainDocument& document) {
         AbandonTerrain(document, refusal);
         return false;
     }
-    if (!BuildRecipeMesh(picture.brightness, recipe, document.mesh)) {
+    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
         AbandonTerrainForMemory(document);
         return false;
     }

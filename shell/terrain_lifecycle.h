@@ -13,10 +13,10 @@ void EmptyDocument(TerrainDocument& document);
 // picture still exists, leaving the document empty, then says so.
 void AbandonTerrainForMemory(TerrainDocument& document);
 
-// Why the terrain of probe's settings over probe's picture cannot be built,
-// in French, or empty. probe is a copy, so that the settings are judged
-// before anything shown is freed; its picture's map need not be made yet.
-std::string BuildRefusal(TerrainDocument probe);
+// Why the terrain of settings over picture cannot be built, in French, or
+// empty; judged before anything shown is freed. The picture's map need not
+// be made yet.
+std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture);
 
 // The picture's brightness map if it has none yet, then the mesh from it
 // with the applied parameters (the mesh arrays must be gone). With full

@@ -1,8 +1,5 @@
 #include "terrain/brightness_map.h"
 
-#include <cassert>
-#include <cstdlib>
-
 #include "terrain/parallel_ranges.h"
 
 namespace {
@@ -12,19 +9,18 @@ constexpr std::int64_t kPixelGrain = std::int64_t{1} << 15;
 
 }  // namespace
 
-int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                         BrightnessMap& map) {
-    assert(map.values == nullptr);
+WorkResult ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                                BrightnessMap& map, WorkProgress* progress) {
     map = BrightnessMap{};
     // A picture without pixels gets a map without values; the mesh build
     // refuses it, having nothing to sample.
     if (width <= 0 || height <= 0) {
-        return 1;
+        return WorkResult::Done;
     }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    auto* values = static_cast<double*>(std::malloc(sizeof(double) * count));
-    if (values == nullptr) {
-        return 0;
+    BrightnessMap made;
+    if (!made.values.Allocate(count)) {
+        return WorkResult::NoMemory;
     }
     // Every sum of three bytes is one of 766 values: looking its quotient up
     // gives the very same doubles as dividing, at the speed of the memory.
@@ -32,20 +28,23 @@ int ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, std::in
     for (int sum = 0; sum < 766; ++sum) {
         quotient[sum] = sum / 765.0;
     }
-    ForEachRange(static_cast<std::int64_t>(count), kPixelGrain,
-                 [&](std::int64_t begin, std::int64_t end) {
-                     for (std::int64_t i = begin; i < end; ++i) {
-                         const std::uint8_t* pixel = pixels + 4 * i;
-                         values[i] = quotient[pixel[0] + pixel[1] + pixel[2]];
-                     }
-                 });
-    map.values = values;
-    map.width = width;
-    map.height = height;
-    return 1;
+    double* const values = made.values.data();
+    BeginPhase(progress, "Carte des hauteurs", static_cast<std::int64_t>(count));
+    const bool whole = ForEachRange(
+        static_cast<std::int64_t>(count), kPixelGrain,
+        [&](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t i = begin; i < end; ++i) {
+                const std::uint8_t* pixel = pixels + 4 * i;
+                values[i] = quotient[pixel[0] + pixel[1] + pixel[2]];
+            }
+        },
+        progress);
+    if (!whole) return WorkResult::Stopped;
+    FinishPhase(progress);
+    made.width = width;
+    made.height = height;
+    map = std::move(made);
+    return WorkResult::Done;
 }
 
-void FreeBrightnessMap(BrightnessMap& map) {
-    std::free(map.values);
-    map = BrightnessMap{};
-}
+void FreeBrightnessMap(BrightnessMap& map) { map = BrightnessMap{}; }

@@ -1,8 +1,6 @@
 #include "terrain/face_normals.h"
 
-#include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_document.h"
@@ -22,23 +20,29 @@ FaceNormal NormalOf(const TerrainPoint& p, const TerrainPoint& q, const TerrainP
 
 }  // namespace
 
-std::unique_ptr<FaceNormal[]> ComputeFaceNormals(const TerrainMesh& mesh) {
-    // Left uninitialised: every face is written.
-    std::unique_ptr<FaceNormal[]> array(
-        new (std::nothrow)
-            FaceNormal[std::max<std::size_t>(1, static_cast<std::size_t>(mesh.faceCount))]);
-    FaceNormal* const normals = array.get();
-    if (normals == nullptr) {
-        return nullptr;
+WorkResult ComputeFaceNormals(const TerrainMesh& mesh, HeapArray<FaceNormal>& array,
+                              WorkProgress* progress) {
+    if (!array.Allocate(static_cast<std::size_t>(mesh.faceCount))) {
+        return WorkResult::NoMemory;
     }
-    const TerrainPoint* const points = mesh.points;
-    const TerrainFace* const faces = mesh.faces;
+    FaceNormal* const normals = array.data();
+    const TerrainPoint* const points = mesh.points.data();
+    const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t faceCount = mesh.faceCount;
-    ForEachRange(faceCount, kFaceGrain, [=](std::int64_t begin, std::int64_t end) {
-        for (std::int64_t f = begin; f < end; ++f) {
-            const TerrainFace& face = faces[f];
-            normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
-        }
-    });
-    return array;
+    BeginPhase(progress, "Normales", faceCount);
+    const bool whole = ForEachRange(
+        faceCount, kFaceGrain,
+        [=](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t f = begin; f < end; ++f) {
+                const TerrainFace& face = faces[f];
+                normals[f] = NormalOf(points[face[0]], points[face[1]], points[face[2]]);
+            }
+        },
+        progress);
+    if (!whole) {
+        array.Reset();
+        return WorkResult::Stopped;
+    }
+    FinishPhase(progress);
+    return WorkResult::Done;
 }

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cmath>
-#include <memory>
 
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
-// The normal of each of mesh's faces, in face order, from its points and
-// faces, on every core the process may use. Null when the array cannot be
-// allocated.
-std::unique_ptr<FaceNormal[]> ComputeFaceNormals(const TerrainMesh& mesh);
+// Replaces normals with one per face of mesh, from its points and faces, on
+// every core the process may use, in the phase "Normales" of progress.
+// Returns Done; NoMemory when the array cannot be allocated, Stopped when
+// progress asked to stop: normals is then empty.
+WorkResult ComputeFaceNormals(const TerrainMesh& mesh, HeapArray<FaceNormal>& normals,
+                              WorkProgress* progress = nullptr);
 
 // The unit vector of s x u for two edges u and s of a face: the cross
 // product's components in double precision, each rounded once to a float,

@@ -3,21 +3,28 @@
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 
-TerrainRecipe DocumentRecipe(TerrainDocument& document) {
-    const BrightnessMap& map = document.picture.brightness;
-    if (document.settings.fullResolution != 0) {
-        // The map, once made from the pixels, has their size.
-        const bool made = map.values != nullptr;
-        document.settings.divisionsX = (made ? map.width : document.picture.pixelWidth) - 1;
-        document.settings.divisionsZ = (made ? map.height : document.picture.pixelHeight) - 1;
-    }
+TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage& picture) {
     TerrainRecipe recipe;
-    recipe.divisionsX = document.settings.divisionsX;
-    recipe.divisionsZ = document.settings.divisionsZ;
-    recipe.maxHeight = document.settings.maxHeight;
-    recipe.extent = PictureExtent(document.picture, document.settings.keepAspect != 0);
-    recipe.maxError = document.settings.maxError;
-    recipe.maxTriangles = document.settings.maxTriangles;
+    recipe.divisionsX = settings.divisionsX;
+    recipe.divisionsZ = settings.divisionsZ;
+    if (settings.fullResolution != 0) {
+        // The map, once made from the pixels, has their size.
+        const BrightnessMap& map = picture.brightness;
+        const bool made = !map.values.empty();
+        recipe.divisionsX = (made ? map.width : picture.pixelWidth) - 1;
+        recipe.divisionsZ = (made ? map.height : picture.pixelHeight) - 1;
+    }
+    recipe.maxHeight = settings.maxHeight;
+    recipe.extent = PictureExtent(picture, settings.keepAspect != 0);
+    recipe.maxError = settings.maxError;
+    recipe.maxTriangles = settings.maxTriangles;
+    return recipe;
+}
+
+TerrainRecipe DocumentRecipe(TerrainDocument& document) {
+    const TerrainRecipe recipe = SettingsRecipe(document.settings, document.picture);
+    document.settings.divisionsX = recipe.divisionsX;
+    document.settings.divisionsZ = recipe.divisionsZ;
     return recipe;
 }
 
@@ -41,11 +48,16 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
     return {};
 }
 
-int BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh) {
-    if (!Simplifies(recipe)) {
-        return BuildTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                                recipe.extent, mesh);
-    }
-    return SimplifyTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                               recipe.extent, {recipe.maxError, recipe.maxTriangles}, mesh);
+WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
+                           WorkProgress* progress) {
+    TerrainMesh built;
+    const WorkResult result =
+        Simplifies(recipe)
+            ? SimplifyTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
+                                  recipe.extent, {recipe.maxError, recipe.maxTriangles}, built,
+                                  nullptr, progress)
+            : BuildTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
+                               recipe.extent, built, progress);
+    if (result == WorkResult::Done) mesh = std::move(built);
+    return result;
 }

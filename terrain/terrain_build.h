@@ -7,6 +7,8 @@
 
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_proportions.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
 struct TerrainRecipe {
     std::int32_t divisionsX = 10;
@@ -17,10 +19,15 @@ struct TerrainRecipe {
     std::int64_t maxTriangles = 0;
 };
 
-// 1 when the recipe asks for a simplified mesh.
+// True when the recipe asks for a simplified mesh.
 inline bool Simplifies(const TerrainRecipe& recipe) {
     return recipe.maxError > 0.0 || recipe.maxTriangles > 0;
 }
+
+// The recipe of settings over picture: with full resolution, one cell per
+// pixel of the picture (of its map, when made). picture's map need not be
+// made yet.
+TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage& picture);
 
 // The document's recipe. With full resolution, first sets the document's
 // divisions to one cell per pixel of its picture (of its map, when made).
@@ -31,7 +38,10 @@ TerrainRecipe DocumentRecipe(TerrainDocument& document);
 // simplified one beyond kMaxSimplifiedDivisions or without cells.
 std::string RecipeRefusal(const TerrainRecipe& recipe);
 
-// Builds the recipe's mesh from map into mesh (holding no arrays):
-// BuildTerrainMesh, or SimplifyTerrainMesh when it simplifies. Returns 1, or
-// 0 when memory runs out or the map has no values.
-int BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh);
+// Builds the recipe's mesh from map: BuildTerrainMesh, or SimplifyTerrainMesh
+// when it simplifies, with their phases of progress. On Done the new mesh
+// (without normals) replaces mesh; otherwise (Refused when the map has no
+// values, NoMemory, Stopped) mesh is left as it was, the previous terrain
+// with it. Both meshes are held while the new one is built.
+WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
+                           WorkProgress* progress = nullptr);

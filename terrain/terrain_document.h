@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "terrain/heap_array.h"
 #include "terrain/terrain_settings.h"
 
 // One brightness value per pixel, 0.0 to 1.0, rows from the top, each row
-// left to right. values is null when there is no map.
+// left to right. values is empty when there is no map.
 struct BrightnessMap {
-    double* values = nullptr;  // width x height, malloc'd
+    HeapArray<double> values;  // width x height
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
@@ -22,15 +23,14 @@ struct BrightnessMap {
 // levels in grey.
 struct PictureImage {
     // pixelWidth x pixelHeight pixels of 4 bytes (red, green, blue, 255), rows
-    // from the top; malloc'd; null when nothing is loaded.
-    std::uint8_t* pixels = nullptr;
+    // from the top; empty when nothing is loaded.
+    HeapArray<std::uint8_t> pixels;
     std::int16_t pixelWidth = 0;
     std::int16_t pixelHeight = 0;
     BrightnessMap brightness;
     // A JPEG or PNG picture's file as read, which a glTF file can carry as it
-    // is; malloc'd; null for any other picture.
-    std::uint8_t* sourceBytes = nullptr;
-    std::size_t sourceSize = 0;
+    // is; empty for any other picture.
+    HeapArray<std::uint8_t> sourceBytes;
     const char* sourceMime = nullptr;  // "image/jpeg" or "image/png"
     // An elevation model's: the range of its valid heights, and the ground it
     // covers in metres when it is georeferenced.
@@ -57,27 +57,28 @@ struct FaceNormal {
 };
 
 struct TerrainMesh {
-    TerrainPoint* points = nullptr;
-    TerrainFace* faces = nullptr;
+    HeapArray<TerrainPoint> points;
+    HeapArray<TerrainFace> faces;
     std::int32_t pointCount = 0;
     std::int32_t faceCount = 0;
     // A simplified mesh is any triangulation of its grid's square, its
     // points a few of the grid's. gridIndex gives each point's index in the
     // dense grid (ix * (divisionsZ + 1) + iz); outline lists the points on
     // the square's edge in the solids' boundary order (terrain_solid.h).
-    // Both malloc'd; null for the dense grid.
-    std::int32_t* gridIndex = nullptr;
-    std::int32_t* outline = nullptr;
+    // Both empty for the dense grid.
+    HeapArray<std::int32_t> gridIndex;
+    HeapArray<std::int32_t> outline;
     std::int32_t outlineCount = 0;
     // Which build made the arrays: no two builds of a process share one, so
     // that what is made from a mesh (the view's arrays) knows it is stale.
     std::uint64_t build = 0;
 };
 
-// 1 for a simplified mesh, whose faces come in no grid order: quad mode does
+// True for a simplified mesh, whose faces come in no grid order: quad mode does
 // not apply to it.
-inline bool IsSimplified(const TerrainMesh& mesh) { return mesh.gridIndex != nullptr; }
+inline bool IsSimplified(const TerrainMesh& mesh) { return !mesh.gridIndex.empty(); }
 
+// Owns its picture and mesh: moved, never copied.
 struct TerrainDocument {
     std::uint8_t terrainLoaded = 0;
     TerrainSettings settings;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include "terrain/brightness_map.h"
 #include "terrain/parallel_ranges.h"
@@ -15,20 +14,15 @@ namespace {
 // scattered read per point.
 constexpr std::int32_t kColumnBlock = 16;
 
-void* AllocateArray(std::int32_t count, std::size_t size) {
-    // Never 0 bytes, so that an array of no elements still exists.
-    return std::malloc(std::max<std::size_t>(1, static_cast<std::size_t>(count) * size));
+std::int64_t ColumnBlocks(std::int32_t divisionsX) {
+    return (divisionsX + kColumnBlock) / kColumnBlock;
 }
 
 void ReleaseArrays(TerrainMesh& mesh) {
-    std::free(mesh.points);
-    std::free(mesh.faces);
-    std::free(mesh.gridIndex);
-    std::free(mesh.outline);
-    mesh.points = nullptr;
-    mesh.faces = nullptr;
-    mesh.gridIndex = nullptr;
-    mesh.outline = nullptr;
+    mesh.points.Reset();
+    mesh.faces.Reset();
+    mesh.gridIndex.Reset();
+    mesh.outline.Reset();
     mesh.outlineCount = 0;
 }
 
@@ -62,87 +56,99 @@ std::uint64_t NextMeshBuild() {
 
 namespace {
 
-void FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
+bool FillPoints(TerrainMesh& mesh, const BrightnessMap& map, std::int32_t divisionsX,
                 std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
                 std::int32_t* columns, float* xs, std::int32_t* rows, float* zs,
-                const double** rowValues) {
+                const double** rowValues, WorkProgress* progress) {
     WalkGridAxis(divisionsX, map.width, extent.halfX, columns, xs);
     WalkGridAxis(divisionsZ, map.height, extent.halfZ, rows, zs);
     for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
-        rowValues[iz] =
-            map.values + static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
+        rowValues[iz] = map.values.data() +
+                        static_cast<std::size_t>(map.width) * static_cast<std::size_t>(rows[iz]);
     }
     const std::int32_t columnLength = divisionsZ + 1;
-    TerrainPoint* const points = mesh.points;
-    const std::int64_t blocks = (divisionsX + kColumnBlock) / kColumnBlock;
-    ForEachRange(blocks, 1, [=](std::int64_t firstBlock, std::int64_t endBlock) {
-        for (std::int64_t block = firstBlock; block < endBlock; ++block) {
-            const auto first = static_cast<std::int32_t>(block * kColumnBlock);
-            const std::int32_t last = std::min(first + kColumnBlock, divisionsX + 1);
-            for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
-                const double* row = rowValues[iz];
-                const float z = zs[iz];
-                TerrainPoint* point = points + static_cast<std::size_t>(first) * columnLength + iz;
-                for (std::int32_t ix = first; ix < last; ++ix) {
-                    point->x = xs[ix];
-                    point->y = static_cast<float>(row[columns[ix]] * maxHeight);
-                    point->z = z;
-                    point += columnLength;
+    TerrainPoint* const points = mesh.points.data();
+    const std::int64_t blocks = ColumnBlocks(divisionsX);
+    return ForEachRange(
+        blocks, 1,
+        [=](std::int64_t firstBlock, std::int64_t endBlock) {
+            for (std::int64_t block = firstBlock; block < endBlock; ++block) {
+                const auto first = static_cast<std::int32_t>(block * kColumnBlock);
+                const std::int32_t last = std::min(first + kColumnBlock, divisionsX + 1);
+                for (std::int32_t iz = 0; iz <= divisionsZ; ++iz) {
+                    const double* row = rowValues[iz];
+                    const float z = zs[iz];
+                    TerrainPoint* point =
+                        points + static_cast<std::size_t>(first) * columnLength + iz;
+                    for (std::int32_t ix = first; ix < last; ++ix) {
+                        point->x = xs[ix];
+                        point->y = static_cast<float>(row[columns[ix]] * maxHeight);
+                        point->z = z;
+                        point += columnLength;
+                    }
                 }
             }
-        }
-    });
+        },
+        progress);
 }
 
-void FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ) {
+bool FillFaces(TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+               WorkProgress* progress) {
     const std::int32_t w = divisionsZ + 1;
-    TerrainFace* const faces = mesh.faces;
-    ForEachRange(divisionsX, 1, [=](std::int64_t firstColumn, std::int64_t endColumn) {
-        TerrainFace* face = faces + 2 * static_cast<std::size_t>(firstColumn) * divisionsZ;
-        for (auto ix = static_cast<std::int32_t>(firstColumn); ix < endColumn; ++ix) {
-            for (std::int32_t s = ix * w, end = s + divisionsZ; s < end; ++s) {
-                face[0] = {{s, s + w, s + 1}};
-                face[1] = {{s + 1, s + w, s + w + 1}};
-                face += 2;
+    TerrainFace* const faces = mesh.faces.data();
+    return ForEachRange(
+        divisionsX, 1,
+        [=](std::int64_t firstColumn, std::int64_t endColumn) {
+            TerrainFace* face = faces + 2 * static_cast<std::size_t>(firstColumn) * divisionsZ;
+            for (auto ix = static_cast<std::int32_t>(firstColumn); ix < endColumn; ++ix) {
+                for (std::int32_t s = ix * w, end = s + divisionsZ; s < end; ++s) {
+                    face[0] = {{s, s + w, s + 1}};
+                    face[1] = {{s + 1, s + w, s + w + 1}};
+                    face += 2;
+                }
             }
-        }
-    });
+        },
+        progress);
 }
 
 }  // namespace
 
-int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
-                     double maxHeight, TerrainExtent extent, TerrainMesh& mesh) {
+WorkResult BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
+                            std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
+                            TerrainMesh& mesh, WorkProgress* progress) {
+    ReleaseArrays(mesh);
     mesh.pointCount = (divisionsX + 1) * (divisionsZ + 1);
     mesh.faceCount = 2 * divisionsX * divisionsZ;
-    if (map.values == nullptr || map.width <= 0 || map.height <= 0) {
-        return 0;
+    if (map.values.empty() || map.width <= 0 || map.height <= 0) {
+        return WorkResult::Refused;
     }
-    mesh.points = static_cast<TerrainPoint*>(AllocateArray(mesh.pointCount, sizeof(TerrainPoint)));
-    mesh.faces = static_cast<TerrainFace*>(AllocateArray(mesh.faceCount, sizeof(TerrainFace)));
     // Per-axis walks: sample index, position and, for rows, where the row's
     // values start.
     const std::size_t nx = static_cast<std::size_t>(divisionsX) + 1;
     const std::size_t nz = static_cast<std::size_t>(divisionsZ) + 1;
-    void* scratch =
-        std::malloc(nx * (sizeof(std::int32_t) + sizeof(float)) +
-                    nz * (sizeof(const double*) + sizeof(std::int32_t) + sizeof(float)));
-    if (mesh.points == nullptr || mesh.faces == nullptr || scratch == nullptr) {
+    HeapArray<const double*> rowValues;
+    HeapArray<std::int32_t> samples;
+    HeapArray<float> positions;
+    if (!mesh.points.Allocate(static_cast<std::size_t>(mesh.pointCount)) ||
+        !mesh.faces.Allocate(static_cast<std::size_t>(mesh.faceCount)) || !rowValues.Allocate(nz) ||
+        !samples.Allocate(nx + nz) || !positions.Allocate(nx + nz)) {
         ReleaseArrays(mesh);
-        std::free(scratch);
-        return 0;
+        return WorkResult::NoMemory;
     }
-    auto* rowValues = static_cast<const double**>(scratch);
-    auto* columns = reinterpret_cast<std::int32_t*>(rowValues + nz);
-    auto* rows = columns + nx;
-    auto* xs = reinterpret_cast<float*>(rows + nz);
-    auto* zs = xs + nx;
-    FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, extent, columns, xs, rows, zs,
-               rowValues);
-    FillFaces(mesh, divisionsX, divisionsZ);
-    std::free(scratch);
+    std::int32_t* const columns = samples.data();
+    std::int32_t* const rows = columns + nx;
+    float* const xs = positions.data();
+    float* const zs = xs + nx;
+    BeginPhase(progress, "Maillage", ColumnBlocks(divisionsX) + divisionsX);
+    if (!FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, extent, columns, xs, rows, zs,
+                    rowValues.data(), progress) ||
+        !FillFaces(mesh, divisionsX, divisionsZ, progress)) {
+        ReleaseArrays(mesh);
+        return WorkResult::Stopped;
+    }
+    FinishPhase(progress);
     mesh.build = NextMeshBuild();
-    return 1;
+    return WorkResult::Done;
 }
 
 void FreeTerrainMesh(TerrainMesh& mesh) { ReleaseArrays(mesh); }

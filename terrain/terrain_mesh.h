@@ -5,19 +5,25 @@
 
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_proportions.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
-// Builds mesh from map (with values) and division counts that
-// DivisionsAccepted lets through, over extent, on every core the process may
-// use. mesh must hold no arrays. Returns 1, or 0
-// when an array cannot be allocated or the map has no values; mesh then
-// holds no arrays.
-int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
-                     double maxHeight, TerrainExtent extent, TerrainMesh& mesh);
+// Builds in mesh, replacing its points and faces, the grid of map (with
+// values) at division counts that DivisionsAccepted lets through, over
+// extent, on every core the process may use, in the phase "Maillage" of
+// progress. Returns Done; Refused when the map has no values, NoMemory when
+// an array cannot be allocated, Stopped when progress asked to stop: mesh
+// then holds no points nor faces.
+WorkResult BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
+                            std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
+                            TerrainMesh& mesh, WorkProgress* progress = nullptr);
 
 // Over the default square, -50 to 50 on both axes.
-inline int BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
-                            std::int32_t divisionsZ, double maxHeight, TerrainMesh& mesh) {
-    return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, TerrainExtent{}, mesh);
+inline WorkResult BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
+                                   std::int32_t divisionsZ, double maxHeight, TerrainMesh& mesh,
+                                   WorkProgress* progress = nullptr) {
+    return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, TerrainExtent{}, mesh,
+                            progress);
 }
 
 // The pixel index and the position of each of the divisions + 1 grid lines

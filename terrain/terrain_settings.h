@@ -32,16 +32,16 @@ constexpr std::int32_t kMaxDivisions = 4096;
 // larger, memory allowing.
 constexpr std::int32_t kMaxSimplifiedDivisions = 16384;
 
-// 1 when a division count may reach the dense build, or with simplified the
+// True when a division count may reach the dense build, or with simplified the
 // simplified one.
-int DivisionsAccepted(std::int32_t divisions, bool simplified = false);
+bool DivisionsAccepted(std::int32_t divisions, bool simplified = false);
 
 // The error bound runs from 0 (none) to kMaxError of the height.
 constexpr double kMaxError = 1.0;
-int ErrorAccepted(double maxError);
-// 1 when a height is finite and lifts no point beyond the range of a float.
-int HeightAccepted(double maxHeight);
+bool ErrorAccepted(double maxError);
+// True when a height is finite and lifts no point beyond the range of a float.
+bool HeightAccepted(double maxHeight);
 
 // The solids' base thickness runs from 0 to kMaxBase.
 constexpr double kMaxBase = 1000.0;
-int BaseAccepted(double base);
+bool BaseAccepted(double base);

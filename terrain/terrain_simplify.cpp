@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <queue>
 #include <vector>
@@ -125,12 +124,56 @@ std::int32_t RowWorst(const Level* row, const std::int32_t* columns, std::int32_
     return x1;
 }
 
+// Insertions between two looks at the stop request: a few scans each, so
+// that a stop is met within a small share of the work.
+constexpr std::uint32_t kStopInsertions = 16;
+
+// The insertions' share of the phase, in units.
+constexpr std::int64_t kInsertionUnits = 1000;
+
+// How near the insertions are to their end, told as units of the phase: the
+// share of the triangles allowed, or of the way from the first error down
+// to the bound (on a log scale, as the error falls fast at first), the
+// nearer of the two; never going back.
+class InsertionProgress {
+public:
+    InsertionProgress(WorkProgress* progress, SimplifyLimits limits, double bound,
+                      std::int64_t most)
+        : progress_(progress), limits_(limits), bound_(bound), most_(most) {}
+
+    void Tell(double error, std::size_t triangles) {
+        if (progress_ == nullptr) return;
+        if (first_ < 0.0) first_ = error;
+        double share = 0.0;
+        if (limits_.maxTriangles > 0) {
+            share = static_cast<double>(triangles) / static_cast<double>(most_);
+        }
+        if (limits_.maxError > 0.0 && first_ > bound_ && error > 0.0) {
+            share = std::max(share, std::log(first_ / error) / std::log(first_ / bound_));
+        }
+        const auto units = static_cast<std::int64_t>(std::clamp(share, 0.0, 1.0) * kInsertionUnits);
+        if (units > told_) {
+            progress_->Advance(units - told_);
+            told_ = units;
+        }
+    }
+
+private:
+    WorkProgress* progress_;
+    SimplifyLimits limits_;
+    double bound_;
+    std::int64_t most_;
+    double first_ = -1.0;
+    std::int64_t told_ = 0;
+};
+
 class Simplifier {
 public:
     Simplifier(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ)
         : map_(map), dx_(divisionsX), dz_(divisionsZ) {}
 
-    bool Run(SimplifyLimits limits, double& reached);
+    // Inserts points until limits are met; false when progress asked to stop.
+    bool Run(SimplifyLimits limits, double& reached, WorkProgress* progress);
     bool Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh) const;
 
 private:
@@ -143,7 +186,7 @@ private:
     double MapLevel(std::int32_t x, std::int32_t z) const {
         return rowValues_[static_cast<std::size_t>(z)][columns_[static_cast<std::size_t>(x)]];
     }
-    void CopyGrid();
+    bool CopyGrid(WorkProgress* progress);
     std::int32_t AddVertex(std::int32_t x, std::int32_t z);
     std::int32_t AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na,
                              std::int32_t nb, std::int32_t nc);
@@ -373,26 +416,32 @@ Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
     return best;
 }
 
-void Simplifier::CopyGrid() {
+bool Simplifier::CopyGrid(WorkProgress* progress) {
     gridStride_ = static_cast<std::size_t>(dx_) + 1;
     const std::size_t rows = static_cast<std::size_t>(dz_) + 1;
     // A grid finer than its picture samples each pixel many times: its copy
     // would outgrow the map, so the scans read the map itself.
     const std::size_t pixels =
         static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(map_.height);
-    if (gridStride_ * rows > pixels) return;
+    if (gridStride_ * rows > pixels) {
+        AdvancePhase(progress, static_cast<std::int64_t>(rows));
+        return !StopRequested(progress);
+    }
     grid_.resize(gridStride_ * rows);
-    ForEachRange(static_cast<std::int64_t>(rows), 16, [&](std::int64_t first, std::int64_t end) {
-        for (auto z = static_cast<std::size_t>(first); z < static_cast<std::size_t>(end); ++z) {
-            const double* values = rowValues_[z];
-            float* out = grid_.data() + z * gridStride_;
-            for (std::size_t x = 0; x < gridStride_; ++x)
-                out[x] = static_cast<float>(values[columns_[x]]);
-        }
-    });
+    return ForEachRange(
+        static_cast<std::int64_t>(rows), 16,
+        [&](std::int64_t first, std::int64_t end) {
+            for (auto z = static_cast<std::size_t>(first); z < static_cast<std::size_t>(end); ++z) {
+                const double* values = rowValues_[z];
+                float* out = grid_.data() + z * gridStride_;
+                for (std::size_t x = 0; x < gridStride_; ++x)
+                    out[x] = static_cast<float>(values[columns_[x]]);
+            }
+        },
+        progress);
 }
 
-bool Simplifier::Run(SimplifyLimits limits, double& reached) {
+bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progress) {
     std::vector<float> positions(static_cast<std::size_t>(std::max(dx_, dz_)) + 1);
     columns_.resize(static_cast<std::size_t>(dx_) + 1);
     std::vector<std::int32_t> rows(static_cast<std::size_t>(dz_) + 1);
@@ -400,14 +449,14 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached) {
     WalkGridAxis(dz_, map_.height, 50.0, rows.data(), positions.data());
     rowValues_.resize(rows.size());
     for (std::size_t z = 0; z < rows.size(); ++z) {
-        rowValues_[z] =
-            map_.values + static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(rows[z]);
+        rowValues_[z] = map_.values.data() +
+                        static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(rows[z]);
     }
     identityColumns_ = true;
     for (std::size_t x = 0; x < columns_.size(); ++x) {
         identityColumns_ = identityColumns_ && columns_[x] == static_cast<std::int32_t>(x);
     }
-    CopyGrid();
+    if (!CopyGrid(progress)) return false;
     const std::int32_t a = AddVertex(0, 0), b = AddVertex(dx_, 0), c = AddVertex(dx_, dz_),
                        d = AddVertex(0, dz_);
     // The grid's own diagonal, from (dx, 0) to (0, dz).
@@ -423,6 +472,7 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached) {
     std::vector<std::uint32_t> scannedAt;
     std::uint32_t insertion = 0;
     reached = 0.0;
+    InsertionProgress told(progress, limits, bound, most);
     while (!queue_.empty()) {
         const QueueEntry top = queue_.top();
         if (top.stamp != stamps_[static_cast<std::size_t>(top.triangle)]) {
@@ -438,6 +488,10 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached) {
             if (!onEdge || static_cast<std::int64_t>(triangles_.size()) + 1 > most) break;
         }
         if (triangles_.size() + 2 > static_cast<std::size_t>(INT32_MAX / 4)) break;
+        if (insertion % kStopInsertions == 0) {
+            if (StopRequested(progress)) return false;
+            told.Tell(top.error, triangles_.size());
+        }
         queue_.pop();
         Insert(top.triangle, candidates_[static_cast<std::size_t>(top.triangle)]);
         ++insertion;
@@ -498,11 +552,8 @@ bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh)
     mesh.pointCount = static_cast<std::int32_t>(count);
     mesh.faceCount = static_cast<std::int32_t>(triangles_.size());
     mesh.outlineCount = static_cast<std::int32_t>(outline.size());
-    mesh.points = static_cast<TerrainPoint*>(std::malloc(count * sizeof(TerrainPoint)));
-    mesh.faces = static_cast<TerrainFace*>(std::malloc(triangles_.size() * sizeof(TerrainFace)));
-    mesh.gridIndex = static_cast<std::int32_t*>(std::malloc(count * sizeof(std::int32_t)));
-    mesh.outline = static_cast<std::int32_t*>(std::malloc(outline.size() * sizeof(std::int32_t)));
-    if (!mesh.points || !mesh.faces || !mesh.gridIndex || !mesh.outline) {
+    if (!mesh.points.Allocate(count) || !mesh.faces.Allocate(triangles_.size()) ||
+        !mesh.gridIndex.Allocate(count) || !mesh.outline.Allocate(outline.size())) {
         FreeTerrainMesh(mesh);
         return false;
     }
@@ -520,32 +571,36 @@ bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh)
                           renumbered[static_cast<std::size_t>(tri.v[1])],
                           renumbered[static_cast<std::size_t>(tri.v[2])]}};
     }
-    std::copy(outline.begin(), outline.end(), mesh.outline);
+    std::copy(outline.begin(), outline.end(), mesh.outline.data());
     mesh.build = NextMeshBuild();
     return true;
 }
 
 }  // namespace
 
-int SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
-                        double maxHeight, TerrainExtent extent, SimplifyLimits limits,
-                        TerrainMesh& mesh, double* reachedError) {
+WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
+                               std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
+                               SimplifyLimits limits, TerrainMesh& mesh, double* reachedError,
+                               WorkProgress* progress) {
+    FreeTerrainMesh(mesh);
     mesh.pointCount = 0;
     mesh.faceCount = 0;
-    if (map.values == nullptr || map.width <= 0 || map.height <= 0 || divisionsX < 1 ||
+    if (map.values.empty() || map.width <= 0 || map.height <= 0 || divisionsX < 1 ||
         divisionsZ < 1 || !DivisionsAccepted(divisionsX, true) ||
         !DivisionsAccepted(divisionsZ, true)) {
-        return 0;
+        return WorkResult::Refused;
     }
     try {
         Simplifier simplifier(map, divisionsX, divisionsZ);
         double reached = 0.0;
-        simplifier.Run(limits, reached);
-        if (!simplifier.Fill(maxHeight, extent, mesh)) return 0;
+        BeginPhase(progress, "Simplification", std::int64_t{divisionsZ} + 1 + kInsertionUnits);
+        if (!simplifier.Run(limits, reached, progress)) return WorkResult::Stopped;
+        if (!simplifier.Fill(maxHeight, extent, mesh)) return WorkResult::NoMemory;
+        FinishPhase(progress);
         if (reachedError != nullptr) *reachedError = reached;
-        return 1;
+        return WorkResult::Done;
     } catch (const std::bad_alloc&) {
         FreeTerrainMesh(mesh);
-        return 0;
+        return WorkResult::NoMemory;
     }
 }

@@ -10,6 +10,8 @@
 
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_proportions.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
 struct SimplifyLimits {
     // The largest vertical distance allowed between the surface and any grid
@@ -19,8 +21,8 @@ struct SimplifyLimits {
     std::int64_t maxTriangles = 0;
 };
 
-// Builds in mesh (holding no arrays) the simplified mesh of the grid that
-// BuildTerrainMesh makes from map at divisionsX x divisionsZ (each 1 to
+// Builds in mesh, replacing what it held, the simplified mesh of the grid
+// that BuildTerrainMesh makes from map at divisionsX x divisionsZ (each 1 to
 // kMaxSimplifiedDivisions), maxHeight and extent: its points are grid points
 // placed exactly as there, its triangles turn as the grid's faces do and
 // cover the same square, and its outline (every point on the square's edge)
@@ -28,8 +30,11 @@ struct SimplifyLimits {
 // limits.maxError x |maxHeight| of the surface, or until one more would pass
 // limits.maxTriangles; at least the square's two triangles are made.
 // reachedError, when given, gets the largest remaining error as a fraction of
-// maxHeight. Returns 1, or 0 when memory runs out or the map has no values;
-// mesh then holds no arrays.
-int SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ,
-                        double maxHeight, TerrainExtent extent, SimplifyLimits limits,
-                        TerrainMesh& mesh, double* reachedError = nullptr);
+// maxHeight. In the phase "Simplification" of progress, whose stop request is
+// met within a few insertions. Returns Done; Refused when the map has no
+// values or the divisions are out of range, NoMemory when memory runs out,
+// Stopped when progress asked to stop: mesh then holds no arrays.
+WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
+                               std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
+                               SimplifyLimits limits, TerrainMesh& mesh,
+                               double* reachedError = nullptr, WorkProgress* progress = nullptr);

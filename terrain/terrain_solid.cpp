@@ -4,25 +4,25 @@
 #include <cfloat>
 #include <cmath>
 
-int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid) {
+bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid) {
     solid = TerrainSolid{};
-    if (mesh.points == nullptr || mesh.faces == nullptr || mesh.faceCount <= 0 ||
-        mesh.pointCount <= 0 || !(base >= 0.0)) {
-        return 0;
+    if (mesh.points.empty() || mesh.faces.empty() || mesh.faceCount <= 0 || mesh.pointCount <= 0 ||
+        !(base >= 0.0)) {
+        return false;
     }
     std::int32_t dx = 0, dz = 0;
     if (IsSimplified(mesh)) {
-        if (mesh.outline == nullptr || mesh.outlineCount < 4) return 0;
+        if (mesh.outline.empty() || mesh.outlineCount < 4) return false;
     } else {
         // The first grid face is (0, divisionsZ + 1, 1): it gives the column length.
         const std::int32_t w = mesh.faces[0][1];
         if (w < 2 || mesh.pointCount % w != 0) {
-            return 0;
+            return false;
         }
         dz = w - 1;
         dx = mesh.pointCount / w - 1;
         if (dx < 1 || std::int64_t{mesh.faceCount} != 2 * std::int64_t{dx} * dz) {
-            return 0;
+            return false;
         }
     }
     float lowest = mesh.points[0].y;
@@ -38,18 +38,18 @@ int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, Terra
         bottom = std::nextafter(lowest, -INFINITY);
     }
     if (!std::isfinite(bottom)) {
-        return 0;
+        return false;
     }
     const TerrainPoint first = mesh.points[0];
     const TerrainPoint last = mesh.points[mesh.pointCount - 1];
-    solid.points = mesh.points;
+    solid.points = mesh.points.data();
     solid.divisionsX = dx;
     solid.divisionsZ = dz;
     solid.quads = quads && !IsSimplified(mesh);
     if (IsSimplified(mesh)) {
-        solid.faces = mesh.faces;
+        solid.faces = mesh.faces.data();
         solid.faceCount = mesh.faceCount;
-        solid.outline = mesh.outline;
+        solid.outline = mesh.outline.data();
     }
     solid.bottom = bottom;
     solid.centreX = static_cast<float>((double{first.x} + last.x) / 2.0);
@@ -58,5 +58,5 @@ int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, Terra
     solid.boundaryCount = IsSimplified(mesh) ? mesh.outlineCount : 2 * (dx + dz);
     solid.vertexCount = mesh.pointCount + solid.boundaryCount + 1;
     solid.triangleCount = mesh.faceCount + 3 * solid.boundaryCount;
-    return 1;
+    return true;
 }

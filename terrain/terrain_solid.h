@@ -44,9 +44,9 @@ struct SolidTriangle {
 // Describes the solid of mesh (as BuildTerrainMesh makes it, triangles or
 // quads as the view draws them, or as SimplifyTerrainMesh makes it, quads
 // then ignored) with its bottom base below the lowest point,
-// base at least kMinimumSolidBase. Returns 1, or 0 when there is no solid:
+// base at least kMinimumSolidBase. Returns true, or false when there is no solid:
 // no faces (0 divisions on an axis), or a bottom beyond the range of a float.
-int DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
+bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
 
 // The mesh point of boundary position k (0 to boundaryCount - 1).
 inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k) {

@@ -13,6 +13,9 @@ namespace {
 // sums: the square roots and divisions of one then overlap those of the next.
 constexpr std::int32_t kBatchCells = 256;
 
+// Faces of a simplified mesh between two looks at the progress.
+constexpr std::int32_t kProgressFaces = 1 << 16;
+
 // (q - p) x (r - p) in float, and its squared length; careful is set when
 // the face has no area or its products pass the float range, and the
 // normal is then to be made by CarefulNormal.
@@ -128,7 +131,7 @@ void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::
     const std::int32_t endColumn = firstColumn + columnCount;
     // The cell column left of the first point column adds to it as well.
     for (std::int32_t c = std::max(firstColumn - 1, 0); c < std::min(endColumn, divisionsX); ++c) {
-        const TerrainPoint* a = mesh.points + static_cast<std::size_t>(c) * columnLength;
+        const TerrainPoint* a = mesh.points.data() + static_cast<std::size_t>(c) * columnLength;
         FaceNormal* sumsA = c >= firstColumn
                                 ? normals + static_cast<std::size_t>(c - firstColumn) * columnLength
                                 : nullptr;
@@ -158,9 +161,14 @@ void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::
     }
 }
 
-void MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals) {
+bool MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals, WorkProgress* progress) {
     std::vector<double> sums(3 * static_cast<std::size_t>(mesh.pointCount), 0.0);
+    BeginPhase(progress, "Normales", std::int64_t{mesh.faceCount} + mesh.pointCount);
     for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        if (f % kProgressFaces == 0 && f > 0) {
+            if (StopRequested(progress)) return false;
+            AdvancePhase(progress, kProgressFaces);
+        }
         const TerrainFace face = mesh.faces[f];
         const TerrainPoint& a = mesh.points[face[0]];
         const TerrainPoint& b = mesh.points[face[1]];
@@ -185,4 +193,6 @@ void MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals) {
                                                static_cast<float>(sum[2] / length)}
                                   : FaceNormal{0.0f, 1.0f, 0.0f};
     }
+    FinishPhase(progress);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
 
 // The normals of the points of grid columns firstColumn to firstColumn +
 // columnCount - 1 (of the divisionsX + 1 of a mesh that BuildTerrainMesh
@@ -22,5 +23,7 @@ void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::
 // normals (mesh.pointCount of them): the mean of the unit normals of the
 // faces around each point, taken on the side from which the faces turn
 // counter-clockwise, as ColumnVertexNormals takes them. A point with no face
-// with area gets (0, 1, 0).
-void MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals);
+// with area gets (0, 1, 0). In the phase "Normales" of progress; returns
+// false, the normals left unfinished, when progress asked to stop.
+bool MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals,
+                       WorkProgress* progress = nullptr);

@@ -51,7 +51,7 @@ SceneArrays arrays;
 
 // The lit terrain's face normals, made for one build; a streamed terrain's
 // frames read them again.
-std::unique_ptr<FaceNormal[]> normals;
+HeapArray<FaceNormal> normals;
 std::uint64_t normalsBuild = 0;
 
 // The texture is made for one build's picture.
@@ -76,7 +76,8 @@ bool TextureReady(const TerrainDocument& document) {
     if (textureBuild != document.mesh.build) {
         DeleteTerrainTexture(texture);
         const PictureImage& picture = document.picture;
-        texture = MakeTerrainTexture(picture.pixels, picture.pixelWidth, picture.pixelHeight);
+        texture =
+            MakeTerrainTexture(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight);
         textureBuild = document.mesh.build;
     }
     if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
@@ -87,15 +88,15 @@ bool TextureReady(const TerrainDocument& document) {
 // otherwise or when they do not fit in memory; the memory of others back.
 const FaceNormal* FaceNormalsFor(const TerrainDocument& document, bool lit) {
     if (!lit) {
-        normals.reset();
+        normals.Reset();
         return nullptr;
     }
-    if (!normals || normalsBuild != document.mesh.build) {
-        normals.reset();
-        normals = ComputeFaceNormals(document.mesh);
+    if (normals.empty() || normalsBuild != document.mesh.build) {
+        normals.Reset();
+        if (ComputeFaceNormals(document.mesh, normals) != WorkResult::Done) return nullptr;
         normalsBuild = document.mesh.build;
     }
-    return normals.get();
+    return normals.data();
 }
 
 // The arrays of key's frame; none, the base square alone, when they or a lit
@@ -193,7 +194,7 @@ int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document, Vie
     state = &viewState;
     arrays = SceneArrays{};
     arraysBuilt = false;
-    normals.reset();
+    normals.Reset();
     camera = ViewCamera{};
     gesture = Gesture{};
     pictureShown = false;
@@ -216,7 +217,7 @@ void DestroyGlView() {
     // What was made in the context goes with it.
     arrays = SceneArrays{};
     arraysBuilt = false;
-    normals.reset();
+    normals.Reset();
     texture = 0;
     textureBuild = 0;
     if (glViewContext) {
@@ -267,10 +268,12 @@ void ShowPictureOnTerrain(bool on) {
     if (glView) Repaint(*glView);
 }
 
-bool HoldsFaceNormals() { return normals != nullptr; }
+bool HoldsFaceNormals() { return !normals.empty(); }
+
+bool PrepareFaceNormals() { return shown == nullptr || FaceNormalsFor(*shown, true) != nullptr; }
 
 void ReleaseTerrainArrays() {
     arrays = SceneArrays{};
     arraysBuilt = false;
-    normals.reset();
+    normals.Reset();
 }

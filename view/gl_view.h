@@ -36,6 +36,10 @@ void ShowPictureOnTerrain(bool shown);
 // Whether the view holds face normals: made when it draws a terrain lit (once
 // a build), released when it draws anything else.
 bool HoldsFaceNormals();
+// Makes the face normals of the document's terrain now, as the lit view will
+// need them, so that a lack of memory is known before it paints. Returns
+// false when they do not fit.
+bool PrepareFaceNormals();
 // Releases what the view made from the terrain (its arrays and face
 // normals), once the document is emptied; the next paint makes what it needs.
 void ReleaseTerrainArrays();

@@ -30,7 +30,7 @@ float GridEdge(std::int32_t i, std::int32_t divisions, float cell) {
 void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* faceNormals,
                  std::int32_t first, std::int32_t count, float* out) {
     const std::int32_t facesPer = arrays.quads ? 2 : 1;
-    const TerrainFace* faces = mesh.faces + static_cast<std::size_t>(first) * facesPer;
+    const TerrainFace* faces = mesh.faces.data() + static_cast<std::size_t>(first) * facesPer;
     const FaceNormal* normals = faceNormals + static_cast<std::size_t>(first) * facesPer;
     // Points go down the columns: index ix (divisionsZ + 1) + iz.
     const std::int32_t column = arrays.divisionsZ + 1;
@@ -107,7 +107,7 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normal
         }
         arrays.indices.resize(static_cast<std::size_t>(arrays.cornerCount));
         std::uint32_t* out = arrays.indices.data();
-        WalkPolygons(mesh.faces, mesh.faceCount, true, [&](const MeshPolygon& polygon) {
+        WalkPolygons(mesh.faces.data(), mesh.faceCount, true, [&](const MeshPolygon& polygon) {
             for (int i = 0; i < 4; ++i)
                 *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
         });
@@ -177,9 +177,9 @@ void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNo
     if (arrays.cornerCount > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
         if (arrays.meshFaces || !arrays.indices.empty()) {
-            glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points);
-            const void* indices =
-                arrays.meshFaces ? static_cast<const void*>(mesh.faces) : arrays.indices.data();
+            glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
+            const void* indices = arrays.meshFaces ? static_cast<const void*>(mesh.faces.data())
+                                                   : arrays.indices.data();
             glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
         } else if (arrays.streamed) {
             DrawStreamed(arrays, mesh, normals, mode);

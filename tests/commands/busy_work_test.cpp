@@ -60,9 +60,9 @@ Shell* watched = nullptr;
 Snapshot Take() {
     const Shell& shell = *watched;
     return {shell.document.terrainLoaded,
-            shell.document.mesh.points,
+            shell.document.mesh.points.data(),
             HoldsFaceNormals(),
-            shell.document.picture.pixels,
+            shell.document.picture.pixels.data(),
             shell.view.rotationDegrees,
             shell.document.settings.quadMode,
             shell.view.shaded,
@@ -231,26 +231,19 @@ TEST_F(OutOfMemory, APictureOpenedAtTooManyDivisionsLeavesTheDocumentEmpty) {
     });
 }
 
-// The normals are the view's, made when it draws lit (the view's own test
-// shows it without them): "Grille" under a memory limit allocates nothing
-// and the document stays as it was.
-TEST_F(OutOfMemory, GrilleUnderAMemoryLimitLeavesTheDocumentWhole) {
+// The view's normals are made when "Grille" lights it, so that a lack of
+// memory is told at once, as for the terrain.
+TEST_F(OutOfMemory, NormalsThatCannotBeAllocatedLeaveTheDocumentEmpty) {
     RunWithoutView([&] {
         EXPECT_EXIT(
             {
                 PressUpdate("10", "4096", "2048");
                 OpenPicture(HalfWhitePicture());
                 if (shell.document.terrainLoaded != 1) _exit(2);
-                const TerrainPoint* points = shell.document.mesh.points;
                 LimitMemory(100);
                 Press(shell.panel.gridCheckBox);
                 if (!shell.view.shaded) _exit(3);
-                doubles::DispatchPaints();
-                const bool whole = shell.document.terrainLoaded == 1 &&
-                                   shell.document.mesh.points == points &&
-                                   shell.document.picture.pixels != nullptr &&
-                                   doubles::boxes.empty() && !PreviewShowsPrompt();
-                _exit(whole ? 0 : 1);
+                ExitWithVerdict(*this, "4096 x 2048");
             },
             ::testing::ExitedWithCode(0), "");
     });

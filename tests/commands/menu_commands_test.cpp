@@ -184,7 +184,7 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
         EXPECT_EQ(shell.document.mesh.pointCount, 31 * 3);
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
 
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         doubles::Type(*shell.panel.heightEdit, "haut");
         const std::size_t dialogs = doubles::dialogs.size();
         OpenPicture(UniformPicture("light.bmp", 255));
@@ -194,7 +194,7 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
                   "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::dialogs.size(), dialogs) << "no dialog for a picture not built";
         EXPECT_EQ(shell.panel.heightEdit->text, "50");
-        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
         doubles::dialogAnswers.clear();
     });
 }
@@ -235,8 +235,8 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                     Choose(ID_FILE_NEW);
                 }
                 ASSERT_EQ(shell.document.terrainLoaded, loadedBefore ? 1 : 0);
-                const TerrainPoint* points = shell.document.mesh.points;
-                const std::uint8_t* pixels = shell.document.picture.pixels;
+                const TerrainPoint* points = shell.document.mesh.points.data();
+                const std::uint8_t* pixels = shell.document.picture.pixels.data();
                 const std::vector<std::uint8_t> shown = ShownFrame();
                 doubles::boxes.clear();
                 const int viewPaints = View().paints;
@@ -248,8 +248,8 @@ TEST_F(MenuCommands, AFailingOpenShowsTheLoadersMessageAndKeepsWhatWasOpen) {
                 EXPECT_FALSE(doubles::boxes[0].hasCaption);
                 EXPECT_EQ(doubles::boxes[0].icon, BoxIcon::None);
                 EXPECT_EQ(shell.document.terrainLoaded, loadedBefore ? 1 : 0);
-                EXPECT_EQ(shell.document.mesh.points, points);
-                EXPECT_EQ(shell.document.picture.pixels, pixels);
+                EXPECT_EQ(shell.document.mesh.points.data(), points);
+                EXPECT_EQ(shell.document.picture.pixels.data(), pixels);
                 EXPECT_EQ(View().paints, viewPaints + 1);
                 EXPECT_EQ(ShownFrame(), shown);
                 doubles::DispatchPaints();
@@ -464,12 +464,12 @@ TEST_F(MenuCommands, ASolidWithoutCellsIsRefusedBeforeTheDialog) {
 TEST_F(MenuCommands, ExportCancelledWritesNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         for (const ExportCase& c : kExports) {
             AnswerCancel();
             ChooseOnly(c.id);
             EXPECT_EQ(shell.document.terrainLoaded, 1);
-            EXPECT_EQ(shell.document.mesh.points, points);
+            EXPECT_EQ(shell.document.mesh.points.data(), points);
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
         }
@@ -531,7 +531,7 @@ TEST_F(MenuCommands, AFailingWriterIsReportedWithTheFileName) {
             EXPECT_EQ(box.icon, BoxIcon::Error);
             EXPECT_EQ(loadedWhileBoxOpen, 1);
             EXPECT_EQ(shell.document.terrainLoaded, 1);
-            EXPECT_NE(shell.document.mesh.points, nullptr);
+            EXPECT_NE(shell.document.mesh.points.data(), nullptr);
         }
         doubles::whileBoxOpen = nullptr;
     });

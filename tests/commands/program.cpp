@@ -14,6 +14,7 @@
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/picture_opening.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/brightness_map.h"
@@ -48,9 +49,10 @@ const ExportCase kExports[7] = {
 ReferenceTerrain::ReferenceTerrain(const std::filesystem::path& path, std::int32_t divisionsX,
                                    std::int32_t divisionsZ, double maxHeight) {
     built = LoadPicture(picture, path.c_str()) &&
-            ComputeBrightnessMap(picture.pixels, picture.pixelWidth, picture.pixelHeight,
-                                 picture.brightness) &&
-            BuildTerrainMesh(picture.brightness, divisionsX, divisionsZ, maxHeight, mesh);
+            ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
+                                 picture.brightness) == WorkResult::Done &&
+            BuildTerrainMesh(picture.brightness, divisionsX, divisionsZ, maxHeight, mesh) ==
+                WorkResult::Done;
 }
 
 ReferenceTerrain::~ReferenceTerrain() {

@@ -126,7 +126,7 @@ TEST_F(SettingsPanel, TwentyFourRotationsComeBackToTheStartView) {
 TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         const std::vector<std::uint8_t> triangles = ShownFrame();
         for (int click = 1; click <= 3; ++click) {
             SCOPED_TRACE(click);
@@ -136,12 +136,12 @@ TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
             // The cells' diagonals come and go.
             EXPECT_EQ(ShownFrame() == triangles, click % 2 == 0);
         }
-        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
         EXPECT_EQ(shell.document.terrainLoaded, 1);
     });
 }
 
-TEST_F(SettingsPanel, GrilleLightsTheViewWhichMakesAndDropsItsNormalsOnlyWithATerrain) {
+TEST_F(SettingsPanel, GrilleMakesAndDropsTheViewsNormalsOnlyWithATerrain) {
     Run([&] {
         for (bool loaded : {false, true}) {
             SCOPED_TRACE(loaded);
@@ -150,7 +150,7 @@ TEST_F(SettingsPanel, GrilleLightsTheViewWhichMakesAndDropsItsNormalsOnlyWithATe
             doubles::Click(*shell.panel.gridCheckBox);
             EXPECT_TRUE(shell.view.shaded);
             EXPECT_FALSE(shell.panel.gridCheckBox->checked);
-            EXPECT_FALSE(HoldsFaceNormals()) << "the view makes them when it draws";
+            EXPECT_EQ(HoldsFaceNormals(), loaded);
             EXPECT_TRUE(View().needsPaint);
             doubles::DispatchPaints();
             EXPECT_EQ(HoldsFaceNormals(), loaded);
@@ -250,7 +250,7 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
     Run([&] {
         OpenPicture(HalfWhitePicture());
         PressUpdate("7,5", "3", "2");
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         const std::vector<std::uint8_t> shown = ShownFrame();
         const std::string kept = "\nLes paramètres précédents sont conservés.";
         const std::string notFinite =
@@ -300,7 +300,7 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             EXPECT_EQ(shell.document.settings.divisionsZ, 2);
             EXPECT_EQ(shell.document.settings.keepAspect, 0);
             EXPECT_EQ(shell.document.terrainLoaded, 1);
-            EXPECT_EQ(shell.document.mesh.points, points) << "nothing built";
+            EXPECT_EQ(shell.document.mesh.points.data(), points) << "nothing built";
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
             EXPECT_EQ(ShownFrame(), shown);
             // The controls show the settings in effect again.

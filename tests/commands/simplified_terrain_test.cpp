@@ -62,12 +62,12 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
     Run([&] {
         OpenPicture(hill);
         ASSERT_EQ(shell.document.mesh.faceCount, 200);
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         Press(shell.panel.fullResolutionCheckBox);
         doubles::Paste(*shell.panel.errorEdit, "1");
         EXPECT_TRUE(shell.panel.fullResolutionCheckBox->checked);
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
-        EXPECT_EQ(shell.document.mesh.points, points) << "nothing built before Mise à jour";
+        EXPECT_EQ(shell.document.mesh.points.data(), points) << "nothing built before Mise à jour";
 
         // Divisions typed are not read with full resolution, whatever they hold.
         doubles::Paste(*shell.panel.divisionsXEdit, "99999");
@@ -144,14 +144,14 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         // Mise à jour: the terrain and the settings stay.
         OpenPicture(wide);
         ASSERT_EQ(shell.document.terrainLoaded, 1);
-        const TerrainPoint* points = shell.document.mesh.points;
+        const TerrainPoint* points = shell.document.mesh.points.data();
         Press(shell.panel.fullResolutionCheckBox);
         Press(shell.panel.updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::boxes[0].caption, "Mise à jour");
         EXPECT_EQ(shell.document.terrainLoaded, 1);
-        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
         EXPECT_FALSE(shell.panel.fullResolutionCheckBox->checked);
         EXPECT_EQ(shell.panel.divisionsXEdit->text, "10");
@@ -161,13 +161,13 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         OpenPicture(HalfWhitePicture());
         Press(shell.panel.fullResolutionCheckBox);
         Press(shell.panel.updateButton);
-        points = shell.document.mesh.points;
+        points = shell.document.mesh.points.data();
         OpenPicture(wide);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "L'image n'a pas été ouverte.");
         EXPECT_EQ(doubles::boxes[0].caption, "Erreur");
         EXPECT_EQ(shell.document.terrainLoaded, 1);
-        EXPECT_EQ(shell.document.mesh.points, points);
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
         EXPECT_EQ(shell.document.picture.pixelWidth, 4);
 
         // Simplified, the same grid is built.

@@ -63,7 +63,7 @@ void BuiltTerrain::Build(int width, int height, const std::vector<std::uint32_t>
                          int divisionsX, int divisionsZ, double maxHeight) {
     Release();
     map = MapOfColours(width, height, colours);
-    ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), 1);
+    ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), WorkResult::Done);
 }
 
 void BuiltTerrain::Release() {

@@ -148,7 +148,7 @@ TEST(GltfExport, WritesTheTerrainItsNormalsTexcoordsAndPicture) {
         if (c.simplifiedTo > 0.0) {
             ASSERT_EQ(SimplifyTerrainMesh(terrain.map, c.divisionsX, c.divisionsZ, c.maxHeight, {},
                                           {c.simplifiedTo, 0}, simplified),
-                      1);
+                      WorkResult::Done);
             ASSERT_LT(simplified.faceCount, terrain.mesh.faceCount);
         }
         const TerrainMesh& mesh = c.simplifiedTo > 0.0 ? simplified : terrain.mesh;

@@ -246,7 +246,8 @@ TEST(SimplifiedSolidExport, StlAndThreeMfCloseOverASimplifiedTop) {
     BuiltTerrain terrain;
     terrain.Build(17, 13, colours, 16, 12, 10.0);
     TerrainMesh simple;
-    ASSERT_EQ(SimplifyTerrainMesh(terrain.map, 16, 12, 10.0, {}, {0.05, 0}, simple), 1);
+    ASSERT_EQ(SimplifyTerrainMesh(terrain.map, 16, 12, 10.0, {}, {0.05, 0}, simple),
+              WorkResult::Done);
     ASSERT_LT(simple.faceCount, terrain.mesh.faceCount);
     ExpectedSolid expected;
     expected.vertices = std::int64_t{simple.pointCount} + simple.outlineCount + 1;

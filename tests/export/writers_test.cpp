@@ -276,7 +276,7 @@ std::string PointLines(const TerrainMesh& mesh, PointText text) {
 
 std::string PolygonLines(const TerrainMesh& mesh, bool quads, PolygonText text) {
     std::string lines;
-    WalkPolygons(mesh.faces, mesh.faceCount, quads,
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, quads,
                  [&](const MeshPolygon& polygon) { lines += text(polygon); });
     return lines;
 }
@@ -358,8 +358,8 @@ TEST_F(WritersTest, FaceWithoutAreaGetsTheUpwardNormal) {
     TerrainPoint points[] = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 2, 3}}};
     TerrainMesh flat;
-    flat.points = points;
-    flat.faces = faces;
+    ASSERT_TRUE(flat.points.Assign(points, 4));
+    ASSERT_TRUE(flat.faces.Assign(faces, 2));
     flat.pointCount = 4;
     flat.faceCount = 2;
     EXPECT_NE(ExportMesh(ExportWavefront, flat, "flat.obj", false)

@@ -38,9 +38,10 @@ protected:
     // One frame drawn into the current context as the view draws it, from
     // arrays and, lit, face normals of the frame's own.
     static void DrawTerrainAsTheView(const TerrainMesh& mesh, const SceneStyle& style) {
-        const auto normals = style.shaded ? ComputeFaceNormals(mesh) : nullptr;
-        DrawTerrainFrame(mesh, normals.get(),
-                         BuildTerrainArrays(mesh, normals.get(), 0, 0, LookOf(style)), style);
+        HeapArray<FaceNormal> normals;
+        if (style.shaded) EXPECT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
+        DrawTerrainFrame(mesh, normals.data(),
+                         BuildTerrainArrays(mesh, normals.data(), 0, 0, LookOf(style)), style);
     }
     static void DrawGridAsTheView(std::int32_t divisionsX, std::int32_t divisionsZ,
                                   const SceneStyle& style) {

@@ -1,6 +1,7 @@
 // A lit terrain whose face normals do not fit in memory: the view shows the
 // base square alone, as for arrays that do not fit, and the document stays
 // whole.
+#include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,11 +52,10 @@ TEST_F(GlViewTest, ALitTerrainWhoseNormalsDoNotFitShowsTheBaseSquareAlone) {
     BrightnessMap map;
     map.width = 2049;
     map.height = 1025;
-    map.values =
-        static_cast<double*>(std::calloc(std::size_t(map.width) * map.height, sizeof(double)));
-    ASSERT_NE(map.values, nullptr);
-    ASSERT_EQ(BuildTerrainMesh(map, 2048, 1024, 10.0, document.mesh), 1);
-    std::free(map.values);
+    ASSERT_TRUE(map.values.Allocate(std::size_t(map.width) * map.height));
+    std::fill(map.values.begin(), map.values.end(), 0.0);
+    ASSERT_EQ(BuildTerrainMesh(map, 2048, 1024, 10.0, document.mesh), WorkResult::Done);
+    map.values.Reset();
     document.terrainLoaded = 1;
     document.settings.divisionsX = 2048;
     document.settings.divisionsZ = 1024;

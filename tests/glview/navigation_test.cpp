@@ -56,8 +56,8 @@ void BuildPeak(TerrainMesh& mesh, double height) {
     std::vector<std::uint8_t> pixels(3 * 3 * 4, 0);
     for (int c = 0; c < 4; ++c)
         pixels[4 * 4 + c] = 255;
-    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), 3, 3, map), 1);
-    ASSERT_EQ(BuildTerrainMesh(map, 2, 2, height, mesh), 1);
+    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), 3, 3, map), WorkResult::Done);
+    ASSERT_EQ(BuildTerrainMesh(map, 2, 2, height, mesh), WorkResult::Done);
     FreeBrightnessMap(map);
 }
 

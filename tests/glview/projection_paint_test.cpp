@@ -63,8 +63,8 @@ int CountShown(const platform::Window& view, Colour colour) {
 void BuildLevelCell(TerrainMesh& mesh) {
     BrightnessMap map;
     const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
-    ASSERT_EQ(ComputeBrightnessMap(white.data(), 2, 2, map), 1);
-    ASSERT_EQ(BuildTerrainMesh(map, 1, 1, 30.0, mesh), 1);
+    ASSERT_EQ(ComputeBrightnessMap(white.data(), 2, 2, map), WorkResult::Done);
+    ASSERT_EQ(BuildTerrainMesh(map, 1, 1, 30.0, mesh), WorkResult::Done);
     FreeBrightnessMap(map);
 }
 

@@ -14,6 +14,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_loading.h"
+#include "shell/picture_opening.h"
 #include "tests/picture/picture_fixtures.h"
 #include "tests/support/sanitizers.h"
 
@@ -151,10 +152,10 @@ TEST(ReadFileBytes, GathersWhatSeveralReadsGiveAndTellsAShortFile) {
     });
     std::vector<std::uint8_t> got(sent.size() - 1000);
     std::string message;
-    EXPECT_EQ(ReadFileBytes(ends[0], "tube", got.data(), got.size(), message), 1) << message;
+    EXPECT_EQ(ReadFileBytes(ends[0], "tube", got.data(), got.size(), message), true) << message;
     EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin()));
     // 1000 bytes are left; 2000 are asked.
-    EXPECT_EQ(ReadFileBytes(ends[0], "tube", got.data(), 2000, message), 0);
+    EXPECT_EQ(ReadFileBytes(ends[0], "tube", got.data(), 2000, message), false);
     EXPECT_EQ(message,
               "Impossible de lire « tube » : le fichier est plus court que sa taille annoncée");
     writer.join();

@@ -13,6 +13,7 @@
 
 #include "picture/picture_loading.h"
 #include "platform/picture_loader.h"
+#include "shell/picture_opening.h"
 #include "terrain/brightness_map.h"
 #include "tests/picture/picture_fixtures.h"
 
@@ -28,7 +29,8 @@ bool IsEmpty(const PictureImage& image) {
 }
 
 Rgba PixelAt(const PictureImage& image, int x, int y) {
-    const std::uint8_t* p = image.pixels + 4 * (static_cast<std::size_t>(y) * image.pixelWidth + x);
+    const std::uint8_t* p =
+        image.pixels.data() + 4 * (static_cast<std::size_t>(y) * image.pixelWidth + x);
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -316,8 +318,8 @@ TEST_P(LoadFormat, DecodesItsPixelsTopDownOverBlack) {
     EXPECT_TRUE(shownMessages.empty());
     EXPECT_EQ(image.pixelWidth, format.width);
     EXPECT_EQ(image.pixelHeight, format.height);
-    ASSERT_NE(image.pixels, nullptr);
-    EXPECT_EQ(image.brightness.values, nullptr) << "the map is the caller's to make";
+    ASSERT_NE(image.pixels.data(), nullptr);
+    EXPECT_EQ(image.brightness.values.data(), nullptr) << "the map is the caller's to make";
     EXPECT_EQ(OpenFileCount(), filesBefore) << "the file stays open";
     EXPECT_EQ(GlibWarningCount(), warningsBefore);
 
@@ -400,9 +402,9 @@ TEST(ReleasePicture, FreesPixelsAndMapOnceAndIgnoresAnEmptyRecord) {
     const auto path = directory.Write("p.bmp", test_support::MakeBmp(8, 8, Gradient));
     PictureImage image;
     ASSERT_EQ(LoadPicture(image, path.c_str()), 1);
-    ASSERT_EQ(
-        ComputeBrightnessMap(image.pixels, image.pixelWidth, image.pixelHeight, image.brightness),
-        1);
+    ASSERT_EQ(ComputeBrightnessMap(image.pixels.data(), image.pixelWidth, image.pixelHeight,
+                                   image.brightness),
+              WorkResult::Done);
     ReleasePicture(image);
     EXPECT_TRUE(IsEmpty(image));
     ReleasePicture(image);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "picture/picture_loading.h"
+#include "shell/picture_opening.h"
 #include "terrain/brightness_map.h"
 #include "tests/picture/picture_fixtures.h"
 #include "tests/support/elevation_fixture.h"
@@ -69,7 +70,7 @@ TEST(ElevationModel, LevelsSpanTheValidHeightsWithNodataAndNonFiniteAtZero) {
             const int x = i % c.raster.width, y = i / c.raster.width;
             EXPECT_DOUBLE_EQ(model.Level(x, y), c.levels[i]) << "sample " << i;
             // The preview shows the levels in grey.
-            const std::uint8_t* pixel = model.image.pixels + 4 * i;
+            const std::uint8_t* pixel = model.image.pixels.data() + 4 * i;
             EXPECT_EQ(pixel[0], std::lround(c.levels[i] * 255)) << "pixel " << i;
             EXPECT_EQ(pixel[0], pixel[2]);
         }
@@ -122,7 +123,7 @@ TEST(SixteenBitPicture, GivesTheEightBitLevelsOfTheSamePictureSavedWithSixteenBi
         pixels.insert(pixels.end(), {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255});
     }
     BrightnessMap eightBit;
-    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), width, height, eightBit), 1);
+    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), width, height, eightBit), WorkResult::Done);
 
     TestDirectory directory;
     RasterFixture colour = Model("UInt16", width, height, red);
@@ -194,8 +195,8 @@ TEST(ElevationModel, RefusalsNameTheFile) {
         if (c.messageStart.find("« ") != std::string::npos) {
             EXPECT_NE(model.Message().find(path.string()), std::string::npos) << model.Message();
         }
-        EXPECT_EQ(model.image.pixels, nullptr);
-        EXPECT_EQ(model.image.brightness.values, nullptr);
+        EXPECT_EQ(model.image.pixels.data(), nullptr);
+        EXPECT_EQ(model.image.brightness.values.data(), nullptr);
     }
 }
 

@@ -24,19 +24,19 @@ TEST_F(SceneTest, StreamedTerrainsShowWhatKeptArraysShow) {
         SCOPED_TRACE(quads ? "quads" : "triangles");
         style.quads = quads;
         const SceneArrays kept =
-            BuildTerrainArrays(terrain.mesh, terrain.normals.get(), 200, 100, LookOf(style));
+            BuildTerrainArrays(terrain.mesh, terrain.normals.data(), 200, 100, LookOf(style));
         const SceneArrays streamed =
-            BuildTerrainArrays(terrain.mesh, terrain.normals.get(), 200, 100, LookOf(style), 0);
+            BuildTerrainArrays(terrain.mesh, terrain.normals.data(), 200, 100, LookOf(style), 0);
         ASSERT_FALSE(kept.streamed);
         ASSERT_TRUE(streamed.streamed);
         EXPECT_TRUE(streamed.corners.empty()) << "nothing kept";
         // Twice, so that the base square is lit by the normal the terrain
         // leaves, as it is under the streamed frame.
-        DrawTerrainFrame(terrain.mesh, terrain.normals.get(), kept, style);
-        DrawTerrainFrame(terrain.mesh, terrain.normals.get(), kept, style);
+        DrawTerrainFrame(terrain.mesh, terrain.normals.data(), kept, style);
+        DrawTerrainFrame(terrain.mesh, terrain.normals.data(), kept, style);
         glFinish();
         const std::vector<std::uint8_t> keptFrame = view->buffer();
-        DrawTerrainFrame(terrain.mesh, terrain.normals.get(), streamed, style);
+        DrawTerrainFrame(terrain.mesh, terrain.normals.data(), streamed, style);
         glFinish();
         const PictureDifference d = ComparePictures(view->buffer(), keptFrame, 0);
         EXPECT_EQ(d.pixelsOver, 0) << "largest " << d.largest;
@@ -59,12 +59,12 @@ TEST_F(SceneTest, SimplifiedTerrainIsDrawnAsTrianglesWhateverTheQuadMode) {
         std::vector<std::uint8_t> frames[2];
         for (bool quads : {false, true}) {
             style.quads = quads;
-            const SceneArrays arrays = BuildTerrainArrays(terrain.mesh, terrain.normals.get(), 24,
+            const SceneArrays arrays = BuildTerrainArrays(terrain.mesh, terrain.normals.data(), 24,
                                                           16, LookOf(style), c.kept);
             EXPECT_FALSE(arrays.quads);
             EXPECT_EQ(arrays.cornerCount, 3 * terrain.mesh.faceCount);
-            DrawTerrainFrame(terrain.mesh, terrain.normals.get(), arrays, style);
-            DrawTerrainFrame(terrain.mesh, terrain.normals.get(), arrays, style);
+            DrawTerrainFrame(terrain.mesh, terrain.normals.data(), arrays, style);
+            DrawTerrainFrame(terrain.mesh, terrain.normals.data(), arrays, style);
             glFinish();
             frames[quads] = view->buffer();
         }
@@ -99,9 +99,9 @@ TEST_F(SceneTest, PictureLiesOverTheLitTerrainItsTopLeftAtMinusFiftyMinusFifty) 
         style.quads = quads;
         style.textured = true;
         const SceneArrays arrays =
-            BuildTerrainArrays(mesh, terrain->normals.get(), 4, 4, LookOf(style));
+            BuildTerrainArrays(mesh, terrain->normals.data(), 4, 4, LookOf(style));
         ASSERT_TRUE(arrays.texture);
-        DrawTerrainFrame(mesh, terrain->normals.get(), arrays, style);
+        DrawTerrainFrame(mesh, terrain->normals.data(), arrays, style);
         glFinish();
         auto at = [&](float x, float z) { return view->PixelAt(view->Project(x, 0, z, 0)); };
         const Rgb topLeft = at(-25, -25), topRight = at(25, -25), bottomLeft = at(-25, 25),
@@ -118,8 +118,8 @@ TEST_F(SceneTest, PictureLiesOverTheLitTerrainItsTopLeftAtMinusFiftyMinusFifty) 
         // Without the texture the same arrays' look is the green of before.
         style.textured = false;
         const SceneArrays plain =
-            BuildTerrainArrays(mesh, terrain->normals.get(), 4, 4, LookOf(style));
-        DrawTerrainFrame(mesh, terrain->normals.get(), plain, style);
+            BuildTerrainArrays(mesh, terrain->normals.data(), 4, 4, LookOf(style));
+        DrawTerrainFrame(mesh, terrain->normals.data(), plain, style);
         glFinish();
         EXPECT_GT(at(-25, -25).g, at(-25, -25).r + 40);
     }

@@ -14,7 +14,7 @@ BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float
     BrightnessMap map;
     map.width = divisionsX + 1;
     map.height = divisionsZ + 1;
-    map.values = static_cast<double*>(std::malloc(sizeof(double) * map.width * map.height));
+    map.values.Allocate(static_cast<std::size_t>(map.width) * map.height);
     for (int row = 0; row < map.height; ++row) {
         for (int column = 0; column < map.width; ++column) {
             const auto x = static_cast<float>(-50.0 + 100.0 * column / divisionsX);
@@ -25,12 +25,12 @@ BuiltTerrain::BuiltTerrain(int divisionsX, int divisionsZ, float (*height)(float
     if (maxError > 0.0) {
         EXPECT_EQ(SimplifyTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, TerrainExtent{},
                                       {maxError, 0}, mesh),
-                  1);
+                  WorkResult::Done);
     } else {
-        EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh), 1);
+        EXPECT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, kMaxHeight, mesh),
+                  WorkResult::Done);
     }
-    normals = ComputeFaceNormals(mesh);
-    EXPECT_NE(normals, nullptr);
+    EXPECT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
     FreeBrightnessMap(map);
 }
 

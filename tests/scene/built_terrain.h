@@ -21,7 +21,7 @@ public:
 
     // Points and normals may be changed in place.
     TerrainMesh mesh;
-    std::unique_ptr<FaceNormal[]> normals;  // one per face
+    HeapArray<FaceNormal> normals;  // one per face
 };
 
 // Turns every point and normal of the terrain about Y by a quarter turn,

@@ -50,7 +50,11 @@ TEST_F(SceneTest, NearerFacesHideFartherOnesWhateverTheOrder) {
                              {-200, 0, -200}, {200, 0, -200}, {-200, 0, 200}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{3, 4, 5}}};
     FaceNormal normals[] = {{0, 1, 0}, {0, -1, 0}};
-    const TerrainMesh mesh{points, faces, 6, 2};
+    TerrainMesh mesh;
+    mesh.points.Assign(points, 6);
+    mesh.faces.Assign(faces, 2);
+    mesh.pointCount = 6;
+    mesh.faceCount = 2;
     style.shaded = true;
     Frame(mesh, normals);
     const Rgb floating = view->PixelAt(view->Project(-4, 20, -4, 0));

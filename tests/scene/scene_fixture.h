@@ -39,7 +39,7 @@ protected:
                          style);
         glFinish();
     }
-    void Frame(const BuiltTerrain& terrain) { Frame(terrain.mesh, terrain.normals.get()); }
+    void Frame(const BuiltTerrain& terrain) { Frame(terrain.mesh, terrain.normals.data()); }
     // The flat placeholder grid of divisionsX x divisionsZ cells.
     void FlatFrame(std::int32_t divisionsX, std::int32_t divisionsZ) {
         ApplyShadingMode(style.shaded);

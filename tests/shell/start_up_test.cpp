@@ -192,9 +192,9 @@ TEST_F(ShellTest, LeavingWithATerrainEmptiesTheDocument) {
               0);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(shell.document.terrainLoaded, 0);
-    EXPECT_EQ(shell.document.mesh.points, nullptr);
-    EXPECT_EQ(shell.document.mesh.faces, nullptr);
+    EXPECT_EQ(shell.document.mesh.points.data(), nullptr);
+    EXPECT_EQ(shell.document.mesh.faces.data(), nullptr);
     EXPECT_FALSE(HoldsFaceNormals());
-    EXPECT_EQ(shell.document.picture.pixels, nullptr);
-    EXPECT_EQ(shell.document.picture.brightness.values, nullptr);
+    EXPECT_EQ(shell.document.picture.pixels.data(), nullptr);
+    EXPECT_EQ(shell.document.picture.brightness.values.data(), nullptr);
 }

@@ -58,14 +58,15 @@ TEST_F(AllocationFailureTest, MapThatCannotBeAllocatedLeavesNoMap) {
                   [] {
                       const std::uint8_t pixel[4] = {255, 255, 255, 255};
                       BrightnessMap small;
-                      if (ComputeBrightnessMap(pixel, 1, 1, small) != 1) return 1;
+                      if (ComputeBrightnessMap(pixel, 1, 1, small) != WorkResult::Done) return 1;
                       // 16000 x 16000 doubles: 2 GB. The pixels are never read.
                       BrightnessMap map;
-                      if (ComputeBrightnessMap(pixel, 16000, 16000, map) != 0) return 2;
+                      if (ComputeBrightnessMap(pixel, 16000, 16000, map) != WorkResult::NoMemory)
+                          return 2;
                       if (map.values != nullptr) return 3;
                       // What the window and the converter do next: the build refuses it.
                       TerrainMesh mesh;
-                      if (BuildTerrainMesh(map, 2, 2, 10.0, mesh) != 0) return 4;
+                      if (BuildTerrainMesh(map, 2, 2, 10.0, mesh) == WorkResult::Done) return 4;
                       return mesh.points == nullptr && mesh.faces == nullptr ? 0 : 5;
                   }),
               0);
@@ -78,7 +79,8 @@ TEST_F(AllocationFailureTest, MeshThatCannotBeAllocatedLeavesNoArrays) {
                       BrightnessMap map = MapOfColours(4, 4, {});
                       TerrainMesh mesh;
                       // 4097 x 4097 points and 2 x 4096 x 4096 faces: 600 MB.
-                      if (BuildTerrainMesh(map, kMaxDivisions, kMaxDivisions, 10.0, mesh) != 0)
+                      if (BuildTerrainMesh(map, kMaxDivisions, kMaxDivisions, 10.0, mesh) !=
+                          WorkResult::NoMemory)
                           return 1;
                       if (mesh.points != nullptr || mesh.faces != nullptr) return 2;
                       // The map is the caller's, and still whole.
@@ -94,7 +96,11 @@ TEST_F(AllocationFailureTest, NormalsThatCannotBeAllocatedAreAbsent) {
                                               // any face is read.
                                               TerrainMesh mesh;
                                               mesh.faceCount = 100'000'000;
-                                              return ComputeFaceNormals(mesh) == nullptr ? 0 : 1;
+                                              HeapArray<FaceNormal> normals;
+                                              if (ComputeFaceNormals(mesh, normals) !=
+                                                  WorkResult::NoMemory)
+                                                  return 1;
+                                              return normals.empty() ? 0 : 2;
                                           }),
               0);
 }

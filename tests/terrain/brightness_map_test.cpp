@@ -28,7 +28,7 @@ TEST_F(BrightnessMapTest, ValueIsTheMeanOfTheThreeColourBytes) {
         SCOPED_TRACE(testing::Message() << "red " << int{c.red} << " green " << int{c.green}
                                         << " blue " << int{c.blue} << " fourth " << int{c.fourth});
         const std::uint8_t pixel[4] = {c.red, c.green, c.blue, c.fourth};
-        ASSERT_EQ(ComputeBrightnessMap(pixel, 1, 1, map), 1);
+        ASSERT_EQ(ComputeBrightnessMap(pixel, 1, 1, map), WorkResult::Done);
         ASSERT_EQ(map.width, 1);
         ASSERT_EQ(map.height, 1);
         EXPECT_EQ(map.values[0], c.expected);
@@ -43,7 +43,7 @@ TEST_F(BrightnessMapTest, MapKeepsThePixelOrderWithRowZeroAtTheTop) {
     for (int i = 0; i < 6; ++i) {
         pixels.insert(pixels.end(), {static_cast<std::uint8_t>(i), 0, 0, 255});
     }
-    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), 3, 2, map), 1);
+    ASSERT_EQ(ComputeBrightnessMap(pixels.data(), 3, 2, map), WorkResult::Done);
     ASSERT_EQ(map.width, 3);
     ASSERT_EQ(map.height, 2);
     for (int i = 0; i < 6; ++i) {
@@ -66,12 +66,12 @@ TEST_F(BrightnessMapTest, TableTopRowIsRowZero) {
 TEST_F(BrightnessMapTest, ComputingAfterFreeingReplacesTheMap) {
     const std::uint8_t black[4] = {0, 0, 0, 255};
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    ASSERT_EQ(ComputeBrightnessMap(black, 1, 1, map), 1);
+    ASSERT_EQ(ComputeBrightnessMap(black, 1, 1, map), WorkResult::Done);
     FreeBrightnessMap(map);
-    EXPECT_EQ(map.values, nullptr);
+    EXPECT_EQ(map.values.data(), nullptr);
     EXPECT_EQ(map.width, 0);
     EXPECT_EQ(map.height, 0);
-    ASSERT_EQ(ComputeBrightnessMap(white, 1, 1, map), 1);
+    ASSERT_EQ(ComputeBrightnessMap(white, 1, 1, map), WorkResult::Done);
     EXPECT_EQ(SampleBrightness(map, 0, 0), 1.0);
 }
 
@@ -79,8 +79,8 @@ TEST_F(BrightnessMapTest, PictureWithoutPixelsGetsAnEmptyMap) {
     const int sizes[][2] = {{0, 5}, {5, 0}, {0, 0}, {-3, 4}, {4, -3}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
-        ASSERT_EQ(ComputeBrightnessMap(nullptr, size[0], size[1], map), 1);
-        EXPECT_EQ(map.values, nullptr);
+        ASSERT_EQ(ComputeBrightnessMap(nullptr, size[0], size[1], map), WorkResult::Done);
+        EXPECT_EQ(map.values.data(), nullptr);
         EXPECT_EQ(map.width, 0);
         EXPECT_EQ(map.height, 0);
     }

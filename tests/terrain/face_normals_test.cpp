@@ -16,7 +16,7 @@ protected:
     void TearDown() override { Release(); }
 
     void Release() {
-        normals.reset();
+        normals.Reset();
         FreeTerrainMesh(mesh);
         FreeBrightnessMap(map);
         mesh = TerrainMesh{};
@@ -27,12 +27,12 @@ protected:
                int divisionsZ, double maxHeight) {
         Release();
         map = MapOfColours(width, height, colours);
-        ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), 1);
+        ASSERT_EQ(BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh), WorkResult::Done);
     }
 
     BrightnessMap map;
     TerrainMesh mesh;
-    std::unique_ptr<FaceNormal[]> normals;
+    HeapArray<FaceNormal> normals;
 };
 
 TEST_F(FaceNormalsTest, LevelTerrainPointsStraightUp) {
@@ -43,7 +43,7 @@ TEST_F(FaceNormalsTest, LevelTerrainPointsStraightUp) {
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(
             Build(6, 5, std::vector<std::uint32_t>(30, c.colour), 4, 3, c.maxHeight));
-        ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+        ASSERT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
         for (int f = 0; f < mesh.faceCount; ++f) {
             const FaceNormal& n = normals[f];
             EXPECT_EQ(n.x, 0.0f) << f;  // either sign of zero
@@ -61,7 +61,7 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
         EXPECT_EQ(mesh.points[i].y, expected[i].y);
         EXPECT_EQ(mesh.points[i].z, expected[i].z);
     }
-    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    ASSERT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
     const FaceNormal& tilted = normals[0];
     EXPECT_EQ(tilted.x, 0.09901475f);
     EXPECT_EQ(tilted.y, 0.99014753f);
@@ -75,7 +75,7 @@ TEST_F(FaceNormalsTest, RaisedCornerTiltsItsFace) {
 // A height near the float limit: the cross products pass it as floats.
 TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
     ASSERT_NO_FATAL_FAILURE(Build(2, 2, {0xffffff, 0, 0, 0}, 1, 1, 3e38));
-    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    ASSERT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
     const FaceNormal& tilted = normals[0];  // away from the raised corner
     EXPECT_FLOAT_EQ(tilted.x, 0.70710677f);
     EXPECT_TRUE(tilted.y > 0.0f && tilted.y < 1e-30f) << tilted.y;
@@ -88,7 +88,7 @@ TEST_F(FaceNormalsTest, HugeHeightStillGivesUnitNormals) {
 
 TEST_F(FaceNormalsTest, MeshWithoutFacesGivesAnEmptyArray) {
     ASSERT_NO_FATAL_FAILURE(Build(3, 3, {}, 0, 5, 10.0));
-    EXPECT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    EXPECT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
 }
 
 TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
@@ -97,10 +97,10 @@ TEST_F(FaceNormalsTest, ComputingAgainGivesTheSameNormals) {
         pixels.push_back(GreyOfSum(i * 97 % 766));
     }
     ASSERT_NO_FATAL_FAILURE(Build(8, 8, pixels, 5, 6, 30.0));
-    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
-    const std::vector<FaceNormal> first(normals.get(), normals.get() + mesh.faceCount);
-    normals.reset();
-    ASSERT_NE(normals = ComputeFaceNormals(mesh), nullptr);
+    ASSERT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
+    const std::vector<FaceNormal> first(normals.data(), normals.data() + mesh.faceCount);
+    normals.Reset();
+    ASSERT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
     for (int f = 0; f < mesh.faceCount; ++f) {
         EXPECT_EQ(normals[f].x, first[f].x);
         EXPECT_EQ(normals[f].y, first[f].y);
@@ -116,12 +116,12 @@ TEST_F(FaceNormalsTest, FaceWithoutAreaGetsTheLevelNormal) {
     TerrainPoint points[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 1, 1}}};
     TerrainMesh flat;
-    flat.points = points;
-    flat.faces = faces;
+    ASSERT_TRUE(flat.points.Assign(points, 3));
+    ASSERT_TRUE(flat.faces.Assign(faces, 2));
     flat.pointCount = 3;
     flat.faceCount = 2;
-    const std::unique_ptr<FaceNormal[]> level = ComputeFaceNormals(flat);
-    ASSERT_NE(level, nullptr);
+    HeapArray<FaceNormal> level;
+    ASSERT_EQ(ComputeFaceNormals(flat, level), WorkResult::Done);
     for (int f = 0; f < 2; ++f) {
         EXPECT_EQ(level[f].x, 0.0f);
         EXPECT_EQ(level[f].y, 1.0f);

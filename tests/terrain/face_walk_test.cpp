@@ -67,7 +67,7 @@ TEST(FaceWalkTest, PolygonsOfTrianglesAndQuads) {
 TEST(FaceWalkTest, QuadsOfABuiltMeshGoRoundTheirCells) {
     BrightnessMap map = MapOfColours(5, 4, {});
     TerrainMesh mesh;
-    ASSERT_EQ(BuildTerrainMesh(map, 3, 2, 10.0, mesh), 1);
+    ASSERT_EQ(BuildTerrainMesh(map, 3, 2, 10.0, mesh), WorkResult::Done);
     const std::int32_t w = 3;  // points in a column of the grid
     std::vector<std::array<std::int32_t, 4>> expected;
     for (std::int32_t ix = 0; ix < 3; ++ix) {
@@ -77,7 +77,7 @@ TEST(FaceWalkTest, QuadsOfABuiltMeshGoRoundTheirCells) {
         }
     }
     std::vector<std::array<std::int32_t, 4>> walked;
-    WalkPolygons(mesh.faces, mesh.faceCount, true, [&walked](const MeshPolygon& polygon) {
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, true, [&walked](const MeshPolygon& polygon) {
         walked.push_back(
             {polygon.corner[0], polygon.corner[1], polygon.corner[2], polygon.corner[3]});
     });

@@ -23,7 +23,7 @@ std::vector<std::uint8_t> PixelBuffer(int width, int height,
 BrightnessMap MapOfColours(int width, int height, const std::vector<std::uint32_t>& colours) {
     const std::vector<std::uint8_t> pixels = PixelBuffer(width, height, colours);
     BrightnessMap map;
-    if (ComputeBrightnessMap(pixels.data(), width, height, map) != 1) {
+    if (ComputeBrightnessMap(pixels.data(), width, height, map) != WorkResult::Done) {
         std::abort();
     }
     return map;

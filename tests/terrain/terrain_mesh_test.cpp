@@ -28,7 +28,7 @@ protected:
     int Build(int divisionsX, int divisionsZ, double maxHeight) {
         FreeTerrainMesh(mesh);
         mesh = TerrainMesh{};
-        return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh);
+        return BuildTerrainMesh(map, divisionsX, divisionsZ, maxHeight, mesh) == WorkResult::Done;
     }
 
     // A picture whose pixel at (column, row) has the brightness sum
@@ -170,7 +170,7 @@ TEST_F(TerrainMeshTest, ZeroDivisionsGivePointsWithoutFaces) {
         ASSERT_EQ(Build(c.divisionsX, c.divisionsZ, 765.0), 1);
         ASSERT_EQ(mesh.pointCount, c.points);
         EXPECT_EQ(mesh.faceCount, 0);
-        EXPECT_NE(mesh.faces, nullptr);
+        EXPECT_NE(mesh.faces.data(), nullptr);
         for (int n = 0; n < c.points; ++n) {
             const TerrainPoint& p = mesh.points[n];
             if (c.divisionsX == 0) {
@@ -196,7 +196,7 @@ TEST_F(TerrainMeshTest, HeightIsBrightnessTimesMaximumHeight) {
     for (const auto& c : cases) {
         UsePicture(2, 2, {0xffffff, 0x0000ff, 0, 0});
         ASSERT_EQ(Build(1, 1, c.maxHeight), 1);
-        const TerrainPoint* p = mesh.points;
+        const TerrainPoint* p = mesh.points.data();
         EXPECT_EQ(p[0].y, c.topLeft) << c.maxHeight;
         EXPECT_EQ(p[0].x, -50.0f);
         EXPECT_EQ(p[0].z, -50.0f);
@@ -211,11 +211,13 @@ TEST_F(TerrainMeshTest, HeightIsBrightnessTimesMaximumHeight) {
 TEST_F(TerrainMeshTest, BuildingTwiceGivesIdenticalArrays) {
     UseNumberedPicture(37, 23);
     ASSERT_EQ(Build(9, 7, 3.5), 1);
-    const std::vector<TerrainPoint> points(mesh.points, mesh.points + mesh.pointCount);
-    const std::vector<TerrainFace> faces(mesh.faces, mesh.faces + mesh.faceCount);
+    const std::vector<TerrainPoint> points(mesh.points.data(),
+                                           mesh.points.data() + mesh.pointCount);
+    const std::vector<TerrainFace> faces(mesh.faces.data(), mesh.faces.data() + mesh.faceCount);
     ASSERT_EQ(Build(9, 7, 3.5), 1);
-    EXPECT_EQ(std::memcmp(points.data(), mesh.points, points.size() * sizeof(TerrainPoint)), 0);
-    EXPECT_EQ(std::memcmp(faces.data(), mesh.faces, faces.size() * sizeof(TerrainFace)), 0);
+    EXPECT_EQ(std::memcmp(points.data(), mesh.points.data(), points.size() * sizeof(TerrainPoint)),
+              0);
+    EXPECT_EQ(std::memcmp(faces.data(), mesh.faces.data(), faces.size() * sizeof(TerrainFace)), 0);
 }
 
 TEST_F(TerrainMeshTest, SamplesStayInsideThePictureWhenTheSumsOvershoot) {
@@ -232,8 +234,8 @@ TEST_F(TerrainMeshTest, SamplesStayInsideThePictureWhenTheSumsOvershoot) {
 TEST_F(TerrainMeshTest, PictureWithoutPixelsBuildsNothing) {
     UsePicture(0, 7, {});
     EXPECT_EQ(Build(2, 2, 10.0), 0);
-    EXPECT_EQ(mesh.points, nullptr);
-    EXPECT_EQ(mesh.faces, nullptr);
+    EXPECT_EQ(mesh.points.data(), nullptr);
+    EXPECT_EQ(mesh.faces.data(), nullptr);
 }
 
 }  // namespace

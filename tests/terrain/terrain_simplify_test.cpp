@@ -13,19 +13,21 @@
 
 #include <tbb/global_control.h>
 
+#include <cstdlib>
+
 namespace {
 
 // A map owned by the test, from a function of the pixel.
 struct OwnedMap {
-    std::vector<double> values;
     BrightnessMap map;
     template <typename Level>
     OwnedMap(std::int32_t width, std::int32_t height, Level level) {
-        values.resize(static_cast<std::size_t>(width) * height);
+        if (!map.values.Allocate(static_cast<std::size_t>(width) * height)) std::abort();
         for (std::int32_t y = 0; y < height; ++y)
             for (std::int32_t x = 0; x < width; ++x)
-                values[static_cast<std::size_t>(y) * width + x] = level(x, y);
-        map = {values.data(), width, height};
+                map.values[static_cast<std::size_t>(y) * width + x] = level(x, y);
+        map.width = width;
+        map.height = height;
     }
 };
 
@@ -156,11 +158,12 @@ TEST_F(TerrainSimplifyTest, EveryGridPointLiesWithinTheBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const OwnedMap owned(c.width, c.height, Rough);
-        ASSERT_EQ(1, BuildTerrainMesh(owned.map, c.divisionsX, c.divisionsZ, c.maxHeight, c.extent,
-                                      dense));
+        ASSERT_EQ(WorkResult::Done, BuildTerrainMesh(owned.map, c.divisionsX, c.divisionsZ,
+                                                     c.maxHeight, c.extent, dense));
         double reached = -1.0;
-        ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, c.divisionsX, c.divisionsZ, c.maxHeight,
-                                         c.extent, {c.maxError, 0}, simple, &reached));
+        ASSERT_EQ(WorkResult::Done,
+                  SimplifyTerrainMesh(owned.map, c.divisionsX, c.divisionsZ, c.maxHeight, c.extent,
+                                      {c.maxError, 0}, simple, &reached));
         EXPECT_TRUE(IsSimplified(simple));
         EXPECT_LT(simple.faceCount, dense.faceCount);
         EXPECT_LE(reached, c.maxError);
@@ -169,18 +172,19 @@ TEST_F(TerrainSimplifyTest, EveryGridPointLiesWithinTheBound) {
         EXPECT_LE(LargestError(simple, dense, c.divisionsZ), bound * (1 + 1e-5));
         FreeTerrainMesh(simple);
         FreeTerrainMesh(dense);
-        simple = dense = TerrainMesh{};
+        simple = TerrainMesh{};
+        dense = TerrainMesh{};
     }
 }
 
 TEST_F(TerrainSimplifyTest, TriangleBudgetGivesTheErrorItReaches) {
     const OwnedMap owned(129, 129, Rough);
-    ASSERT_EQ(1, BuildTerrainMesh(owned.map, 128, 128, 10.0, dense));
+    ASSERT_EQ(WorkResult::Done, BuildTerrainMesh(owned.map, 128, 128, 10.0, dense));
     for (const std::int64_t budget : {2, 3, 101, 1000}) {
         SCOPED_TRACE(budget);
         double reached = -1.0;
-        ASSERT_EQ(
-            1, SimplifyTerrainMesh(owned.map, 128, 128, 10.0, {}, {0.0, budget}, simple, &reached));
+        ASSERT_EQ(WorkResult::Done, SimplifyTerrainMesh(owned.map, 128, 128, 10.0, {},
+                                                        {0.0, budget}, simple, &reached));
         EXPECT_LE(simple.faceCount, budget);
         EXPECT_GE(simple.faceCount, budget - 1);
         ExpectTilesTheSquare(simple, dense, 128, 128);
@@ -196,22 +200,26 @@ TEST_F(TerrainSimplifyTest, SameMeshOnOneCoreAsOnAll) {
     const OwnedMap owned(700, 650, [](std::int32_t x, std::int32_t y) {
         return 0.5 + 0.4 * std::sin(x * 0.013) * std::cos(y * 0.011);
     });
-    ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, simple));
+    ASSERT_EQ(WorkResult::Done,
+              SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, simple));
     {
         const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, dense));
+        ASSERT_EQ(WorkResult::Done,
+                  SimplifyTerrainMesh(owned.map, 699, 649, 10.0, {}, {0.002, 0}, dense));
     }
     ASSERT_EQ(simple.pointCount, dense.pointCount);
     ASSERT_EQ(simple.faceCount, dense.faceCount);
-    EXPECT_EQ(0,
-              std::memcmp(simple.points, dense.points, sizeof(TerrainPoint) * simple.pointCount));
-    EXPECT_EQ(0, std::memcmp(simple.faces, dense.faces, sizeof(TerrainFace) * simple.faceCount));
+    EXPECT_EQ(0, std::memcmp(simple.points.data(), dense.points.data(),
+                             sizeof(TerrainPoint) * simple.pointCount));
+    EXPECT_EQ(0, std::memcmp(simple.faces.data(), dense.faces.data(),
+                             sizeof(TerrainFace) * simple.faceCount));
 }
 
 TEST_F(TerrainSimplifyTest, FlatGroundTakesTheSquaresTwoTriangles) {
     const OwnedMap owned(50, 30, [](std::int32_t, std::int32_t) { return 0.25; });
     double reached = -1.0;
-    ASSERT_EQ(1, SimplifyTerrainMesh(owned.map, 49, 29, 10.0, {}, {0.001, 0}, simple, &reached));
+    ASSERT_EQ(WorkResult::Done,
+              SimplifyTerrainMesh(owned.map, 49, 29, 10.0, {}, {0.001, 0}, simple, &reached));
     EXPECT_EQ(simple.faceCount, 2);
     EXPECT_EQ(simple.pointCount, 4);
     EXPECT_EQ(simple.outlineCount, 4);
@@ -233,10 +241,10 @@ TEST_F(TerrainSimplifyTest, RefusesWhatItCannotBuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(0, SimplifyTerrainMesh(*c.map, c.divisionsX, c.divisionsZ, 10.0, {}, {0.01, 0},
-                                         simple));
-        EXPECT_EQ(simple.points, nullptr);
-        EXPECT_EQ(simple.gridIndex, nullptr);
+        EXPECT_EQ(WorkResult::Refused, SimplifyTerrainMesh(*c.map, c.divisionsX, c.divisionsZ, 10.0,
+                                                           {}, {0.01, 0}, simple));
+        EXPECT_EQ(simple.points.data(), nullptr);
+        EXPECT_EQ(simple.gridIndex.data(), nullptr);
     }
 }
 

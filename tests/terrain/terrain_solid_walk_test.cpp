@@ -26,10 +26,13 @@ TEST(SolidWalk, AnySplitGivesTheWholeWalk) {
     std::vector<double> levels(9 * 7);
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = 0.5 + 0.4 * std::sin(static_cast<double>(i) * 1.7);
-    const BrightnessMap map{levels.data(), 9, 7};
+    BrightnessMap map;
+    ASSERT_TRUE(map.values.Assign(levels.data(), levels.size()));
+    map.width = 9;
+    map.height = 7;
     TerrainMesh grid, simple;
-    ASSERT_EQ(1, BuildTerrainMesh(map, 5, 3, 10.0, grid));
-    ASSERT_EQ(1, SimplifyTerrainMesh(map, 8, 6, 10.0, {}, {0.05, 0}, simple));
+    ASSERT_EQ(WorkResult::Done, BuildTerrainMesh(map, 5, 3, 10.0, grid));
+    ASSERT_EQ(WorkResult::Done, SimplifyTerrainMesh(map, 8, 6, 10.0, {}, {0.05, 0}, simple));
     const struct {
         const char* name;
         const TerrainMesh* mesh;

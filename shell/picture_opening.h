@@ -1,0 +1,12 @@
+// Opening a picture in the window: the loader's refusal told in a message
+// box.
+#pragma once
+
+#include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+
+// Reads the file into image (ReadPictureFile), replacing what it held.
+// Returns true when loaded; false with the record left empty, after showing
+// the refusal in a message box (nothing is shown when progress asked to
+// stop).
+bool LoadPicture(PictureImage& image, const char* path, WorkProgress* progress = nullptr);
