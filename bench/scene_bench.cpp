@@ -44,8 +44,9 @@ bool MakeTerrain(int divisions, TerrainMesh& mesh, HeapArray<FaceNormal>& normal
             map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
         }
     }
-    const bool built = BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == WorkResult::Done &&
-                       ComputeFaceNormals(mesh, normals) == WorkResult::Done;
+    const bool built =
+        BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == WorkResult::Done &&
+        ComputeFaceNormals(mesh, normals) == WorkResult::Done;
     FreeBrightnessMap(map);
     return built;
 }

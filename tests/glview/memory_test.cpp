@@ -1,9 +1,9 @@
 // A lit terrain whose face normals do not fit in memory: the view shows the
 // base square alone, as for arrays that do not fit, and the document stays
 // whole.
-#include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
