@@ -156,20 +156,20 @@ void NormalsBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);
 }
 
-using Writer = int (*)(const TerrainMesh&, bool, std::string&);
+using Writer = WriteResult (*)(const TerrainMesh&, bool, std::string&, WorkProgress*);
 
 void WriterBench(benchmark::State& state, Writer writer, const char* name, bool replacing) {
     EnsureMesh();
     const std::string target = FileIn(name);
     std::string warmUp = target;
-    writer(mesh, false,
-           warmUp);  // the first run of a program pays for memory the kernel never gave it before
+    // The first run of a program pays for memory the kernel never gave it before.
+    (void)writer(mesh, false, warmUp, nullptr);
     for (auto _ : state) {
         if (!replacing) {
             RemoveUntimed(state, target);
         }
         std::string path = target;
-        if (writer(mesh, false, path) == 0) {
+        if (!writer(mesh, false, path, nullptr).Ok()) {
             state.SkipWithError("export failed");
         }
     }
