@@ -21,10 +21,12 @@ using platform::Window;
 
 namespace {
 
-// What the panel shows that is no setting.
+// What the panel shows that is no setting: a button or a check box, kept in
+// control, or a heading, which has none.
 struct Fixed {
     enum Kind { Heading, Button, CheckBox, MarkedCheckBox } kind;
     const char* text;
+    platform::Window* SettingsPanel::*control = nullptr;
 };
 
 struct Spot {
@@ -37,7 +39,6 @@ struct Spot {
 // label painted at label. A heading is only its text, painted at label.
 struct PanelRow {
     std::variant<Setting, Fixed> what;
-    platform::Window* SettingsPanel::*control = nullptr;
     platform::Rect rect{};
     std::optional<Spot> label{};
 };
@@ -46,25 +47,40 @@ struct PanelRow {
 constexpr int kBelow = 46;
 
 constexpr PanelRow kPanelRows[] = {
-    {Setting::MaxHeight, &SettingsPanel::heightEdit, {50, 27, 85, 15}, Spot{50, 5}},
-    {Fixed{Fixed::Heading, "Nombre de divisions"}, nullptr, {}, Spot{25, 47}},
-    {Setting::DivisionsX, &SettingsPanel::divisionsXEdit, {70, 67, 65, 15}, Spot{45, 67}},
-    {Setting::DivisionsZ, &SettingsPanel::divisionsZEdit, {70, 87, 65, 15}, Spot{45, 87}},
-    {Setting::FullResolution, &SettingsPanel::fullResolutionCheckBox, {55, 105, 130, 24}},
-    {Setting::MaxError, &SettingsPanel::errorEdit, {110, 133, 40, 15}, Spot{8, 133}},
-    {Fixed{Fixed::Button, "Mise à jour"}, &SettingsPanel::updateButton, {55, 110 + kBelow, 85, 24}},
-    {Setting::QuadMode, &SettingsPanel::quadsCheckBox, {55, 140 + kBelow, 85, 24}},
-    {Fixed{Fixed::Button, "Rotation"}, &SettingsPanel::rotationButton, {55, 170 + kBelow, 85, 24}},
-    {Fixed{Fixed::MarkedCheckBox, "Grille"},
-     &SettingsPanel::gridCheckBox,
+    {Setting::MaxHeight, {50, 27, 85, 15}, Spot{50, 5}},
+    {Fixed{Fixed::Heading, "Nombre de divisions"}, {}, Spot{25, 47}},
+    {Setting::DivisionsX, {70, 67, 65, 15}, Spot{45, 67}},
+    {Setting::DivisionsZ, {70, 87, 65, 15}, Spot{45, 87}},
+    {Setting::FullResolution, {55, 105, 130, 24}},
+    {Setting::MaxError, {110, 133, 40, 15}, Spot{8, 133}},
+    {Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}, {55, 110 + kBelow, 85, 24}},
+    {Setting::QuadMode, {55, 140 + kBelow, 85, 24}},
+    {Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}, {55, 170 + kBelow, 85, 24}},
+    {Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox},
      {55, 200 + kBelow, 85, 24}},
     // The base and the proportions share a row.
-    {Setting::BaseThickness, &SettingsPanel::baseEdit, {50, 232 + kBelow, 40, 15}, Spot{8, 278}},
-    {Setting::KeepAspect, &SettingsPanel::proportionsCheckBox, {95, 228 + kBelow, 95, 24}},
-    {Fixed{Fixed::CheckBox, "Texture"},
-     &SettingsPanel::textureCheckBox,
+    {Setting::BaseThickness, {50, 232 + kBelow, 40, 15}, Spot{8, 232 + kBelow}},
+    {Setting::KeepAspect, {95, 228 + kBelow, 95, 24}},
+    {Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox},
      {55, 258 + kBelow, 85, 24}},
 };
+
+// Where the panel keeps row's control; null for a heading.
+Window** ControlSlot(SettingsPanel& controls, const PanelRow& row) {
+    if (const auto* setting = std::get_if<Setting>(&row.what))
+        return &controls.settingControls[static_cast<std::size_t>(*setting)];
+    const Fixed& fixed = std::get<Fixed>(row.what);
+    return fixed.control ? &(controls.*fixed.control) : nullptr;
+}
+
+// Calls visit(setting, its row) for each setting the panel shows, in the
+// panel's order.
+template <typename Visit>
+void ForEachSetting(Visit visit) {
+    for (const PanelRow& place : kPanelRows)
+        if (const auto* setting = std::get_if<Setting>(&place.what))
+            visit(*setting, SettingRowOf(*setting));
+}
 
 std::int32_t TerrainSettings::*FlagOf(const SettingRow& row) {
     return std::get<std::int32_t TerrainSettings::*>(row.field);
@@ -99,11 +115,11 @@ Window* CreateFixedControl(Window& panel, const PanelRow& place, const Fixed& fi
 
 void CreateControls(SettingsPanel& controls, Window& panel) {
     for (const PanelRow& place : kPanelRows) {
-        if (!place.control) continue;
+        Window** slot = ControlSlot(controls, place);
+        if (!slot) continue;
         const auto* setting = std::get_if<Setting>(&place.what);
-        controls.*place.control =
-            setting ? CreateSettingControl(panel, place, *setting)
-                    : CreateFixedControl(panel, place, std::get<Fixed>(place.what));
+        *slot = setting ? CreateSettingControl(panel, place, *setting)
+                        : CreateFixedControl(panel, place, std::get<Fixed>(place.what));
     }
 }
 
@@ -200,21 +216,30 @@ void ApplySettings(Shell& shell) {
     TellWhenQuadsDoNotApply(shell);
 }
 
+// The setting whose control is control, if any.
+std::optional<Setting> SettingOfControl(const SettingsPanel& controls, const Window& control) {
+    std::optional<Setting> found;
+    ForEachSetting([&](Setting setting, const SettingRow&) {
+        if (controls.Control(setting) == &control) found = setting;
+    });
+    return found;
+}
+
 void RunButton(Shell& shell, Window& control) {
     const SettingsPanel& controls = shell.panel;
+    const std::optional<Setting> setting = SettingOfControl(controls, control);
     if (&control == controls.gridCheckBox) {
         ToggleGrid(shell, control);
     } else if (&control == controls.rotationButton) {
         TurnView(shell);
-    } else if (&control == controls.quadsCheckBox) {
+    } else if (setting == Setting::QuadMode) {
         ToggleQuads(shell, control);
     } else if (&control == controls.updateButton) {
         ApplySettings(shell);
     } else if (&control == controls.textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
-    } else if (&control == controls.proportionsCheckBox ||
-               &control == controls.fullResolutionCheckBox) {
+    } else if (setting && SettingRowOf(*setting).kind == SettingKind::Flag) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);
     }
@@ -250,26 +275,23 @@ std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
     TerrainSettings typed = shell.document.settings;
     // The check boxes first, as full resolution leaves the divisions unread;
     // "Rectangles" is read too, though TakeSettings leaves it to its click.
-    for (const PanelRow& place : kPanelRows) {
-        const auto* setting = std::get_if<Setting>(&place.what);
-        if (!setting || SettingRowOf(*setting).kind != SettingKind::Flag) continue;
-        const Window* checkBox = controls.*place.control;
-        typed.*FlagOf(SettingRowOf(*setting)) = checkBox && platform::IsChecked(*checkBox) ? 1 : 0;
-    }
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        const Window* checkBox = controls.Control(setting);
+        if (row.kind == SettingKind::Flag)
+            typed.*FlagOf(row) = checkBox && platform::IsChecked(*checkBox) ? 1 : 0;
+    });
     // The error tells how large the grid may be; refused in the panel's order.
     TerrainSettings scratch = typed;
-    const SettingRow& error = SettingRowOf(Setting::MaxError);
     const bool simplified =
-        !ReadFieldValue(error, ReadField(controls.errorEdit), scratch) && scratch.maxError > 0.0;
+        !ReadFieldValue(SettingRowOf(Setting::MaxError),
+                        ReadField(controls.Control(Setting::MaxError)), scratch) &&
+        scratch.maxError > 0.0;
     std::optional<std::string> refusal;
-    for (const PanelRow& place : kPanelRows) {
-        const auto* setting = std::get_if<Setting>(&place.what);
-        if (!setting || SettingRowOf(*setting).kind == SettingKind::Flag) continue;
-        if (typed.fullResolution != 0 && SetByFullResolution(*setting)) continue;
-        refusal = ReadFieldValue(SettingRowOf(*setting), ReadField(controls.*place.control), typed,
-                                 simplified);
-        if (refusal) break;
-    }
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        if (refusal || row.kind == SettingKind::Flag) return;
+        if (typed.fullResolution != 0 && SetByFullResolution(setting)) return;
+        refusal = ReadFieldValue(row, ReadField(controls.Control(setting)), typed, simplified);
+    });
     if (refusal) {
         Refuse(*refusal);
         ShowSettingsInEffect(shell);
@@ -287,26 +309,22 @@ void TakeSettings(const TerrainSettings& typed, TerrainDocument& into) {
 
 void ShowSettingsInEffect(Shell& shell) {
     const TerrainSettings& settings = shell.document.settings;
-    for (const PanelRow& place : kPanelRows) {
-        const auto* setting = std::get_if<Setting>(&place.what);
-        Window* control = place.control ? shell.panel.*place.control : nullptr;
-        if (!setting || !control) continue;
-        const SettingRow& row = SettingRowOf(*setting);
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        Window* control = shell.panel.Control(setting);
+        if (!control) return;
         if (row.kind == SettingKind::Flag)
             platform::SetChecked(*control, settings.*FlagOf(row) != 0);
         else
             platform::SetFieldText(*control, FieldText(row, settings).c_str());
-    }
+    });
 }
 
 void ShowDivisionsInEffect(Shell& shell) {
-    for (const PanelRow& place : kPanelRows) {
-        const auto* setting = std::get_if<Setting>(&place.what);
-        Window* control = place.control ? shell.panel.*place.control : nullptr;
-        if (!setting || !control || !SetByFullResolution(*setting)) continue;
-        platform::SetFieldText(*control,
-                               FieldText(SettingRowOf(*setting), shell.document.settings).c_str());
-    }
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        Window* control = shell.panel.Control(setting);
+        if (control && SetByFullResolution(setting))
+            platform::SetFieldText(*control, FieldText(row, shell.document.settings).c_str());
+    });
 }
 
 void TellWhenQuadsDoNotApply(Shell& shell) {
@@ -336,8 +354,8 @@ void ShowTrueScale(Shell& shell, double height) {
     if (!HeightAccepted(shown)) return;
     shell.document.settings.maxHeight = shown;
     shell.document.settings.keepAspect = 1;
-    if (shell.panel.heightEdit)
-        platform::SetFieldText(*shell.panel.heightEdit, HeightText(shown).c_str());
-    if (shell.panel.proportionsCheckBox)
-        platform::SetChecked(*shell.panel.proportionsCheckBox, true);
+    if (Window* field = shell.panel.Control(Setting::MaxHeight))
+        platform::SetFieldText(*field, HeightText(shown).c_str());
+    if (Window* checkBox = shell.panel.Control(Setting::KeepAspect))
+        platform::SetChecked(*checkBox, true);
 }
