@@ -155,7 +155,8 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     int width = 0;
     int height = 0;
     Bytes whole;
-    int sized = platform::ReadPictureSize(header.data(), header.size(), dotsPerInch, width, height);
+    bool sized =
+        platform::ReadPictureSize(header.data(), header.size(), dotsPerInch, width, height);
     if (!sized && header.size() < fileSize && format == "tiff") {
         whole = ReadWholeFile(file, path, fileSize, message);
         if (!whole) return kRefused;

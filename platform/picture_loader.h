@@ -17,10 +17,10 @@ std::string PictureFormatName(const std::uint8_t* bytes, std::size_t size);
 // The pixel size the picture will be decoded at, read from its header alone:
 // no pixel is decoded and no pixel buffer made, whatever size the header
 // claims. A raster picture's is its own; a metafile's is its header's extent
-// at dotsPerInch. Returns 1, or 0 when the bytes are no picture the decoder
+// at dotsPerInch. Returns true, or false when the bytes are no picture the decoder
 // knows or tell no usable size (a header cut short included).
-int ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch, int& width,
-                    int& height);
+bool ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch, int& width,
+                     int& height);
 
 enum class DecodeFailure { None, Corrupt, OutOfMemory };
 
@@ -39,8 +39,8 @@ std::uint8_t* DecodePicturePixels(const std::uint8_t* bytes, std::size_t size, i
 // Encodes width x height pixels of 4 bytes (red, green, blue, 255), rows
 // from the top, as a PNG file into png (replacing what it held), for files
 // that carry a picture decoded from another format. The fourth byte is not
-// read: the PNG has no alpha. Returns 1, or 0 when it cannot be encoded
+// read: the PNG has no alpha. Returns true, or false when it cannot be encoded
 // (png then empty).
-int EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
+bool EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
 
 }  // namespace platform

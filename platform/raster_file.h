@@ -36,13 +36,14 @@ struct RasterDescription {
 RasterFile* OpenRaster(const char* path, RasterDescription& description, std::string& error);
 
 // The first band, width x height samples as doubles, rows from the top,
-// into samples. Returns 1, or 0 with the backend's reason in error.
-int ReadElevationSamples(RasterFile& file, double* samples, std::string& error);
+// into samples. Returns true, or false with the backend's reason in error.
+bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error);
 
 // Rows [first, first + count) of every band, pixel by pixel (band values of
-// one pixel side by side), into samples. Returns 1, or 0 with the reason.
-int ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
-                      std::string& error);
+// one pixel side by side), into samples. Returns true, or false with the
+// reason.
+bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
+                       std::string& error);
 
 void CloseRaster(RasterFile* file);
 

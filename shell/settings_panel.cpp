@@ -5,11 +5,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/message_box.h"
 #include "shell/busy_text.h"
 #include "shell/field_values.h"
 #include "shell/terrain_lifecycle.h"
+#include "terrain/setting_table.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
 #include "view/navigation.h"
@@ -19,36 +21,117 @@ using platform::Window;
 
 namespace {
 
-void CreateControls(SettingsPanel& controls, Window& panel) {
-    using namespace platform;
-    controls.heightEdit = CreateEditField(panel, {50, 27, 85, 15}, "10", false);
-    controls.divisionsXEdit = CreateEditField(panel, {70, 67, 65, 15}, "10", true);
-    controls.divisionsZEdit = CreateEditField(panel, {70, 87, 65, 15}, "10", true);
-    // What makes the grid, with the divisions; the rows below move down to
-    // make room.
-    controls.fullResolutionCheckBox =
-        CreateCheckBox(panel, {55, 105, 130, 24}, "Pleine résolution", false);
-    controls.errorEdit = CreateEditField(panel, {110, 133, 40, 15}, "0", false);
-    constexpr int kBelow = 46;
-    controls.updateButton = CreateButton(panel, {55, 110 + kBelow, 85, 24}, "Mise à jour");
-    controls.quadsCheckBox = CreateCheckBox(panel, {55, 140 + kBelow, 85, 24}, "Rectangles", false);
-    controls.rotationButton = CreateButton(panel, {55, 170 + kBelow, 85, 24}, "Rotation");
-    controls.gridCheckBox = CreateCheckBox(panel, {55, 200 + kBelow, 85, 24}, "Grille", true);
+// What the panel shows that is no setting: a button or a check box, kept in
+// control, or a heading, which has none.
+struct Fixed {
+    enum Kind { Heading, Button, CheckBox, MarkedCheckBox } kind;
+    const char* text;
+    platform::Window* SettingsPanel::*control = nullptr;
+};
+
+struct Spot {
+    int x, y;
+};
+
+// One thing the panel shows, in the order the controls are made and the
+// labels painted. A setting's control is a check box for a flag, labelled by
+// its row, or else a field, digits only for a whole number, with its row's
+// label painted at label. A heading is only its text, painted at label.
+struct PanelRow {
+    std::variant<Setting, Fixed> what;
+    platform::Rect rect{};
+    std::optional<Spot> label{};
+};
+
+// What makes the grid, with the divisions, pushes the rows below it down.
+constexpr int kBelow = 46;
+
+constexpr PanelRow kPanelRows[] = {
+    {Setting::MaxHeight, {50, 27, 85, 15}, Spot{50, 5}},
+    {Fixed{Fixed::Heading, "Nombre de divisions"}, {}, Spot{25, 47}},
+    {Setting::DivisionsX, {70, 67, 65, 15}, Spot{45, 67}},
+    {Setting::DivisionsZ, {70, 87, 65, 15}, Spot{45, 87}},
+    {Setting::FullResolution, {55, 105, 130, 24}},
+    {Setting::MaxError, {110, 133, 40, 15}, Spot{8, 133}},
+    {Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}, {55, 110 + kBelow, 85, 24}},
+    {Setting::QuadMode, {55, 140 + kBelow, 85, 24}},
+    {Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}, {55, 170 + kBelow, 85, 24}},
+    {Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox},
+     {55, 200 + kBelow, 85, 24}},
     // The base and the proportions share a row.
-    controls.baseEdit = CreateEditField(panel, {50, 232 + kBelow, 40, 15}, "2", false);
-    controls.proportionsCheckBox =
-        CreateCheckBox(panel, {95, 228 + kBelow, 95, 24}, "Proportions", false);
-    controls.textureCheckBox = CreateCheckBox(panel, {55, 258 + kBelow, 85, 24}, "Texture", false);
+    {Setting::BaseThickness, {50, 232 + kBelow, 40, 15}, Spot{8, 232 + kBelow}},
+    {Setting::KeepAspect, {95, 228 + kBelow, 95, 24}},
+    {Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox},
+     {55, 258 + kBelow, 85, 24}},
+};
+
+// Where the panel keeps row's control; null for a heading.
+Window** ControlSlot(SettingsPanel& controls, const PanelRow& row) {
+    if (const auto* setting = std::get_if<Setting>(&row.what))
+        return &controls.settingControls[static_cast<std::size_t>(*setting)];
+    const Fixed& fixed = std::get<Fixed>(row.what);
+    return fixed.control ? &(controls.*fixed.control) : nullptr;
+}
+
+// Calls visit(setting, its row) for each setting the panel shows, in the
+// panel's order.
+template <typename Visit>
+void ForEachSetting(Visit visit) {
+    for (const PanelRow& place : kPanelRows)
+        if (const auto* setting = std::get_if<Setting>(&place.what))
+            visit(*setting, SettingRowOf(*setting));
+}
+
+std::int32_t TerrainSettings::*FlagOf(const SettingRow& row) {
+    return std::get<std::int32_t TerrainSettings::*>(row.field);
+}
+
+// The division fields, which full resolution leaves unread and then shows
+// the terrain's.
+bool SetByFullResolution(Setting setting) {
+    return setting == Setting::DivisionsX || setting == Setting::DivisionsZ;
+}
+
+Window* CreateSettingControl(Window& panel, const PanelRow& place, Setting setting) {
+    // The controls show a fresh start's settings.
+    const TerrainSettings fresh;
+    const SettingRow& row = SettingRowOf(setting);
+    if (row.kind == SettingKind::Flag)
+        return platform::CreateCheckBox(panel, place.rect, row.label, fresh.*FlagOf(row) != 0);
+    const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions;
+    return platform::CreateEditField(panel, place.rect, FieldText(row, fresh).c_str(), whole);
+}
+
+Window* CreateFixedControl(Window& panel, const PanelRow& place, const Fixed& fixed) {
+    switch (fixed.kind) {
+        case Fixed::Button: return platform::CreateButton(panel, place.rect, fixed.text);
+        case Fixed::CheckBox: return platform::CreateCheckBox(panel, place.rect, fixed.text, false);
+        case Fixed::MarkedCheckBox:
+            return platform::CreateCheckBox(panel, place.rect, fixed.text, true);
+        case Fixed::Heading: break;
+    }
+    return nullptr;
+}
+
+void CreateControls(SettingsPanel& controls, Window& panel) {
+    for (const PanelRow& place : kPanelRows) {
+        Window** slot = ControlSlot(controls, place);
+        if (!slot) continue;
+        const auto* setting = std::get_if<Setting>(&place.what);
+        *slot = setting ? CreateSettingControl(panel, place, *setting)
+                        : CreateFixedControl(panel, place, std::get<Fixed>(place.what));
+    }
 }
 
 void PaintLabels(platform::Painter& painter) {
     constexpr platform::Colour black{0, 0, 0};
-    platform::DrawText(painter, 50, 5, "Hauteur Max", black);
-    platform::DrawText(painter, 25, 47, "Nombre de divisions", black);
-    platform::DrawText(painter, 45, 67, "X:", black);
-    platform::DrawText(painter, 45, 87, "Z:", black);
-    platform::DrawText(painter, 8, 133, "Erreur max (%)", black);
-    platform::DrawText(painter, 8, 278, "Socle", black);
+    for (const PanelRow& place : kPanelRows) {
+        if (!place.label) continue;
+        const auto* setting = std::get_if<Setting>(&place.what);
+        const char* text =
+            setting ? SettingRowOf(*setting).label : std::get<Fixed>(place.what).text;
+        platform::DrawText(painter, place.label->x, place.label->y, text, black);
+    }
 }
 
 void RepaintView() {
@@ -133,21 +216,30 @@ void ApplySettings(Shell& shell) {
     TellWhenQuadsDoNotApply(shell);
 }
 
+// The setting whose control is control, if any.
+std::optional<Setting> SettingOfControl(const SettingsPanel& controls, const Window& control) {
+    std::optional<Setting> found;
+    ForEachSetting([&](Setting setting, const SettingRow&) {
+        if (controls.Control(setting) == &control) found = setting;
+    });
+    return found;
+}
+
 void RunButton(Shell& shell, Window& control) {
     const SettingsPanel& controls = shell.panel;
+    const std::optional<Setting> setting = SettingOfControl(controls, control);
     if (&control == controls.gridCheckBox) {
         ToggleGrid(shell, control);
     } else if (&control == controls.rotationButton) {
         TurnView(shell);
-    } else if (&control == controls.quadsCheckBox) {
+    } else if (setting == Setting::QuadMode) {
         ToggleQuads(shell, control);
     } else if (&control == controls.updateButton) {
         ApplySettings(shell);
     } else if (&control == controls.textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
-    } else if (&control == controls.proportionsCheckBox ||
-               &control == controls.fullResolutionCheckBox) {
+    } else if (setting && SettingRowOf(*setting).kind == SettingKind::Flag) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);
     }
@@ -181,31 +273,30 @@ Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
 std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
     const SettingsPanel& controls = shell.panel;
     TerrainSettings typed = shell.document.settings;
-    typed.fullResolution =
-        controls.fullResolutionCheckBox && platform::IsChecked(*controls.fullResolutionCheckBox)
-            ? 1
-            : 0;
+    // The check boxes first, as full resolution leaves the divisions unread;
+    // "Rectangles" is read too, though TakeSettings leaves it to its click.
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        const Window* checkBox = controls.Control(setting);
+        if (row.kind == SettingKind::Flag)
+            typed.*FlagOf(row) = checkBox && platform::IsChecked(*checkBox) ? 1 : 0;
+    });
     // The error tells how large the grid may be; refused in the panel's order.
-    const std::optional<std::string> errorRefusal =
-        ReadErrorField(ReadField(controls.errorEdit), typed.maxError);
-    const bool simplified = !errorRefusal && typed.maxError > 0.0;
-    std::optional<std::string> refusal =
-        ReadHeightField(ReadField(controls.heightEdit), typed.maxHeight);
-    if (!refusal && typed.fullResolution == 0)
-        refusal = ReadDivisionsField(ReadField(controls.divisionsXEdit), "Nombre de divisions X",
-                                     typed.divisionsX, simplified);
-    if (!refusal && typed.fullResolution == 0)
-        refusal = ReadDivisionsField(ReadField(controls.divisionsZEdit), "Nombre de divisions Z",
-                                     typed.divisionsZ, simplified);
-    if (!refusal) refusal = errorRefusal;
-    if (!refusal) refusal = ReadBaseField(ReadField(controls.baseEdit), typed.baseThickness);
+    TerrainSettings scratch = typed;
+    const bool simplified =
+        !ReadFieldValue(SettingRowOf(Setting::MaxError),
+                        ReadField(controls.Control(Setting::MaxError)), scratch) &&
+        scratch.maxError > 0.0;
+    std::optional<std::string> refusal;
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        if (refusal || row.kind == SettingKind::Flag) return;
+        if (typed.fullResolution != 0 && SetByFullResolution(setting)) return;
+        refusal = ReadFieldValue(row, ReadField(controls.Control(setting)), typed, simplified);
+    });
     if (refusal) {
         Refuse(*refusal);
         ShowSettingsInEffect(shell);
         return std::nullopt;
     }
-    typed.keepAspect =
-        controls.proportionsCheckBox && platform::IsChecked(*controls.proportionsCheckBox) ? 1 : 0;
     return typed;
 }
 
@@ -217,30 +308,23 @@ void TakeSettings(const TerrainSettings& typed, TerrainDocument& into) {
 }
 
 void ShowSettingsInEffect(Shell& shell) {
-    const SettingsPanel& controls = shell.panel;
     const TerrainSettings& settings = shell.document.settings;
-    if (controls.heightEdit)
-        platform::SetFieldText(*controls.heightEdit, HeightText(settings.maxHeight).c_str());
-    ShowDivisionsInEffect(shell);
-    if (controls.fullResolutionCheckBox)
-        platform::SetChecked(*controls.fullResolutionCheckBox, settings.fullResolution != 0);
-    if (controls.errorEdit)
-        platform::SetFieldText(*controls.errorEdit, ErrorText(settings.maxError).c_str());
-    if (controls.baseEdit)
-        platform::SetFieldText(*controls.baseEdit, HeightText(settings.baseThickness).c_str());
-    if (controls.proportionsCheckBox)
-        platform::SetChecked(*controls.proportionsCheckBox, settings.keepAspect != 0);
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        Window* control = shell.panel.Control(setting);
+        if (!control) return;
+        if (row.kind == SettingKind::Flag)
+            platform::SetChecked(*control, settings.*FlagOf(row) != 0);
+        else
+            platform::SetFieldText(*control, FieldText(row, settings).c_str());
+    });
 }
 
 void ShowDivisionsInEffect(Shell& shell) {
-    const SettingsPanel& controls = shell.panel;
-    const TerrainSettings& settings = shell.document.settings;
-    if (controls.divisionsXEdit)
-        platform::SetFieldText(*controls.divisionsXEdit,
-                               std::to_string(settings.divisionsX).c_str());
-    if (controls.divisionsZEdit)
-        platform::SetFieldText(*controls.divisionsZEdit,
-                               std::to_string(settings.divisionsZ).c_str());
+    ForEachSetting([&](Setting setting, const SettingRow& row) {
+        Window* control = shell.panel.Control(setting);
+        if (control && SetByFullResolution(setting))
+            platform::SetFieldText(*control, FieldText(row, shell.document.settings).c_str());
+    });
 }
 
 void TellWhenQuadsDoNotApply(Shell& shell) {
@@ -270,8 +354,8 @@ void ShowTrueScale(Shell& shell, double height) {
     if (!HeightAccepted(shown)) return;
     shell.document.settings.maxHeight = shown;
     shell.document.settings.keepAspect = 1;
-    if (shell.panel.heightEdit)
-        platform::SetFieldText(*shell.panel.heightEdit, HeightText(shown).c_str());
-    if (shell.panel.proportionsCheckBox)
-        platform::SetChecked(*shell.panel.proportionsCheckBox, true);
+    if (Window* field = shell.panel.Control(Setting::MaxHeight))
+        platform::SetFieldText(*field, HeightText(shown).c_str());
+    if (Window* checkBox = shell.panel.Control(Setting::KeepAspect))
+        platform::SetChecked(*checkBox, true);
 }

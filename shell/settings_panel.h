@@ -1,4 +1,7 @@
-// The settings panel: height and division fields, the buttons and check boxes.
+// The settings panel: a field or a check box for each setting it shows, with
+// its label, texts and refusals from the table of settings
+// (terrain/setting_table.h) and its place from the panel's own table, and the
+// buttons.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,12 @@
 // command is at work. One per run; every command and handler works on it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "platform/file_dialogs.h"
 #include "platform/window_system.h"
+#include "terrain/setting_table.h"
 #include "terrain/terrain_document.h"
 #include "view/view_state.h"
 
@@ -12,18 +16,19 @@
 // not be.
 struct SettingsPanel {
     platform::Window* pane = nullptr;
-    platform::Window* heightEdit = nullptr;
-    platform::Window* divisionsXEdit = nullptr;
-    platform::Window* divisionsZEdit = nullptr;
-    platform::Window* fullResolutionCheckBox = nullptr;
-    platform::Window* errorEdit = nullptr;
+    // Each setting's field or check box, by its Setting; null for one the
+    // panel does not show.
+    std::array<platform::Window*, kSettingCount> settingControls{};
     platform::Window* updateButton = nullptr;
-    platform::Window* quadsCheckBox = nullptr;
     platform::Window* rotationButton = nullptr;
     platform::Window* gridCheckBox = nullptr;
-    platform::Window* proportionsCheckBox = nullptr;
-    platform::Window* baseEdit = nullptr;
     platform::Window* textureCheckBox = nullptr;
+
+    // setting's control, or null.
+    platform::Window* Control(Setting setting) const {
+        return settingControls[static_cast<std::size_t>(setting)];
+    }
+
     // Whether the window has said that quads do not apply: said when it
     // comes about, not again while it lasts.
     bool quadsIgnoredTold = false;

@@ -174,7 +174,7 @@ constexpr bool InSettingOrder() {
         if (static_cast<std::size_t>(kRows[i].setting) != i) return false;
     return true;
 }
-static_assert(InSettingOrder());
+static_assert(InSettingOrder() && std::size(kRows) == kSettingCount);
 
 // The converter's numbers. One too small for a double (1e-400) is its
 // nearest double, 0, as strtod would give; only one too large stays out of

@@ -4,6 +4,7 @@
 // that uses it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,9 @@ enum class Setting {
     BaseThickness,
     KeepAspect,
 };
+
+// How many there are.
+constexpr std::size_t kSettingCount = 9;
 
 enum class SettingKind {
     Number,     // a decimal

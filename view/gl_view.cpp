@@ -58,10 +58,10 @@ std::uint64_t normalsBuild = 0;
 unsigned texture = 0;
 std::uint64_t textureBuild = 0;
 
-int Fail(const char* message) {
+bool Fail(const char* message) {
     DestroyGlView();
     ShowMessage(message, "ERROR", BoxIcon::Warning);
-    return 0;
+    return false;
 }
 
 void ShutdownError(const char* message) {
@@ -189,7 +189,8 @@ Bounds SceneBounds(const TerrainDocument& document) {
 
 }  // namespace
 
-int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document, ViewState& viewState) {
+bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
+                  ViewState& viewState) {
     shown = &document;
     state = &viewState;
     arrays = SceneArrays{};
@@ -210,7 +211,7 @@ int CreateGlView(Window& parent, Rect rect, const TerrainDocument& document, Vie
     FocusWindow(*glView);
     SetupProjection(rect.width, rect.height);
     if (!InitGlState()) return Fail("Initialization Failed.");
-    return 1;
+    return true;
 }
 
 void DestroyGlView() {

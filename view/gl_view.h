@@ -14,10 +14,10 @@ extern platform::GlContext* glViewContext;
 
 // Creates the view at rect of parent, painting from document as state says
 // (whose rotation the mouse turns), with its context current; both must
-// outlive the view. Returns 1, or 0 after a failure that has been shown
+// outlive the view. Returns true, or false after a failure that has been shown
 // (caption "ERROR"), what was made torn down first.
-int CreateGlView(platform::Window& parent, platform::Rect rect, const TerrainDocument& document,
-                 ViewState& state);
+bool CreateGlView(platform::Window& parent, platform::Rect rect, const TerrainDocument& document,
+                  ViewState& state);
 // Releases the context and the window, telling what could not be (caption
 // "SHUTDOWN ERROR").
 void DestroyGlView();

@@ -9,7 +9,7 @@ const float lightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // fixed to the eye and does not turn with the scene.
 const float lightPosition[4] = {1000.0f, 1000.0f, 0.0f, 1.0f};
 
-int InitGlState() {
+bool InitGlState() {
     glShadeModel(GL_SMOOTH);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(10000.0);  // clamped by the GL to 1.0, the far value
@@ -22,7 +22,7 @@ int InitGlState() {
     glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse);
     glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    return 1;
+    return true;
 }
 
 void ApplyShadingMode(bool shaded) {

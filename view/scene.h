@@ -20,8 +20,8 @@ struct SceneStyle {
     bool textured = false;
 };
 
-// The fixed state, once per context; always returns 1.
-int InitGlState();
+// The fixed state, once per context; always returns true.
+bool InitGlState();
 // Lighting and polygon fill for the shaded or the wireframe look.
 void ApplyShadingMode(bool shaded);
 // One frame of arrays built for style's look (and, for a terrain's, from

@@ -142,7 +142,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     return new RasterFile{dataset};
 }
 
-int ReadElevationSamples(RasterFile& file, double* samples, std::string& error) {
+bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error) {
     error.clear();
     MessageCollector collector(error);
     GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
@@ -151,11 +151,11 @@ int ReadElevationSamples(RasterFile& file, double* samples, std::string& error) 
     const CPLErr result =
         GDALRasterIO(band, GF_Read, 0, 0, width, height, samples, width, height, GDT_Float64, 0, 0);
     if (result != CE_None && error.empty()) error = "lecture interrompue";
-    return result == CE_None ? 1 : 0;
+    return result == CE_None;
 }
 
-int ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
-                      std::string& error) {
+bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
+                       std::string& error) {
     error.clear();
     MessageCollector collector(error);
     const int width = GDALGetRasterXSize(file.dataset);
@@ -165,7 +165,7 @@ int ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* sam
         file.dataset, GF_Read, 0, first, width, count, samples, width, count, GDT_UInt16, bands,
         nullptr, pixelSpacing, pixelSpacing * width, sizeof(std::uint16_t), nullptr);
     if (result != CE_None && error.empty()) error = "lecture interrompue";
-    return result == CE_None ? 1 : 0;
+    return result == CE_None;
 }
 
 void CloseRaster(RasterFile* file) {

@@ -28,7 +28,7 @@ void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
     }
 }
 
-int QueryRasterSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height) {
+bool QueryRasterSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     SizeQuery query;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &query);
@@ -45,24 +45,24 @@ int QueryRasterSize(const std::uint8_t* bytes, std::size_t size, int& width, int
     gdk_pixbuf_loader_close(loader, nullptr);
     g_object_unref(loader);
     if (query.width <= 0 || query.height <= 0) {
-        return 0;
+        return false;
     }
     width = query.width;
     height = query.height;
-    return 1;
+    return true;
 }
 
 }  // namespace
 
-int ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch, int& width,
-                    int& height) {
+bool ReadPictureSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch, int& width,
+                     int& height) {
     if (pixbuf::IsPlaceableMetafile(bytes, size)) {
         return pixbuf::ReadPlaceableMetafileSize(bytes, size, dotsPerInch, width, height);
     }
     // Without a placeable header a metafile has no size; the WMF loader
     // would make one up.
     if (pixbuf::IsBareMetafile(bytes, size)) {
-        return 0;
+        return false;
     }
     return QueryRasterSize(bytes, size, width, height);
 }

@@ -25,15 +25,15 @@ gboolean AppendPng(const gchar* bytes, gsize count, GError** error, gpointer dat
 
 }  // namespace
 
-int EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png) {
+bool EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png) {
     png.clear();
     if (rgba == nullptr || width <= 0 || height <= 0) {
-        return 0;
+        return false;
     }
     // Three bytes a pixel: an opaque picture gains nothing from an alpha channel.
     GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
     if (pixbuf == nullptr) {
-        return 0;
+        return false;
     }
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
@@ -51,9 +51,9 @@ int EncodePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
     if (!saved) {
         g_clear_error(&error);
         png.clear();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace platform

@@ -42,21 +42,21 @@ int PixelsFromUnits(int units, int unitsPerInch, int dotsPerInch) {
 
 }  // namespace
 
-int IsPlaceableMetafile(const std::uint8_t* bytes, std::size_t size) {
+bool IsPlaceableMetafile(const std::uint8_t* bytes, std::size_t size) {
     return size >= kPlaceableHeaderSize + kMetafileHeaderSize && bytes[0] == 0xD7 &&
            bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A;
 }
 
-int IsBareMetafile(const std::uint8_t* bytes, std::size_t size) {
+bool IsBareMetafile(const std::uint8_t* bytes, std::size_t size) {
     // Type 1 (memory) or 2 (disk), header of 9 words.
     return size >= kMetafileHeaderSize && (Word(bytes, 0) == 1 || Word(bytes, 0) == 2) &&
            Word(bytes, 2) == 9;
 }
 
-int ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
-                              int& width, int& height) {
+bool ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
+                               int& width, int& height) {
     if (!IsPlaceableMetafile(bytes, size) || dotsPerInch <= 0) {
-        return 0;
+        return false;
     }
     const int left = SignedWord(bytes, 6);
     const int top = SignedWord(bytes, 8);
@@ -64,18 +64,18 @@ int ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int d
     const int bottom = SignedWord(bytes, 12);
     const int unitsPerInch = Word(bytes, 14);
     if (unitsPerInch == 0 || right <= left || bottom <= top) {
-        return 0;
+        return false;
     }
     // A box of at most 65534 units cannot overflow either step below any
     // real resolution; a failed step is refused all the same.
     const int w = PixelsFromUnits(right - left, unitsPerInch, dotsPerInch);
     const int h = PixelsFromUnits(bottom - top, unitsPerInch, dotsPerInch);
     if (w < 0 || h < 0) {
-        return 0;
+        return false;
     }
     width = w;
     height = h;
-    return 1;
+    return true;
 }
 
 }  // namespace platform::pixbuf

@@ -7,19 +7,19 @@
 
 namespace platform::pixbuf {
 
-// 1 when bytes start with a placeable metafile header.
-int IsPlaceableMetafile(const std::uint8_t* bytes, std::size_t size);
+// True when bytes start with a placeable metafile header.
+bool IsPlaceableMetafile(const std::uint8_t* bytes, std::size_t size);
 
-// 1 when bytes start with the header of a metafile that has no placeable
+// True when bytes start with the header of a metafile that has no placeable
 // header, and so no size of its own.
-int IsBareMetafile(const std::uint8_t* bytes, std::size_t size);
+bool IsBareMetafile(const std::uint8_t* bytes, std::size_t size);
 
 // The pixel size of the header's bounding box at dotsPerInch. The box is
 // first brought to hundredths of a millimetre and from there to pixels, each
 // step rounded, so that a metafile keeps the size it has always been shown
-// at. 1, or 0 when the header gives no area (no units per inch, an empty or
+// at. True, or false when the header gives no area (no units per inch, an empty or
 // inverted box); a box smaller than half a pixel comes out as 0.
-int ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
-                              int& width, int& height);
+bool ReadPlaceableMetafileSize(const std::uint8_t* bytes, std::size_t size, int dotsPerInch,
+                               int& width, int& height);
 
 }  // namespace platform::pixbuf

@@ -67,7 +67,7 @@ Snapshot Take() {
             shell.document.settings.quadMode,
             shell.view.shaded,
             shell.panel.gridCheckBox->checked,
-            shell.panel.quadsCheckBox->checked,
+            shell.panel.Control(Setting::QuadMode)->checked,
             shell.document.settings.maxHeight,
             shell.document.settings.divisionsX,
             shell.document.settings.divisionsZ,
@@ -92,19 +92,20 @@ void TryEverything(const doubles::ShownBox&) {
     Shell& shell = *watched;
     const Snapshot before = Take();
     doubles::dialogAnswers.push_back({"/nonexistent/picture.bmp"});
-    doubles::Type(*shell.panel.heightEdit, "5");
-    doubles::Type(*shell.panel.divisionsXEdit, "5");
+    doubles::Type(*shell.panel.Control(Setting::MaxHeight), "5");
+    doubles::Type(*shell.panel.Control(Setting::DivisionsX), "5");
     for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
         doubles::ChooseMenuItem(*shell.mainWindow, id);
     for (int id = ID_FILE_NEW; id <= ID_FILE_EXPORT_WAVEFRONT; ++id)
         RunMenuCommand(shell, id);
-    for (platform::Window* button : {shell.panel.updateButton, shell.panel.quadsCheckBox,
-                                     shell.panel.rotationButton, shell.panel.gridCheckBox})
+    for (platform::Window* button :
+         {shell.panel.updateButton, shell.panel.Control(Setting::QuadMode),
+          shell.panel.rotationButton, shell.panel.gridCheckBox})
         doubles::Click(*button);
     changedUnderBox = changedUnderBox || !(Take() == before);
     doubles::dialogAnswers.clear();
-    doubles::Type(*shell.panel.heightEdit, "10");
-    doubles::Type(*shell.panel.divisionsXEdit, "10");
+    doubles::Type(*shell.panel.Control(Setting::MaxHeight), "10");
+    doubles::Type(*shell.panel.Control(Setting::DivisionsX), "10");
     inside = false;
 }
 

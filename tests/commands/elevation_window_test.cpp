@@ -38,9 +38,9 @@ TEST_F(ElevationWindow, AGeoreferencedModelOpensAtItsRealScaleWithAGreyPreview) 
         OpenPicture(Temp("model.tif"));
         ASSERT_EQ(shell.document.terrainLoaded, 1)
             << (doubles::boxes.empty() ? "" : doubles::boxes[0].text);
-        EXPECT_EQ(platform::FieldText(*shell.panel.heightEdit), "50");
+        EXPECT_EQ(platform::FieldText(*shell.panel.Control(Setting::MaxHeight)), "50");
         EXPECT_EQ(shell.document.settings.maxHeight, 50.0);
-        EXPECT_TRUE(platform::IsChecked(*shell.panel.proportionsCheckBox));
+        EXPECT_TRUE(platform::IsChecked(*shell.panel.Control(Setting::KeepAspect)));
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
         const auto [halfX, halfZ] = HalfExtents(shell.document);
         EXPECT_FLOAT_EQ(halfX, 50.0f);
@@ -60,10 +60,10 @@ TEST_F(ElevationWindow, ProportionsWaitForUpdateAndFollowThePicturesPixels) {
                            [](int x, int) { return test_support::Grey(x * 30); });
     Run([&] {
         OpenPicture(Temp("wide.bmp"));
-        EXPECT_FALSE(platform::IsChecked(*shell.panel.proportionsCheckBox));
+        EXPECT_FALSE(platform::IsChecked(*shell.panel.Control(Setting::KeepAspect)));
         EXPECT_EQ(HalfExtents(shell.document), (std::pair<float, float>{50.0f, 50.0f}));
-        Press(shell.panel.proportionsCheckBox);
-        EXPECT_TRUE(platform::IsChecked(*shell.panel.proportionsCheckBox));
+        Press(shell.panel.Control(Setting::KeepAspect));
+        EXPECT_TRUE(platform::IsChecked(*shell.panel.Control(Setting::KeepAspect)));
         EXPECT_EQ(HalfExtents(shell.document), (std::pair<float, float>{50.0f, 50.0f}))
             << "not before the update";
         PressUpdate("10", "10", "10");

@@ -177,15 +177,15 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
 TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
     Run([&] {
         PressUpdate("3", "4", "2");
-        doubles::Type(*shell.panel.heightEdit, "50");
-        doubles::Type(*shell.panel.divisionsXEdit, "30");
+        doubles::Type(*shell.panel.Control(Setting::MaxHeight), "50");
+        doubles::Type(*shell.panel.Control(Setting::DivisionsX), "30");
         OpenPicture(HalfWhitePicture());
         ASSERT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_EQ(shell.document.mesh.pointCount, 31 * 3);
         EXPECT_FLOAT_EQ(HighestPoint(), 50.0f);
 
         const TerrainPoint* points = shell.document.mesh.points.data();
-        doubles::Type(*shell.panel.heightEdit, "haut");
+        doubles::Type(*shell.panel.Control(Setting::MaxHeight), "haut");
         const std::size_t dialogs = doubles::dialogs.size();
         OpenPicture(UniformPicture("light.bmp", 255));
         ASSERT_EQ(doubles::boxes.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(MenuCommands, OpenAppliesTheValuesTypedOrRefusesThemBeforeTheDialog) {
                   "Hauteur Max : « haut » n'est pas un nombre.\n"
                   "Les paramètres précédents sont conservés.");
         EXPECT_EQ(doubles::dialogs.size(), dialogs) << "no dialog for a picture not built";
-        EXPECT_EQ(shell.panel.heightEdit->text, "50");
+        EXPECT_EQ(shell.panel.Control(Setting::MaxHeight)->text, "50");
         EXPECT_EQ(shell.document.mesh.points.data(), points);
         doubles::dialogAnswers.clear();
     });
@@ -342,7 +342,7 @@ TEST_F(MenuCommands, NewReleasesEverythingInBothModesAndKeepsTheSettings) {
             ASSERT_EQ(shell.document.terrainLoaded, 1);
             ASSERT_EQ(HoldsFaceNormals(), shaded == 1);
             Press(shell.panel.rotationButton);
-            Press(shell.panel.quadsCheckBox);
+            Press(shell.panel.Control(Setting::QuadMode));
             const float rotation = shell.view.rotationDegrees;
             const int viewPaints = View().paints;
             ChooseOnly(ID_FILE_NEW);
@@ -358,7 +358,7 @@ TEST_F(MenuCommands, NewReleasesEverythingInBothModesAndKeepsTheSettings) {
             doubles::DispatchPaints();
             EXPECT_EQ(View().paints, viewPaints + 1);
             EXPECT_TRUE(PreviewShowsPrompt());
-            Press(shell.panel.quadsCheckBox);
+            Press(shell.panel.Control(Setting::QuadMode));
         }
         EXPECT_TRUE(doubles::boxes.empty());
     });
@@ -406,7 +406,7 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
         ASSERT_EQ(shell.document.terrainLoaded, 1);
         for (bool quads : {false, true}) {
             SCOPED_TRACE(quads);
-            if (quads) Press(shell.panel.quadsCheckBox);
+            if (quads) Press(shell.panel.Control(Setting::QuadMode));
             const std::vector<std::string> expected = ReferenceExports(picture, quads);
             for (std::size_t i = 0; i < std::size(kExports); ++i) {
                 const ExportCase& c = kExports[i];

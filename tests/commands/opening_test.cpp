@@ -23,7 +23,7 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
     Run([&] {
         const std::string light = UniformPicture("light.bmp", 255).string();
         const std::string dark = UniformPicture("dark.bmp", 0).string();
-        doubles::Type(*shell.panel.heightEdit, "6");
+        doubles::Type(*shell.panel.Control(Setting::MaxHeight), "6");
         const int busy = doubles::BusyTimes();
         doubles::DropFiles(Frame(), {light, dark});
         doubles::DispatchPaints();

@@ -146,9 +146,9 @@ void ProgramTest::Press(platform::Window* control) {
 }
 
 void ProgramTest::PressUpdate(const char* height, const char* divisionsX, const char* divisionsZ) {
-    doubles::Type(*shell.panel.heightEdit, height);
-    doubles::Type(*shell.panel.divisionsXEdit, divisionsX);
-    doubles::Type(*shell.panel.divisionsZEdit, divisionsZ);
+    doubles::Type(*shell.panel.Control(Setting::MaxHeight), height);
+    doubles::Type(*shell.panel.Control(Setting::DivisionsX), divisionsX);
+    doubles::Type(*shell.panel.Control(Setting::DivisionsZ), divisionsZ);
     Press(shell.panel.updateButton);
 }
 

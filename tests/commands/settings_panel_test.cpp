@@ -28,25 +28,45 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             platform::Rect rect;
         };
         const Expected expected[] = {
-            {shell.panel.heightEdit, WindowKind::EditField, "10", false, {50, 27, 85, 15}},
-            {shell.panel.divisionsXEdit, WindowKind::EditField, "10", true, {70, 67, 65, 15}},
-            {shell.panel.divisionsZEdit, WindowKind::EditField, "10", true, {70, 87, 65, 15}},
-            {shell.panel.fullResolutionCheckBox,
+            {shell.panel.Control(Setting::MaxHeight),
+             WindowKind::EditField,
+             "10",
+             false,
+             {50, 27, 85, 15}},
+            {shell.panel.Control(Setting::DivisionsX),
+             WindowKind::EditField,
+             "10",
+             true,
+             {70, 67, 65, 15}},
+            {shell.panel.Control(Setting::DivisionsZ),
+             WindowKind::EditField,
+             "10",
+             true,
+             {70, 87, 65, 15}},
+            {shell.panel.Control(Setting::FullResolution),
              WindowKind::CheckBox,
              "Pleine résolution",
              false,
              {55, 105, 130, 24}},
-            {shell.panel.errorEdit, WindowKind::EditField, "0", false, {110, 133, 40, 15}},
+            {shell.panel.Control(Setting::MaxError),
+             WindowKind::EditField,
+             "0",
+             false,
+             {110, 133, 40, 15}},
             {shell.panel.updateButton, WindowKind::Button, "Mise à jour", false, {55, 156, 85, 24}},
-            {shell.panel.quadsCheckBox,
+            {shell.panel.Control(Setting::QuadMode),
              WindowKind::CheckBox,
              "Rectangles",
              false,
              {55, 186, 85, 24}},
             {shell.panel.rotationButton, WindowKind::Button, "Rotation", false, {55, 216, 85, 24}},
             {shell.panel.gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 246, 85, 24}},
-            {shell.panel.baseEdit, WindowKind::EditField, "2", false, {50, 278, 40, 15}},
-            {shell.panel.proportionsCheckBox,
+            {shell.panel.Control(Setting::BaseThickness),
+             WindowKind::EditField,
+             "2",
+             false,
+             {50, 278, 40, 15}},
+            {shell.panel.Control(Setting::KeepAspect),
              WindowKind::CheckBox,
              "Proportions",
              false,
@@ -73,9 +93,9 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
             EXPECT_TRUE(doubles::OnScreen(control));
         }
         EXPECT_TRUE(shell.panel.gridCheckBox->checked);
-        EXPECT_FALSE(shell.panel.quadsCheckBox->checked);
-        EXPECT_FALSE(shell.panel.proportionsCheckBox->checked);
-        EXPECT_FALSE(shell.panel.fullResolutionCheckBox->checked);
+        EXPECT_FALSE(shell.panel.Control(Setting::QuadMode)->checked);
+        EXPECT_FALSE(shell.panel.Control(Setting::KeepAspect)->checked);
+        EXPECT_FALSE(shell.panel.Control(Setting::FullResolution)->checked);
         EXPECT_FALSE(shell.panel.textureCheckBox->checked);
         EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
     });
@@ -130,9 +150,9 @@ TEST_F(SettingsPanel, RectanglesTogglesQuadsWithItsMarkAndRebuildsNothing) {
         const std::vector<std::uint8_t> triangles = ShownFrame();
         for (int click = 1; click <= 3; ++click) {
             SCOPED_TRACE(click);
-            Press(shell.panel.quadsCheckBox);
+            Press(shell.panel.Control(Setting::QuadMode));
             EXPECT_EQ(shell.document.settings.quadMode, click % 2);
-            EXPECT_EQ(shell.panel.quadsCheckBox->checked, click % 2 == 1);
+            EXPECT_EQ(shell.panel.Control(Setting::QuadMode)->checked, click % 2 == 1);
             // The cells' diagonals come and go.
             EXPECT_EQ(ShownFrame() == triangles, click % 2 == 0);
         }
@@ -240,7 +260,7 @@ TEST_F(SettingsPanel, UpdateReadsEachFieldWholeAndTakesADecimalComma) {
             EXPECT_EQ(shell.document.settings.divisionsX, c.count);
             EXPECT_EQ(shell.document.settings.divisionsZ, c.count);
             EXPECT_TRUE(doubles::boxes.empty());
-            EXPECT_EQ(shell.panel.heightEdit->text, c.height)
+            EXPECT_EQ(shell.panel.Control(Setting::MaxHeight)->text, c.height)
                 << "the text typed, as it means the value";
         }
     });
@@ -286,10 +306,10 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             SCOPED_TRACE(std::string(c.height) + " " + c.divisionsX + " " + c.divisionsZ);
             doubles::boxes.clear();
             const std::size_t texts = View().glTexts.size();
-            doubles::Paste(*shell.panel.heightEdit, c.height);
-            doubles::Paste(*shell.panel.divisionsXEdit, c.divisionsX);
-            doubles::Paste(*shell.panel.divisionsZEdit, c.divisionsZ);
-            shell.panel.proportionsCheckBox->checked = true;
+            doubles::Paste(*shell.panel.Control(Setting::MaxHeight), c.height);
+            doubles::Paste(*shell.panel.Control(Setting::DivisionsX), c.divisionsX);
+            doubles::Paste(*shell.panel.Control(Setting::DivisionsZ), c.divisionsZ);
+            shell.panel.Control(Setting::KeepAspect)->checked = true;
             Press(shell.panel.updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text, c.message + kept);
@@ -304,25 +324,26 @@ TEST_F(SettingsPanel, RefusesWhatIsNotANumberOrOutOfRangeNamingTheFieldAndShowsT
             EXPECT_EQ(View().glTexts.size(), texts) << "no busy text";
             EXPECT_EQ(ShownFrame(), shown);
             // The controls show the settings in effect again.
-            EXPECT_EQ(shell.panel.heightEdit->text, "7.5");
-            EXPECT_EQ(shell.panel.divisionsXEdit->text, "3");
-            EXPECT_EQ(shell.panel.divisionsZEdit->text, "2");
-            EXPECT_FALSE(shell.panel.proportionsCheckBox->checked);
+            EXPECT_EQ(shell.panel.Control(Setting::MaxHeight)->text, "7.5");
+            EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "3");
+            EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "2");
+            EXPECT_FALSE(shell.panel.Control(Setting::KeepAspect)->checked);
         }
         // The base, from 0 to 1000, refused like the others.
         for (const char* base : {"-1", "1000.5", "nan", "abc"}) {
             SCOPED_TRACE(base);
             doubles::boxes.clear();
-            doubles::Paste(*shell.panel.baseEdit, base);
+            doubles::Paste(*shell.panel.Control(Setting::BaseThickness), base);
             Press(shell.panel.updateButton);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].text.rfind(std::string("Socle : « ") + base + " »", 0), 0u)
                 << doubles::boxes[0].text;
             EXPECT_EQ(shell.document.settings.baseThickness, 2.0);
-            EXPECT_EQ(shell.panel.baseEdit->text, "2") << "the base in effect shown again";
+            EXPECT_EQ(shell.panel.Control(Setting::BaseThickness)->text, "2")
+                << "the base in effect shown again";
         }
         doubles::boxes.clear();
-        doubles::Paste(*shell.panel.baseEdit, "12,5");
+        doubles::Paste(*shell.panel.Control(Setting::BaseThickness), "12,5");
         Press(shell.panel.updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_EQ(shell.document.settings.baseThickness, 12.5);
@@ -333,11 +354,12 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
     Run([&] {
         OpenPicture(HalfWhitePicture());
         for (Window* field :
-             {shell.panel.heightEdit, shell.panel.divisionsXEdit, shell.panel.divisionsZEdit}) {
+             {shell.panel.Control(Setting::MaxHeight), shell.panel.Control(Setting::DivisionsX),
+              shell.panel.Control(Setting::DivisionsZ)}) {
             SCOPED_TRACE(field->rect.y);
-            doubles::Type(*shell.panel.heightEdit, "4");
-            doubles::Type(*shell.panel.divisionsXEdit, "6");
-            doubles::Type(*shell.panel.divisionsZEdit, "1");
+            doubles::Type(*shell.panel.Control(Setting::MaxHeight), "4");
+            doubles::Type(*shell.panel.Control(Setting::DivisionsX), "6");
+            doubles::Type(*shell.panel.Control(Setting::DivisionsZ), "1");
             const int busy = doubles::BusyTimes();
             doubles::PressReturn(*field);
             doubles::DispatchPaints();
@@ -345,10 +367,10 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
             EXPECT_FLOAT_EQ(HighestPoint(), 4.0f);
             EXPECT_EQ(doubles::BusyTimes(), busy + 1) << "the busy cursor while rebuilding";
             EXPECT_EQ(doubles::BusyDepth(), 0);
-            doubles::Type(*shell.panel.heightEdit, "x");
+            doubles::Type(*shell.panel.Control(Setting::MaxHeight), "x");
             doubles::PressReturn(*field);
             ASSERT_EQ(doubles::boxes.size(), 1u) << "refused as by Mise à jour";
-            EXPECT_EQ(shell.panel.heightEdit->text, "4");
+            EXPECT_EQ(shell.panel.Control(Setting::MaxHeight)->text, "4");
             doubles::boxes.clear();
             PressUpdate("10", "10", "10");
         }
@@ -357,12 +379,12 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
 
 TEST_F(SettingsPanel, DigitFieldsTakeNoSignTypedButJudgeAPaste) {
     Run([&] {
-        EXPECT_EQ(doubles::Type(*shell.panel.divisionsXEdit, "-5"), "5");
-        doubles::Paste(*shell.panel.divisionsXEdit, "-5");
+        EXPECT_EQ(doubles::Type(*shell.panel.Control(Setting::DivisionsX), "-5"), "5");
+        doubles::Paste(*shell.panel.Control(Setting::DivisionsX), "-5");
         Press(shell.panel.updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(shell.document.settings.divisionsX, 10) << "never 5";
-        EXPECT_EQ(shell.panel.divisionsXEdit->text, "10");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "10");
     });
 }
 

@@ -63,27 +63,27 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         OpenPicture(hill);
         ASSERT_EQ(shell.document.mesh.faceCount, 200);
         const TerrainPoint* points = shell.document.mesh.points.data();
-        Press(shell.panel.fullResolutionCheckBox);
-        doubles::Paste(*shell.panel.errorEdit, "1");
-        EXPECT_TRUE(shell.panel.fullResolutionCheckBox->checked);
+        Press(shell.panel.Control(Setting::FullResolution));
+        doubles::Paste(*shell.panel.Control(Setting::MaxError), "1");
+        EXPECT_TRUE(shell.panel.Control(Setting::FullResolution)->checked);
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
         EXPECT_EQ(shell.document.mesh.points.data(), points) << "nothing built before Mise à jour";
 
         // Divisions typed are not read with full resolution, whatever they hold.
-        doubles::Paste(*shell.panel.divisionsXEdit, "99999");
+        doubles::Paste(*shell.panel.Control(Setting::DivisionsX), "99999");
         Press(shell.panel.updateButton);
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_EQ(shell.document.settings.fullResolution, 1);
         EXPECT_EQ(shell.document.settings.maxError, 0.01);
         EXPECT_EQ(shell.document.settings.divisionsX, 16);
         EXPECT_EQ(shell.document.settings.divisionsZ, 8);
-        EXPECT_EQ(shell.panel.divisionsXEdit->text, "16");
-        EXPECT_EQ(shell.panel.divisionsZEdit->text, "8");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "16");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "8");
         ASSERT_TRUE(IsSimplified(shell.document.mesh));
         EXPECT_LT(shell.document.mesh.faceCount, 2 * 16 * 8 / 2) << "flat ground needs few faces";
         EXPECT_GE(shell.document.mesh.faceCount, 2);
 
-        doubles::Paste(*shell.panel.errorEdit, "0");
+        doubles::Paste(*shell.panel.Control(Setting::MaxError), "0");
         Press(shell.panel.updateButton);
         EXPECT_FALSE(IsSimplified(shell.document.mesh));
         EXPECT_EQ(shell.document.mesh.pointCount, 17 * 9);
@@ -92,11 +92,11 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         // Another picture takes its own size.
         OpenPicture(HalfWhitePicture());
         EXPECT_EQ(shell.document.mesh.pointCount, 4 * 2);
-        EXPECT_EQ(shell.panel.divisionsXEdit->text, "3");
-        EXPECT_EQ(shell.panel.divisionsZEdit->text, "1");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "3");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "1");
 
         // Unchecked, the divisions typed are read again.
-        Press(shell.panel.fullResolutionCheckBox);
+        Press(shell.panel.Control(Setting::FullResolution));
         PressUpdate("10", "5", "3");
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
         EXPECT_EQ(shell.document.mesh.pointCount, 6 * 4);
@@ -108,10 +108,10 @@ TEST_F(SimplifiedTerrain, WithRectanglesItIsShownAndWrittenAsTrianglesAndTheWind
     const auto hill = HillPicture();
     Run([&] {
         OpenPicture(hill);
-        Press(shell.panel.quadsCheckBox);
+        Press(shell.panel.Control(Setting::QuadMode));
         EXPECT_TRUE(doubles::boxes.empty()) << "quads apply to the dense grid";
-        Press(shell.panel.fullResolutionCheckBox);
-        doubles::Paste(*shell.panel.errorEdit, "1");
+        Press(shell.panel.Control(Setting::FullResolution));
+        doubles::Paste(*shell.panel.Control(Setting::MaxError), "1");
         Press(shell.panel.updateButton);
         ASSERT_TRUE(IsSimplified(shell.document.mesh));
         ASSERT_EQ(doubles::boxes.size(), 1u);
@@ -128,9 +128,9 @@ TEST_F(SimplifiedTerrain, WithRectanglesItIsShownAndWrittenAsTrianglesAndTheWind
         EXPECT_EQ(FaceCorners(ReadFile(path)),
                   std::vector<int>(static_cast<std::size_t>(shell.document.mesh.faceCount), 3));
 
-        Press(shell.panel.quadsCheckBox);
+        Press(shell.panel.Control(Setting::QuadMode));
         EXPECT_EQ(ShownFrame(), withQuads) << "the same triangles without quads";
-        Press(shell.panel.quadsCheckBox);
+        Press(shell.panel.Control(Setting::QuadMode));
         ASSERT_EQ(doubles::boxes.size(), 2u) << "said again when it comes about again";
         EXPECT_EQ(doubles::boxes[1].text, kQuadsNote);
     });
@@ -145,7 +145,7 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         OpenPicture(wide);
         ASSERT_EQ(shell.document.terrainLoaded, 1);
         const TerrainPoint* points = shell.document.mesh.points.data();
-        Press(shell.panel.fullResolutionCheckBox);
+        Press(shell.panel.Control(Setting::FullResolution));
         Press(shell.panel.updateButton);
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text, refused + "Les paramètres précédents sont conservés.");
@@ -153,13 +153,13 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         EXPECT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_EQ(shell.document.mesh.points.data(), points);
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
-        EXPECT_FALSE(shell.panel.fullResolutionCheckBox->checked);
-        EXPECT_EQ(shell.panel.divisionsXEdit->text, "10");
+        EXPECT_FALSE(shell.panel.Control(Setting::FullResolution)->checked);
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "10");
 
         // Opening: the picture is not opened; the one before stays.
         doubles::boxes.clear();
         OpenPicture(HalfWhitePicture());
-        Press(shell.panel.fullResolutionCheckBox);
+        Press(shell.panel.Control(Setting::FullResolution));
         Press(shell.panel.updateButton);
         points = shell.document.mesh.points.data();
         OpenPicture(wide);
@@ -172,12 +172,12 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
 
         // Simplified, the same grid is built.
         doubles::boxes.clear();
-        doubles::Paste(*shell.panel.errorEdit, "1");
+        doubles::Paste(*shell.panel.Control(Setting::MaxError), "1");
         OpenPicture(wide);
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_TRUE(IsSimplified(shell.document.mesh));
         EXPECT_EQ(shell.document.settings.divisionsX, 4199);
-        EXPECT_EQ(shell.panel.divisionsXEdit->text, "4199");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "4199");
     });
 }
 
@@ -215,11 +215,11 @@ TEST_F(SimplifiedTerrain, TheErrorIsReadLikeTheOtherFieldsAndWidensTheDivisions)
             SCOPED_TRACE(std::string(c.error) + " " + c.divisionsX);
             doubles::boxes.clear();
             const double before = shell.document.settings.maxError;
-            doubles::Paste(*shell.panel.errorEdit, c.error);
-            doubles::Paste(*shell.panel.divisionsXEdit, c.divisionsX);
-            doubles::Paste(*shell.panel.divisionsZEdit, "1");
+            doubles::Paste(*shell.panel.Control(Setting::MaxError), c.error);
+            doubles::Paste(*shell.panel.Control(Setting::DivisionsX), c.divisionsX);
+            doubles::Paste(*shell.panel.Control(Setting::DivisionsZ), "1");
             Press(shell.panel.updateButton);
-            EXPECT_EQ(shell.panel.errorEdit->text, c.shown);
+            EXPECT_EQ(shell.panel.Control(Setting::MaxError)->text, c.shown);
             if (c.message.empty()) {
                 EXPECT_TRUE(doubles::boxes.empty());
                 EXPECT_EQ(shell.document.settings.divisionsX, std::stoi(c.divisionsX));

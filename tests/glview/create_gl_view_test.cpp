@@ -38,7 +38,7 @@ std::vector<platform::Window*> GlWindows() {
 }  // namespace
 
 TEST_F(GlViewTest, CreatesTheViewWithACurrentContext) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
 
     ASSERT_EQ(GlWindows().size(), 1u);
     ASSERT_EQ(glView, GlWindows()[0]);
@@ -61,7 +61,7 @@ TEST_F(GlViewTest, CreatesTheViewWithACurrentContext) {
 }
 
 TEST_F(GlViewTest, DestroyReleasesTheContextAndTheWindowOnce) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
     platform::Window* view = glView;
     platform::GlContext* context = glViewContext;
 
@@ -100,7 +100,7 @@ TEST_P(CreationFailureTest, TearsDownThenShowsTheError) {
             contextsLeft = contextsLeft || !context->deleted;
     };
     doubles::Fail(c.step);
-    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 0);
+    EXPECT_FALSE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
 
     ASSERT_EQ(doubles::boxes.size(), 1u) << testing::PrintToString(BoxTexts());
     EXPECT_EQ(doubles::boxes[0].text, c.message);
@@ -117,7 +117,7 @@ TEST_P(CreationFailureTest, TearsDownThenShowsTheError) {
 
     // Nothing of the failed attempt stands in the way of the next.
     doubles::Succeed(c.step);
-    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 1);
+    EXPECT_TRUE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
     EXPECT_EQ(doubles::boxes.size(), 1u);
 }
 
@@ -153,7 +153,7 @@ TEST_P(ShutdownFailureTest, ReportsEachFailedReleaseThenTheError) {
     doubles::Fail(Step::MakeGlCurrent);
     for (Step step : GetParam().steps)
         doubles::Fail(step);
-    EXPECT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 0);
+    EXPECT_FALSE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
 
     std::vector<std::string> expected = GetParam().messages;
     expected.push_back("Can't Activate The GL Rendering Context.");

@@ -47,7 +47,7 @@ TEST_F(GlViewTest, ALitTerrainWhoseNormalsDoNotFitShowsTheBaseSquareAlone) {
     if (kSanitized)
         GTEST_SKIP() << "the sanitizers' own mappings do not bear an address-space limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState));
     // 2048 x 1024 cells of level ground: 4M faces, 48 MB of normals.
     BrightnessMap map;
     map.width = 2049;

@@ -65,7 +65,7 @@ class NavigationTest : public GlViewTest {
 protected:
     void SetUp() override {
         GlViewTest::SetUp();
-        ASSERT_EQ(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document, viewState), 1);
+        ASSERT_TRUE(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document, viewState));
         doubles::DispatchPaints();
         start = glView->shownFrame;
     }

@@ -73,7 +73,7 @@ void BuildLevelCell(TerrainMesh& mesh) {
 // The projection is set afresh from the new client size, a height of 0
 // taken as 1, and a resize repaints the view once.
 TEST_F(GlViewTest, ResizeSetsUpTheProjectionAndRepaintsOnce) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 384, 480}, document, viewState));
     doubles::DispatchPaints();
     const struct {
         int width, height;
@@ -108,7 +108,7 @@ TEST_F(GlViewTest, ResizeSetsUpTheProjectionAndRepaintsOnce) {
 // one is, in the document's style, each drawn whole from the identity the
 // projection left.
 TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState));
     BuildLevelCell(document.mesh);
     doubles::DispatchPaints();  // the frame's and the view's first paints
     const struct {
@@ -159,7 +159,7 @@ TEST_F(GlViewTest, PaintShowsTheGridOrTheTerrainInTheDocumentsStyle) {
 TEST_F(GlViewTest, TextOverTheViewIsShownAtOnceOverTheCurrentFrame) {
     ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});  // no view: nothing
 
-    ASSERT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState));
     doubles::DispatchPaints();
     const std::vector<std::uint8_t> grid = glView->shownFrame;
     // Changed since the last paint: the text goes over the frame as it is now.
@@ -184,7 +184,7 @@ TEST_F(GlViewTest, TextOverTheViewIsShownAtOnceOverTheCurrentFrame) {
     // After a failed creation there is no view to draw over.
     DestroyGlView();
     doubles::Fail(doubles::Step::MakeGlCurrent);
-    EXPECT_EQ(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState), 0);
+    EXPECT_FALSE(CreateGlView(*parent, {0, 0, 160, 120}, document, viewState));
     ShowTextOverView(10, 10, "Veuillez patienter...", {255, 255, 255});
     const platform::Window& failed = *doubles::Windows().back();
     ASSERT_EQ(failed.kind, platform::WindowKind::GlWindow);

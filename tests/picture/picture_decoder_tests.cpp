@@ -12,7 +12,7 @@ namespace {
 struct MetafileSize {
     const char* name;
     int right, bottom, unitsPerInch, dotsPerInch;
-    int read;  // ReadPictureSize's answer
+    bool read;  // ReadPictureSize's answer
     int width, height;
 };
 
@@ -35,16 +35,16 @@ TEST_P(MetafileHeaderSize, GoesThroughHundredthsOfAMillimetre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MetafileHeaderSize,
-    testing::Values(MetafileSize{"TwoInchesAt96", 2000, 1000, 1000, 96, 1, 192, 96},
-                    MetafileSize{"TwoInchesAt120", 2000, 1000, 1000, 120, 1, 240, 120},
+    testing::Values(MetafileSize{"TwoInchesAt96", 2000, 1000, 1000, 96, true, 192, 96},
+                    MetafileSize{"TwoInchesAt120", 2000, 1000, 1000, 120, true, 240, 120},
                     // 47 units: 119 hundredths of a millimetre, 4 pixels; straight
                     // from the units it would be 5 (and 10 for 99).
-                    MetafileSize{"RoundedAtEachStep", 47, 99, 1000, 96, 1, 4, 9},
+                    MetafileSize{"RoundedAtEachStep", 47, 99, 1000, 96, true, 4, 9},
                     // 1/254 inch is 10 hundredths of a millimetre, half a pixel at 127 dpi.
-                    MetafileSize{"HalfAPixelRoundsUp", 1, 1, 254, 127, 1, 1, 1},
-                    MetafileSize{"BelowHalfAPixel", 1, 1, 1000, 96, 1, 0, 0},
-                    MetafileSize{"NoHeight", 2000, 0, 1000, 96, 0, 0, 0},
-                    MetafileSize{"NoUnitsPerInch", 2000, 1000, 0, 96, 0, 0, 0}),
+                    MetafileSize{"HalfAPixelRoundsUp", 1, 1, 254, 127, true, 1, 1},
+                    MetafileSize{"BelowHalfAPixel", 1, 1, 1000, 96, true, 0, 0},
+                    MetafileSize{"NoHeight", 2000, 0, 1000, 96, false, 0, 0},
+                    MetafileSize{"NoUnitsPerInch", 2000, 1000, 0, 96, false, 0, 0}),
     [](const testing::TestParamInfo<MetafileSize>& info) { return std::string(info.param.name); });
 
 // What ReadPictureSize does not vouch for is not decoded.
@@ -70,7 +70,7 @@ TEST(DecodePicturePixels, RefusesARasterAtAnotherSizeAndABareMetafile) {
     }
     int width = 0;
     int height = 0;
-    EXPECT_EQ(platform::ReadPictureSize(bare.data(), bare.size(), 96, width, height), 0);
+    EXPECT_FALSE(platform::ReadPictureSize(bare.data(), bare.size(), 96, width, height));
     EXPECT_EQ(GlibWarningCount(), warningsBefore);
 }
 

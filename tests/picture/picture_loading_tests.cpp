@@ -272,7 +272,7 @@ TEST(LoadPicture, MakesNoPixelBufferForAnOversizeHeader) {
             LoadPicture(image, tooMany.c_str()) + LoadPicture(image, tooWide.c_str());
         int width = 0;
         int height = 0;
-        const int sized =
+        const bool sized =
             platform::ReadPictureSize(largest.data(), largest.size(), 96, width, height);
         const long rise = StatusKib("VmPeak:") - before;
         const long values[] = {loaded, sized, width, height, rise};

@@ -14,12 +14,12 @@ TEST(PngEncoding, DecodesBackToThePixelsWithoutTheirFourthByte) {
         255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 17, 10, 20, 30, 255, 200, 100, 50, 9, 1, 2, 3, 255,
     };
     std::vector<std::uint8_t> png{42};
-    ASSERT_EQ(platform::EncodePng(rgba.data(), 3, 2, png), 1);
+    ASSERT_TRUE(platform::EncodePng(rgba.data(), 3, 2, png));
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
               (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
     int width = 0, height = 0;
-    ASSERT_EQ(platform::ReadPictureSize(png.data(), png.size(), 96, width, height), 1);
+    ASSERT_TRUE(platform::ReadPictureSize(png.data(), png.size(), 96, width, height));
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     platform::DecodeFailure failure = platform::DecodeFailure::None;
@@ -34,8 +34,8 @@ TEST(PngEncoding, DecodesBackToThePixelsWithoutTheirFourthByte) {
 
 TEST(PngEncoding, RefusesNoPixels) {
     std::vector<std::uint8_t> png{1, 2, 3};
-    EXPECT_EQ(platform::EncodePng(nullptr, 3, 2, png), 0);
+    EXPECT_FALSE(platform::EncodePng(nullptr, 3, 2, png));
     EXPECT_TRUE(png.empty());
     const std::uint8_t pixel[4] = {};
-    EXPECT_EQ(platform::EncodePng(pixel, 0, 1, png), 0);
+    EXPECT_FALSE(platform::EncodePng(pixel, 0, 1, png));
 }

@@ -26,7 +26,7 @@ protected:
         view.reset();
         view = std::make_unique<OffscreenView>(kWidth, kHeight);
         ASSERT_TRUE(view->ok()) << "no off-screen GL context";
-        ASSERT_EQ(InitGlState(), 1);
+        ASSERT_TRUE(InitGlState());
     }
 
     // One frame in the fixture's style, its shading applied first, from

@@ -52,7 +52,7 @@ TEST(GlView, PaintsTheFlatGridAndTakesTextOverItWithoutTheLoop) {
     ViewState viewState;
     WindowGuard frame{NewTestFrame("Vue 3D", 500, 400)};
     ViewGuard view;
-    ASSERT_EQ(CreateGlView(*frame.window, {0, 0, 320, 240}, document, viewState), 1);
+    ASSERT_TRUE(CreateGlView(*frame.window, {0, 0, 320, 240}, document, viewState));
     EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
     wxGLCanvas* canvas = GlCanvasOf(*glView);
     ASSERT_NE(canvas, nullptr);

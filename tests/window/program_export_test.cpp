@@ -88,20 +88,21 @@ void ExportScript() {
     EXPECT_FALSE(Near(preview.At(preview.width / 2, preview.height / 2), ColourOf(Fill::Highlight)))
         << "the preview shows the picture";
 
-    TypeInto(TheShell().panel.heightEdit, "25");
-    TypeInto(TheShell().panel.divisionsXEdit, "12");
-    TypeInto(TheShell().panel.divisionsZEdit, "-7");
+    TypeInto(TheShell().panel.Control(Setting::MaxHeight), "25");
+    TypeInto(TheShell().panel.Control(Setting::DivisionsX), "12");
+    TypeInto(TheShell().panel.Control(Setting::DivisionsZ), "-7");
     EXPECT_EQ(TheShell().document.settings.divisionsX, 10) << "nothing applies before Mise à jour";
     Click(TheShell().panel.updateButton);
     ASSERT_EQ(doubles::boxes.size(), 1u) << "a negative count is refused";
     EXPECT_EQ(doubles::boxes[0].text.rfind("Nombre de divisions Z : « -7 »", 0), 0u);
-    EXPECT_EQ(FieldText(*TheShell().panel.divisionsZEdit), "10") << "the value in effect again";
-    EXPECT_EQ(FieldText(*TheShell().panel.heightEdit), "10");
+    EXPECT_EQ(FieldText(*TheShell().panel.Control(Setting::DivisionsZ)), "10")
+        << "the value in effect again";
+    EXPECT_EQ(FieldText(*TheShell().panel.Control(Setting::MaxHeight)), "10");
     EXPECT_EQ(TheShell().document.mesh.pointCount, 11 * 11);
     doubles::boxes.clear();
-    TypeInto(TheShell().panel.heightEdit, "25");
-    TypeInto(TheShell().panel.divisionsXEdit, "12");
-    TypeInto(TheShell().panel.divisionsZEdit, "7");
+    TypeInto(TheShell().panel.Control(Setting::MaxHeight), "25");
+    TypeInto(TheShell().panel.Control(Setting::DivisionsX), "12");
+    TypeInto(TheShell().panel.Control(Setting::DivisionsZ), "7");
     Click(TheShell().panel.updateButton);
     EXPECT_EQ(TheShell().document.settings.maxHeight, 25.0);
     EXPECT_EQ(TheShell().document.settings.divisionsX, 12);
@@ -109,11 +110,11 @@ void ExportScript() {
     EXPECT_EQ(TheShell().document.mesh.pointCount, 13 * 8);
 
     Click(TheShell().panel.gridCheckBox);
-    Click(TheShell().panel.quadsCheckBox);
+    Click(TheShell().panel.Control(Setting::QuadMode));
     EXPECT_TRUE(TheShell().view.shaded);
     EXPECT_EQ(TheShell().document.settings.quadMode, 1);
     EXPECT_FALSE(IsChecked(*TheShell().panel.gridCheckBox));
-    EXPECT_TRUE(IsChecked(*TheShell().panel.quadsCheckBox));
+    EXPECT_TRUE(IsChecked(*TheShell().panel.Control(Setting::QuadMode)));
     Capture lit;
     EXPECT_TRUE(PumpUntil([&] {
         lit = CaptureClientArea(*glView);
