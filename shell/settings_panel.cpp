@@ -9,7 +9,6 @@
 
 #include "platform/message_box.h"
 #include "shell/busy_text.h"
-#include "shell/field_values.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_mesh.h"
@@ -355,7 +354,8 @@ void ShowTrueScale(Shell& shell, double height) {
     shell.document.settings.maxHeight = shown;
     shell.document.settings.keepAspect = 1;
     if (Window* field = shell.panel.Control(Setting::MaxHeight))
-        platform::SetFieldText(*field, HeightText(shown).c_str());
+        platform::SetFieldText(
+            *field, FieldText(SettingRowOf(Setting::MaxHeight), shell.document.settings).c_str());
     if (Window* checkBox = shell.panel.Control(Setting::KeepAspect))
         platform::SetChecked(*checkBox, true);
 }

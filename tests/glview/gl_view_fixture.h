@@ -39,7 +39,9 @@ protected:
     // arrays and, lit, face normals of the frame's own.
     static void DrawTerrainAsTheView(const TerrainMesh& mesh, const SceneStyle& style) {
         HeapArray<FaceNormal> normals;
-        if (style.shaded) EXPECT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
+        if (style.shaded) {
+            EXPECT_EQ(ComputeFaceNormals(mesh, normals), WorkResult::Done);
+        }
         DrawTerrainFrame(mesh, normals.data(),
                          BuildTerrainArrays(mesh, normals.data(), 0, 0, LookOf(style)), style);
     }
