@@ -16,6 +16,7 @@
 #include "shell/settings_panel.h"
 #include "terrain/terrain_document.h"
 #include "tests/commands/program.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/sanitizers.h"
 #include "view/gl_view.h"
 
@@ -156,16 +157,7 @@ TEST_F(BusyWork, NoCommandOrButtonRunsWhileABoxOfAnotherIsOpen) {
     });
 }
 
-// Lets the process use only a little more address space than it already has.
-void LimitMemory(long extraMegabytes) {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                         (static_cast<rlim_t>(extraMegabytes) << 20);
-    rlimit bounds{limit, limit};
-    setrlimit(RLIMIT_AS, &bounds);
-}
+using test_support::LimitMemory;
 
 // Runs in a child process, which alone gets the memory limit; exits 0 when
 // the document ended empty with the one message of the abandoned terrain,

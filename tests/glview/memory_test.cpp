@@ -10,20 +10,12 @@
 
 #include "terrain/terrain_mesh.h"
 #include "tests/glview/gl_view_fixture.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/sanitizers.h"
 
 namespace {
 
-// The address space from now on: what the process holds and extraMegabytes.
-void LimitMemory(int extraMegabytes) {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                         (static_cast<rlim_t>(extraMegabytes) << 20);
-    rlimit bounds{limit, limit};
-    setrlimit(RLIMIT_AS, &bounds);
-}
+using test_support::LimitMemory;
 
 // Pixels of the shown frame, besides black, and of them the terrain's green.
 struct Shown {
