@@ -142,9 +142,10 @@ const char* ConvertUsageText() {
         return usage +
                "\n"
                "Comme dans Kelvarion, SORTIE reçoit l'extension du format (.an8, .obj...)\n"
-               "si ses caractères ne la contiennent pas déjà dans l'ordre ; le nom du\n"
-               "fichier écrit est affiché à la fin. Un fichier existant n'est remplacé\n"
-               "qu'une fois le nouveau écrit en entier.\n"
+               "si son nom ne finit pas déjà par elle, en majuscules ou en minuscules\n"
+               "(terrain.STL reste tel quel) ; le nom du fichier écrit est affiché à la\n"
+               "fin. Un fichier existant n'est remplacé qu'une fois le nouveau écrit en\n"
+               "entier.\n"
                "\n"
                "Code de sortie : 0 réussite, 1 échec (image illisible, mémoire, écriture),\n"
                "2 ligne de commande refusée.\n";

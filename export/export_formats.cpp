@@ -1,6 +1,7 @@
 #include "export/export_formats.h"
 
 #include "export/anim8or_export.h"
+#include "export/export_naming.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
@@ -149,8 +150,9 @@ std::optional<ExportFormat> FormatNamed(std::string_view name) {
 }
 
 std::optional<ExportFormat> FormatOfExtension(std::string_view path) {
+    const std::string named(path);
     for (const ExportFormatInfo& info : kFormats) {
-        if (info.byExtension && path.ends_with(info.extension)) {
+        if (info.byExtension && HasExtension(info.extension, named.c_str())) {
             return info.format;
         }
     }

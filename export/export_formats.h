@@ -59,8 +59,8 @@ std::span<const ExportFormatInfo> ExportFormats();
 const ExportFormatInfo& FormatInfo(ExportFormat format);
 // The format of a --format name, or none.
 std::optional<ExportFormat> FormatNamed(std::string_view name);
-// The format a path's extension names, byte for byte like the naming rule
-// (".OBJ" names none); .obj is Wavefront's.
+// The format a path's extension names, in any case like the naming rule
+// (".OBJ" too); .obj is Wavefront's.
 std::optional<ExportFormat> FormatOfExtension(std::string_view path);
 // The format whose menu item has id, or none.
 std::optional<ExportFormat> FormatOfCommand(int id);

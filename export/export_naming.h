@@ -3,8 +3,9 @@
 
 #include <string>
 
-// True when every character of extension occurs in path in the same order
-// (bytes compared exactly). An empty extension gives true.
+// True when path ends with extension, ASCII letters compared without regard
+// to case (terrain.AN8 ends with .an8; other bytes exactly). An empty
+// extension gives true.
 bool HasExtension(const char* extension, const char* path);
 
 // Appends extension to path unless HasExtension already holds or path names

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -66,14 +67,20 @@ public:
     }
 };
 
+alignas(WorkersHoldSignals) unsigned char observerRoom[sizeof(WorkersHoldSignals)];
+
 }  // namespace
 
 void RemoveTemporariesOnSignals() {
     for (const int signal : kStoppingSignals)
         Catch(signal, RemoveAndStop, SA_RESETHAND);
     Catch(SIGXFSZ, ReturnOnly, SA_RESTART);
-    // Kept to the end: the workers may start at any time.
-    static WorkersHoldSignals observer;
+    // Made once and never destroyed: the workers may start at any time, even
+    // while the statics are destroyed. oneTBB would not free its record of an
+    // observer ended at exit; this one, alive in static storage, still leads
+    // to it, so that a leak check finds nothing lost.
+    static const bool observing = (new (observerRoom) WorkersHoldSignals, true);
+    static_cast<void>(observing);
 }
 
 int ListTemporary(const std::string& path) {

@@ -8,12 +8,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/bmp_layout.h"
 #include "picture/jpeg_layout.h"
 #include "picture/picture_file.h"
 #include "picture/raster_loading.h"
+#include "picture/xbm_size.h"
 #include "platform/picture_loader.h"
 #include "platform/raster_file.h"
 #include "platform/screen.h"
@@ -122,6 +125,24 @@ bool AcceptJpeg(const char* path, const std::uint8_t* bytes, std::size_t size,
     return true;
 }
 
+// An indexed BMP whose palette the decoder would misread, its rows after a
+// gap or an OS/2 palette cut to the colours used, is laid out again for it;
+// size becomes that of the new bytes. False, with the reason, when memory
+// runs out.
+bool LayOutForDecoder(const char* path, Bytes& whole, std::size_t& size, std::string& message) {
+    const std::optional<BmpRelayout> layout = BmpRelayoutOf(whole.data(), size);
+    if (!layout) return true;
+    Bytes laid;
+    if (!LayOutBmp(whole.data(), size, *layout, laid)) {
+        message = "Mémoire insuffisante pour lire " + Named(path) + " : le fichier fait " +
+                  std::to_string(size) + " octets";
+        return false;
+    }
+    whole = std::move(laid);
+    size = whole.size();
+    return true;
+}
+
 // The type of a JPEG or PNG file, which other files can carry as it is; else null.
 const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
     static const std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
@@ -155,8 +176,10 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     int width = 0;
     int height = 0;
     Bytes whole;
-    bool sized =
-        platform::ReadPictureSize(header.data(), header.size(), dotsPerInch, width, height);
+    // An X bitmap's size is in its text, which the decoder reads only whole.
+    bool sized = format == "xbm" ? ReadXbmSize(header.data(), header.size(), width, height)
+                                 : platform::ReadPictureSize(header.data(), header.size(),
+                                                             dotsPerInch, width, height);
     if (!sized && header.size() < fileSize && format == "tiff") {
         whole = ReadWholeFile(file, path, fileSize, message);
         if (!whole) return kRefused;
@@ -176,13 +199,15 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     if (!whole) whole = ReadWholeFile(file, path, fileSize, message);
     if (!whole) return kRefused;
     if (format == "jpeg" && !AcceptJpeg(path, whole.data(), fileSize, message)) return kRefused;
+    std::size_t decodedSize = fileSize;
+    if (format == "bmp" && !LayOutForDecoder(path, whole, decodedSize, message)) return kRefused;
     // The decode cannot be stopped once begun: a stop is met before it.
     if (StopRequested(progress)) return WorkResult::Stopped;
     AdvancePhase(progress, 1);
 
     platform::DecodeFailure failure = platform::DecodeFailure::None;
     std::uint8_t* pixels =
-        platform::DecodePicturePixels(whole.data(), fileSize, width, height, failure);
+        platform::DecodePicturePixels(whole.data(), decodedSize, width, height, failure);
     if (pixels == nullptr) {
         message =
             failure == platform::DecodeFailure::OutOfMemory
@@ -192,7 +217,7 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
         return kRefused;
     }
     image.pixels.Adopt(pixels, 4 * static_cast<std::size_t>(width) * height);
-    if (const char* mime = CarriedMime(whole.data(), fileSize)) {
+    if (const char* mime = CarriedMime(whole.data(), decodedSize)) {
         image.sourceMime = mime;
         image.sourceBytes = std::move(whole);
     }

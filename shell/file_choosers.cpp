@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "export/export_naming.h"
+
 using namespace platform;
 
 namespace {
@@ -47,15 +49,17 @@ int FilterOf(ExportFormat format) {
     return 0;
 }
 
-// name.an8 becomes name.stl for STL: the dialog keeps the extension while
-// the user types over the rest of the name.
+// name.an8 (or name.AN8) becomes name.stl for STL: the dialog keeps the
+// extension while the user types over the rest of the name.
 void ProposeExtension(std::string& path, const char* extension) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return;
     const std::string current = path.substr(dot);
     for (const FileFilter& filter : ExportFilters()) {
-        if (current == std::string(filter.patterns).substr(1)) {
+        const std::string own = std::string(filter.patterns).substr(1);
+        // The naming rule's comparison: the extension in any case, and whole.
+        if (current.size() == own.size() && HasExtension(own.c_str(), current.c_str())) {
             path.replace(dot, std::string::npos, extension);
             return;
         }

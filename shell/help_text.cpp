@@ -62,7 +62,8 @@ const char* HelpText() {
             "- Fichiers récents : les huit derniers fichiers ouverts, gardés d'une session à "
             "l'autre.\n"
             "- Exporter vers ... : écrit le terrain dans un fichier de modèle 3D ; "
-            "l'extension du format est ajoutée au nom choisi s'il ne l'a pas déjà :\n") +
+            "l'extension du format est ajoutée au nom choisi s'il ne finit pas déjà par elle, "
+            "en majuscules ou en minuscules :\n") +
         ExportLines() +
         "- Quitter (Ctrl+Q) : ferme le programme.\n"
         "\n"

@@ -88,7 +88,12 @@ GdkPixbuf* Decode(const std::uint8_t* bytes, std::size_t size, int width, int he
         failure = DecodeFailure::OutOfMemory;
         return nullptr;
     }
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    // Bytes without a file name are typed by their content first, which for
+    // an X bitmap's C text is no picture's: its loader is named instead.
+    GdkPixbufLoader* loader = PictureFormatName(bytes, size) == "xbm"
+                                  ? gdk_pixbuf_loader_new_with_type("xbm", nullptr)
+                                  : gdk_pixbuf_loader_new();
+    if (loader == nullptr) return nullptr;
     RasterDecode raster{width, height, false, {}};
     raster.rowsDrawn.assign(static_cast<std::size_t>(height), false);
     if (metafile) {

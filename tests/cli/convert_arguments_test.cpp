@@ -62,8 +62,11 @@ TEST(ConvertArguments, FormatFromOptionOrExtension) {
         {{"--format=an8", "a.bmp", "out.obj"}, kConvert, kAn8},
         {{"a.bmp", "--format", "wavefront", "hill"}, kConvert, kWavefront},
         {{"a.bmp", "out.obj", "--format", "an8", "--format", "videoscape"}, kConvert, kVideoscape},
-        // Extensions are matched byte for byte, as the writers' naming rule does.
-        Refusal({"a.bmp", "out.OBJ"}, "« out.OBJ »"),
+        // Extensions are matched in any case, as the writers' naming rule does.
+        {{"a.bmp", "out.OBJ"}, kConvert, kWavefront},
+        {{"a.bmp", "Model.STL"}, kConvert, ExportFormat::Stl},
+        {{"a.bmp", "out.Ply"}, kConvert, ExportFormat::Ply},
+        Refusal({"a.bmp", "out.obj.bak"}, "« out.obj.bak »"),
         Refusal({"a.bmp", "out.txt"}, "--format"),
         {{"a.bmp", "out.stl"}, kConvert, ExportFormat::Stl},
         {{"a.bmp", "out.3mf"}, kConvert, ExportFormat::ThreeMf},

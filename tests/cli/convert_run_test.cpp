@@ -207,6 +207,18 @@ TEST_F(ConvertRun, HelpAndVersion) {
     EXPECT_EQ(version.out, "kelvarion-convert 0.16\n");
 }
 
+// The build runs --help for the manual pages with no leak suppressions in
+// the environment: a sanitizer build's converter must end clean without them.
+TEST_F(ConvertRun, HelpAndVersionEndCleanWithoutTheSanitizersOptions) {
+    cli_test::ConverterLimits limits;
+    limits.noSanitizerOptions = true;
+    for (const char* option : {"--help", "--version"}) {
+        const ConvertResult run = cli_test::RunConverter({option}, dir, limits);
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.err, "") << option;
+    }
+}
+
 // Each progress line is wiped before the next, before the file's name, and
 // before the message of a picture refused.
 TEST_F(ConvertRun, ProgressLineOnATerminalIsClearedAtTheEnd) {

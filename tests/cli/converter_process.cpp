@@ -39,6 +39,10 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (limits.cLocale) setenv("LC_ALL", "C", 1);
+        if (limits.noSanitizerOptions) {
+            unsetenv("ASAN_OPTIONS");
+            unsetenv("LSAN_OPTIONS");
+        }
         const rlimit space = {limits.addressSpace, limits.addressSpace};
         if (limits.addressSpace != 0 && setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
         const rlimit size = {limits.fileSize, limits.fileSize};

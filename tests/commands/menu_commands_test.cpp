@@ -568,4 +568,36 @@ TEST_F(MenuCommands, ReplacingAFileNamedOnlyByTheExtensionIsAskedFirst) {
     });
 }
 
+// The window names its files by the converter's rule: the extension in any
+// case is kept, and one that only occurs inside the name is appended.
+TEST_F(MenuCommands, TheSaveDialogsNameEndingWithTheExtensionInAnyCaseIsKept) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        const struct {
+            const char* typed;
+            int id;
+            const char* written;
+        } cases[] = {{"Model.STL", ID_FILE_EXPORT_STL, "Model.STL"},
+                     {"mt.st_helens", ID_FILE_EXPORT_STL, "mt.st_helens.stl"},
+                     {"Terrain.Obj", ID_FILE_EXPORT_WAVEFRONT, "Terrain.Obj"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            doubles::boxes.clear();
+            Answer(Temp(c.typed));
+            Choose(c.id);
+            EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+            EXPECT_TRUE(std::filesystem::exists(Temp(c.written)));
+            EXPECT_EQ(std::filesystem::exists(Temp(c.typed)), std::string(c.typed) == c.written);
+        }
+        // An existing name with the extension in another case is the file the
+        // dialog asked about: no second question.
+        WriteFile(Temp("Model.STL"), "old");
+        doubles::boxes.clear();
+        Answer(Temp("Model.STL"));
+        Choose(ID_FILE_EXPORT_STL);
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_NE(ReadFile(Temp("Model.STL")), "old");
+    });
+}
+
 }  // namespace

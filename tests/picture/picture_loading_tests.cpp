@@ -129,6 +129,39 @@ Refusal Writing(const char* name, const char* file, std::vector<std::uint8_t> (*
 
 constexpr const char* kCut = "Fichier corrompu : « {} » : l'image est tronquée ou illisible";
 
+// One colour a column. The decoder reads a palette as one block right before
+// the rows; these files put their rows after a gap, or hold fewer colours
+// than an OS/2 header's 256.
+const Rgba kFourColours[] = {kWhite, kRed, {0, 0, 255}, {10, 200, 30}};
+Rgba FourColumns(int x, int) { return kFourColours[x % 4]; }
+
+std::vector<std::uint8_t> FourColourBmp(bool os2, std::size_t gap) {
+    return test_support::MakeIndexedBmp({6,
+                                         3,
+                                         {std::begin(kFourColours), std::end(kFourColours)},
+                                         [](int x, int) { return x % 4; },
+                                         os2,
+                                         gap});
+}
+
+std::vector<std::uint8_t> WithoutLastByte(std::vector<std::uint8_t> bytes) {
+    bytes.pop_back();
+    return bytes;
+}
+
+std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+// 10 x 2: a bit set is black, the first pixel of a row its lowest bit.
+std::vector<std::uint8_t> Xbm() {
+    return Text(
+        "#define picture_width 10\n#define picture_height 2\n"
+        "static unsigned char picture_bits[] = {\n   0x01, 0x02, 0xfe, 0x01 };\n");
+}
+Rgba XbmPixel(int x, int y) {
+    const bool set = y == 0 ? x == 0 || x == 9 : x >= 1 && x <= 8;
+    return set ? kBlack : kWhite;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Messages, LoadRefusal,
     testing::Values(
@@ -163,6 +196,29 @@ INSTANTIATE_TEST_SUITE_P(
         Writing(
             "HalfABmp", "cut.bmp",
             [] { return FirstHalf(test_support::MakeBmp(64, 64, Gradient)); }, kCut),
+        Writing(
+            "IndexedBmpAfterAGapCutShort", "gap.bmp",
+            [] { return WithoutLastByte(FourColourBmp(false, 100)); }, kCut),
+        Writing(
+            "Os2BmpOfFewColoursCutShort", "os2.bmp",
+            [] { return WithoutLastByte(FourColourBmp(true, 0)); }, kCut),
+        Writing(
+            "XbmWithoutItsHeight", "picture.xbm",
+            [] {
+                return Text(
+                    "#define picture_width 8\nstatic unsigned char picture_bits[] = {\n"
+                    "#define picture_height 1\n0x01 };\n");
+            },
+            "Fichier corrompu : « {} » : son en-tête ne donne pas de taille"),
+        Writing(
+            "XbmOfAWidthBeyondInt", "picture.xbm",
+            [] {
+                return Text(
+                    "#define picture_width 99999999999999999999\n#define picture_height 1\n"
+                    "static unsigned char picture_bits[] = { 0x01 };\n");
+            },
+            "Image trop grande : « {} » fait 2147483647 x 1 pixels, au plus 32767 pixels de "
+            "côté"),
         Writing(
             "HalfAPpm", "cut.ppm", [] { return FirstHalf(MakePpm(64, 64, Gradient)); }, kCut),
         Writing(
@@ -351,6 +407,10 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, LoadFormat,
     testing::Values(
         Format{"bmp", [] { return test_support::MakeBmp(5, 3, Gradient); }, 5, 3, Gradient, 0},
+        Format{"BmpAfterAGap", [] { return FourColourBmp(false, 100); }, 6, 3, FourColumns, 0},
+        Format{"Os2BmpOfFourColours", [] { return FourColourBmp(true, 0); }, 6, 3, FourColumns, 0},
+        Format{"Os2BmpAfterAGap", [] { return FourColourBmp(true, 20); }, 6, 3, FourColumns, 0},
+        Format{"xbm", Xbm, 10, 2, XbmPixel, 0},
         Format{"tiff", [] { return MakeSaved("tiff", 5, 3, Gradient); }, 5, 3, Gradient, 0},
         Format{"gif", TransparentGif, 4, 3, TransparentGifOverBlack, 0},
         Format{"png",

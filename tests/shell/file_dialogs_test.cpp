@@ -112,6 +112,8 @@ TEST_F(ShellTest, SaveDialogProposesTheLastNameWithThisFormatsExtension) {
         {stem + ".an8", ExportFormat::Videoscape, stem + ".obj"},
         {stem + ".obj", ExportFormat::Stl, stem + ".stl"},
         {stem + ".stl", ExportFormat::Anim8or, stem + ".an8"},
+        {stem + ".AN8", ExportFormat::Stl, stem + ".stl"},
+        {stem + ".Obj", ExportFormat::Ply, stem + ".ply"},
         {stem, ExportFormat::Ply, stem},
         {stem + ".tar.gz", ExportFormat::Gltf, stem + ".tar.gz"},
         {folder.string() + "/v1.2/terrain", ExportFormat::Stl, folder.string() + "/v1.2/terrain"},

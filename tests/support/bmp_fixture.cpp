@@ -74,6 +74,56 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, const PixelFunction& pi
     return out;
 }
 
+std::vector<std::uint8_t> MakeIndexedBmp(const IndexedBmp& bmp) {
+    if (bmp.width <= 0 || bmp.height <= 0 || bmp.palette.empty() || bmp.palette.size() > 256 ||
+        (bmp.os2 && (bmp.width > 0xFFFF || bmp.height > 0xFFFF))) {
+        throw std::invalid_argument("MakeIndexedBmp: no such picture");
+    }
+    const std::uint32_t headerBytes = bmp.os2 ? 12 : 40;
+    const std::uint32_t entryBytes = bmp.os2 ? 3 : 4;
+    const auto colours = static_cast<std::uint32_t>(bmp.palette.size());
+    const std::size_t rowBytes = RowBytes(bmp.width, 8);
+    const auto pixelBytes =
+        static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(bmp.height));
+    const auto offset =
+        static_cast<std::uint32_t>(14 + headerBytes + colours * entryBytes + bmp.gap);
+    std::vector<std::uint8_t> out{'B', 'M'};
+    Put32(out, offset + pixelBytes);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, headerBytes);
+    if (bmp.os2) {
+        Put16(out, static_cast<unsigned>(bmp.width));
+        Put16(out, static_cast<unsigned>(bmp.height));
+        Put16(out, 1);
+        Put16(out, 8);
+    } else {
+        Put32(out, static_cast<std::uint32_t>(bmp.width));
+        Put32(out, static_cast<std::uint32_t>(bmp.height));
+        Put16(out, 1);
+        Put16(out, 8);
+        Put32(out, 0);  // BI_RGB
+        Put32(out, pixelBytes);
+        Put32(out, 2835);
+        Put32(out, 2835);
+        Put32(out, colours);
+        Put32(out, 0);
+    }
+    for (const Rgba& c : bmp.palette) {
+        out.insert(out.end(), {c.blue, c.green, c.red});
+        if (!bmp.os2) out.push_back(0);
+    }
+    // Bytes no decoder should take for pixels or colours.
+    out.resize(out.size() + bmp.gap, 0xA5);
+    for (int y = bmp.height - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
+        for (int x = 0; x < bmp.width; ++x)
+            out.push_back(static_cast<std::uint8_t>(bmp.index(x, y)));
+        out.resize(rowStart + rowBytes, 0);
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> MakeBmp(int width, int height, const std::vector<Rgba>& pixels,
                                   int bitsPerPixel) {
     if (width <= 0 || height <= 0 ||
