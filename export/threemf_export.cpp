@@ -1,8 +1,10 @@
 #include "export/threemf_export.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "Common/Mesh/NMR_MeshTypes.h"
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "export/export_formats.h"
 #include "export/export_naming.h"
@@ -50,6 +52,16 @@ bool FillMesh(NMR::PLib3MFModelMeshObject* object, const TerrainSolid& solid,
         if (!ok) return false;
         AdvancePhase(progress, end - first);
     }
+    return true;
+}
+
+// lib3mf refuses a vertex beyond a billion millimetres from the origin
+// without saying why; the solid's points and its bottom are its only heights.
+bool WithinFormatLimit(const TerrainSolid& solid) {
+    const auto within = [](float y) { return std::fabs(y) <= NMR_MESH_MAXCOORDINATE; };
+    if (!within(solid.bottom)) return false;
+    for (std::int32_t i = 0; i < solid.pointCount; ++i)
+        if (!within(solid.points[i].y)) return false;
     return true;
 }
 
@@ -126,6 +138,7 @@ WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::str
     TerrainSolid solid;
     OutputFile output;
     if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) return WriteResult::Failure(0);
+    if (!WithinFormatLimit(solid)) return WriteResult::Failure(WriteResult::kBeyondFormat3mf);
     if (StopRequested(progress)) return WriteResult::Stop();
     if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
     BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
