@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "export/output_file.h"
+
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -15,6 +17,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string OutputNameRefusal(const std::string& name, const std::string& picture) {
     if (name.empty()) return "Le nom du fichier à écrire est vide";
+    // "-" is the stream even beside a folder of that name.
+    if (IsStandardOutput(name)) return {};
     struct stat status {};
     if (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
         return "« " + name + " » est un dossier : donnez le nom du fichier à écrire";
