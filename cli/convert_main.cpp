@@ -4,7 +4,6 @@
 #include <tbb/global_control.h>
 
 #include <cerrno>
-#include <cfloat>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -111,8 +110,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                             picture.groundHeight, settings.exaggeration);
         if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
-                        Readable(document.settings.maxHeight) + " ; il faut au plus " +
-                        Readable(FLT_MAX));
+                        Readable(document.settings.maxHeight) + " ; il faut au plus 3.4e38");
         }
     }
 
