@@ -1,6 +1,10 @@
 #include "export/threemf_export.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -130,6 +134,28 @@ WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProg
     }
 }
 
+// The package written to a pipe, which cannot seek as lib3mf's zip does:
+// made in a file in memory first, then copied.
+WriteResult WriteStagedPackage(const TerrainSolid& solid, OutputFile& output,
+                               WorkProgress* progress) {
+    OutputFile staging;
+    staging.inPlace = true;
+    staging.fd = memfd_create("kelvarion-3mf", MFD_CLOEXEC);
+    if (staging.fd < 0) return WriteResult::Failure(errno);
+    WriteResult result = WritePackage(solid, staging, progress);
+    if (result.Ok() && lseek(staging.fd, 0, SEEK_SET) != 0) result = WriteResult::Failure(errno);
+    char buffer[1 << 16];
+    while (result.Ok()) {
+        const ssize_t n = read(staging.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = WriteResult::Failure(errno);
+        if (n <= 0) break;
+        result = WriteOutput(output, buffer, static_cast<std::size_t>(n));
+    }
+    close(staging.fd);
+    return result;
+}
+
 }  // namespace
 
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
@@ -142,7 +168,10 @@ WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::str
     if (StopRequested(progress)) return WriteResult::Stop();
     if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
     BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
-    const WriteResult finished = FinishOutput(output, WritePackage(solid, output, progress));
+    const bool pipe = output.inPlace && lseek(output.fd, 0, SEEK_CUR) < 0 && errno == ESPIPE;
+    const WriteResult finished =
+        FinishOutput(output, pipe ? WriteStagedPackage(solid, output, progress)
+                                  : WritePackage(solid, output, progress));
     if (finished.Ok()) FinishPhase(progress);
     return finished;
 }

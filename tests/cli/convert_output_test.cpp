@@ -182,6 +182,8 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
             std::memcpy(&length, model.data() + 8, sizeof length);
             ASSERT_EQ(length, model.size());
         }
+        const std::string inDev = std::string("/dev/stdout.") + format;
+        const bool leftInDev = fs::exists(inDev);
         for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
             for (const bool pipe : {true, false}) {
                 SCOPED_TRACE(std::string(format) + " to " + name +
@@ -196,10 +198,22 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
                 EXPECT_EQ(pipe ? run.out : ReadFile(dir / "captured"), model);
                 fs::remove(dir / "captured");
                 EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp", "stderr"}));
-                EXPECT_FALSE(fs::exists(std::string("/dev/stdout.") + format));
+                // Another run may have left one: only a new one counts.
+                EXPECT_EQ(fs::exists(inDev), leftInDev);
             }
         }
     }
+    // A 3MF package is a zip, which lib3mf writes seeking back: whole on a
+    // pipe too, its directory's end last (no comment), nothing after.
+    cli_test::ConverterLimits limits;
+    limits.stdoutPipe = true;
+    const Outcome package = cli_test::RunConverter({picture, "-", "--format", "3mf"}, dir, limits);
+    EXPECT_EQ(package.status, 0) << package.err;
+    ASSERT_GT(package.out.size(), 22u);
+    EXPECT_EQ(package.out.substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(package.out.substr(package.out.size() - 22, 4), "PK\x05\x06");
+    EXPECT_NE(package.out.find("3D/3dmodel.model"), std::string::npos);
+
     // The format cannot come from the name.
     const Outcome unnamed = Convert({picture, "-"});
     EXPECT_EQ(unnamed.status, 2);
