@@ -1,5 +1,6 @@
 #include "export/threemf_export.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -134,7 +135,7 @@ WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProg
     }
 }
 
-// The package written to a pipe, which cannot seek as lib3mf's zip does:
+// The package written to a stream that cannot seek as lib3mf's zip does:
 // made in a file in memory first, then copied.
 WriteResult WriteStagedPackage(const TerrainSolid& solid, OutputFile& output,
                                WorkProgress* progress) {
@@ -168,10 +169,12 @@ WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::str
     if (StopRequested(progress)) return WriteResult::Stop();
     if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
     BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
-    const bool pipe = output.inPlace && lseek(output.fd, 0, SEEK_CUR) < 0 && errno == ESPIPE;
+    // A stream opened to append writes at its end wherever it is told to seek.
+    const bool stream = output.inPlace && ((lseek(output.fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) ||
+                                           (fcntl(output.fd, F_GETFL) & O_APPEND) != 0);
     const WriteResult finished =
-        FinishOutput(output, pipe ? WriteStagedPackage(solid, output, progress)
-                                  : WritePackage(solid, output, progress));
+        FinishOutput(output, stream ? WriteStagedPackage(solid, output, progress)
+                                    : WritePackage(solid, output, progress));
     if (finished.Ok()) FinishPhase(progress);
     return finished;
 }
