@@ -151,6 +151,13 @@ WriteResult OpenOutput(const std::string& path, OutputFile& output) {
         output.target = path;
         output.fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         if (output.fd < 0) return Fail(errno);
+        struct stat status {};
+        if (picture.set && fstat(output.fd, &status) == 0 && status.st_dev == picture.device &&
+            status.st_ino == picture.inode) {
+            close(output.fd);
+            output.fd = -1;
+            return Fail(WriteResult::kIsPicture);
+        }
         const off_t at = lseek(output.fd, 0, SEEK_CUR);
         output.origin = at > 0 ? static_cast<std::uint64_t>(at) : 0;
         return {};

@@ -214,6 +214,17 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
     EXPECT_EQ(package.out.substr(package.out.size() - 22, 4), "PK\x05\x06");
     EXPECT_NE(package.out.find("3D/3dmodel.model"), std::string::npos);
 
+    // The picture open there is still the picture.
+    limits = {};
+    limits.stdoutPath = picture;
+    limits.stdoutAppend = true;
+    const auto size = fs::file_size(picture);
+    const Outcome onPicture =
+        cli_test::RunConverter({picture, "-", "--format", "stl"}, dir, limits);
+    EXPECT_EQ(onPicture.status, 1);
+    EXPECT_NE(onPicture.err.find("« - » est l'image lue"), std::string::npos) << onPicture.err;
+    EXPECT_EQ(fs::file_size(picture), size);
+
     // The format cannot come from the name.
     const Outcome unnamed = Convert({picture, "-"});
     EXPECT_EQ(unnamed.status, 2);

@@ -43,7 +43,8 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
             close(pipeEnds[0]);
             close(pipeEnds[1]);
         } else {
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            const int mode = limits.stdoutAppend ? O_APPEND : O_TRUNC;
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | mode, 0644), 1);
         }
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (limits.cLocale) setenv("LC_ALL", "C", 1);

@@ -21,6 +21,7 @@ struct ConverterLimits {
     rlim_t addressSpace = 0;           // when not 0, the most the converter may map
     rlim_t fileSize = 0;               // when not 0, the largest file it may write
     bool cLocale = false;              // the system's reasons in English, as tests read them
+    bool stdoutAppend = false;         // stdoutPath opened to append, as the shell's >> does
     bool stdoutPipe = false;           // standard output a pipe, read into out (over stdoutPath)
 };
 
