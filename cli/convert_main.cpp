@@ -51,17 +51,40 @@ int Printed(const char* text) {
                 (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
 }
 
+// A number as a reader takes it in at a glance: a few digits, an exponent
+// for the very large, never the 310 digits of a double's limit.
+std::string Readable(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+std::string NoSolidRefusal(const ExportFormatInfo& format) {
+    return std::string("Pas de solide sans cases : le format ") + format.name +
+           " demande au moins une division en X et en Z";
+}
+
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const ExportFormatInfo& format = FormatInfo(settings.format);
-    const auto noSolid = [&format] {
-        return Fail(std::string("Pas de solide sans cases : le format ") + format.name +
-                    " demande au moins une division en X et en Z");
-    };
+    const auto noSolid = [&format] { return Fail(NoSolidRefusal(format)); };
     if (format.solid && settings.terrain.fullResolution == 0 &&
         (settings.terrain.divisionsX == 0 || settings.terrain.divisionsZ == 0)) {
         return noSolid();
     }
     document.settings = settings.terrain;
+
+    // Full resolution of a picture too large for it is refused from its
+    // header, before its pixels are read.
+    const auto sizeRefusal = [&](std::int32_t width, std::int32_t height) -> std::string {
+        PictureImage sized;
+        sized.pixelWidth = static_cast<std::int16_t>(width);
+        sized.pixelHeight = static_cast<std::int16_t>(height);
+        const TerrainRecipe recipe = SettingsRecipe(settings.terrain, sized);
+        if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) {
+            return NoSolidRefusal(format);
+        }
+        return RecipeRefusal(recipe);
+    };
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
@@ -70,8 +93,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
-    if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal) !=
-        WorkResult::Done) {
+    if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal, nullptr,
+                        sizeRefusal) != WorkResult::Done) {
         return Fail(pictureRefusal);
     }
 
@@ -87,7 +110,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                             picture.groundHeight, settings.exaggeration);
         if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
-                        std::to_string(document.settings.maxHeight));
+                        Readable(document.settings.maxHeight) + " ; il faut au plus 3.4e38");
         }
     }
 
@@ -102,7 +125,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                     std::to_string(document.settings.divisionsX) + " x " +
                     std::to_string(document.settings.divisionsZ) + " divisions");
     };
-    if (!mapMade) return noMemory();
+    if (!mapMade) return Fail(MapMemoryRefusal(picture));
     // Full resolution sets the divisions from the map.
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();
@@ -119,6 +142,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     std::string path = settings.outputPath;
+    // The model is then the stream: its name would end up inside it.
+    const bool toStandardOutput = IsStandardOutput(path);
     ShowProgress("Écriture de « " + path + " »…");
     if (const WriteResult written = WriteDocumentTerrain(document, settings.format, path);
         !written.Ok()) {
@@ -128,7 +153,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     ClearProgress();
-    return Printed((path + "\n").c_str());
+    return toStandardOutput ? kExitSuccess : Printed((path + "\n").c_str());
 }
 
 }  // namespace

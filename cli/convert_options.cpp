@@ -28,8 +28,14 @@ std::optional<std::string> ReadTrueScale(std::string_view, ConvertSettings& sett
 
 std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSettings& settings) {
     double factor = 0.0;
-    if (ParseWholeNumber(value, factor) != std::errc() || !(factor > 0.0) ||
-        !HeightAccepted(factor)) {
+    const std::errc parsed = ParseWholeNumber(value, factor);
+    // Too large for a double, or for the float heights it multiplies.
+    if ((parsed == std::errc::result_out_of_range && value.front() != '-') ||
+        (parsed == std::errc() && factor > 0.0 && !HeightAccepted(factor))) {
+        return FilledRefusal(
+            "Exagération hors limites : {} ; il faut un nombre positif d'au plus 3.4e38", value);
+    }
+    if (parsed != std::errc() || !(factor > 0.0)) {
         return FilledRefusal("Exagération invalide : {} ; il faut un nombre positif", value);
     }
     settings.exaggeration = factor;

@@ -23,6 +23,8 @@ bool HasExtension(const char* extension, const char* path) {
 }
 
 void ApplyExportName(std::string& path, const char* extension) {
+    // The stream, whatever its name: /dev/stdout.obj would be a file in /dev.
+    if (IsStandardOutput(path)) return;
     // A device is written as it is named: /dev/null.obj would be a new file.
     if (!HasExtension(extension, path.c_str()) && !WrittenInPlace(path)) {
         path += extension;

@@ -9,5 +9,6 @@
 bool HasExtension(const char* extension, const char* path);
 
 // Appends extension to path unless HasExtension already holds or path names
-// a device or a pipe (WrittenInPlace).
+// a device or a pipe (WrittenInPlace), or path is standard output
+// (IsStandardOutput).
 void ApplyExportName(std::string& path, const char* extension);

@@ -120,6 +120,15 @@ void SyncFolder(const std::string& file) {
 
 }  // namespace
 
+bool IsStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    struct stat named {
+    }, standard{};
+    return !path.empty() && fstat(STDOUT_FILENO, &standard) == 0 &&
+           stat(path.c_str(), &named) == 0 && named.st_dev == standard.st_dev &&
+           named.st_ino == standard.st_ino;
+}
+
 bool WrittenInPlace(const std::string& path) {
     struct stat status {};
     return !path.empty() && stat(path.c_str(), &status) == 0 && InPlaceKind(status.st_mode);
@@ -135,6 +144,24 @@ void ProtectFromExport(const std::string& path) {
 
 WriteResult OpenOutput(const std::string& path, OutputFile& output) {
     output = OutputFile{};
+    if (IsStandardOutput(path)) {
+        // A copy, so that closing the output leaves the stream open; a
+        // file there may already hold what the shell wrote before.
+        output.inPlace = true;
+        output.target = path;
+        output.fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (output.fd < 0) return Fail(errno);
+        struct stat status {};
+        if (picture.set && fstat(output.fd, &status) == 0 && status.st_dev == picture.device &&
+            status.st_ino == picture.inode) {
+            close(output.fd);
+            output.fd = -1;
+            return Fail(WriteResult::kIsPicture);
+        }
+        const off_t at = lseek(output.fd, 0, SEEK_CUR);
+        output.origin = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+        return {};
+    }
     struct stat status {};
     const bool exists = stat(path.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) return Fail(errno);
@@ -171,7 +198,9 @@ WriteResult WriteOutput(OutputFile& output, const char* bytes, std::size_t size)
 }
 
 WriteResult SeekOutput(OutputFile& output, std::uint64_t position) {
-    if (lseek(output.fd, static_cast<off_t>(position), SEEK_SET) < 0) return Fail(errno);
+    if (lseek(output.fd, static_cast<off_t>(output.origin + position), SEEK_SET) < 0) {
+        return Fail(errno);
+    }
     output.end = position;
     output.flushed = std::min(output.flushed, position);
     return {};

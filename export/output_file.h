@@ -18,9 +18,16 @@ struct OutputFile {
     int slot = -1;              // in the list of files removed on a signal
     std::string target;         // the file replaced, links followed
     std::string temporary;      // the new file beside it; empty when in place
+    std::uint64_t origin = 0;   // where the file begins in a stream written in place
     std::uint64_t end = 0;      // where the next write goes
     std::uint64_t flushed = 0;  // the bytes whose flush to the disk has begun
 };
+
+// True when path is the process's standard output: "-", or a name of the
+// file open there (/dev/stdout, /proc/self/fd/1), which is then the stream
+// and nothing else: written in place from where it stands, its name left as
+// it is.
+bool IsStandardOutput(const std::string& path);
 
 // Opens path for writing. Fails (a folder, the picture being converted, a
 // file that cannot be made) with nothing left behind.
@@ -31,7 +38,7 @@ WriteResult OpenOutput(const std::string& path, OutputFile& output);
 // of a big file before its rename has little left to wait for.
 WriteResult WriteOutput(OutputFile& output, const char* bytes, std::size_t size);
 
-// Moves to position from the start, for a library that writes a header last.
+// Moves to position from the file's start, for a library that writes a header last.
 // Fails on a pipe, which cannot seek.
 WriteResult SeekOutput(OutputFile& output, std::uint64_t position);
 

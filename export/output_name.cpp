@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "export/output_file.h"
+
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -15,11 +17,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string OutputNameRefusal(const std::string& name, const std::string& picture) {
     if (name.empty()) return "Le nom du fichier à écrire est vide";
+    // "-" is the stream even beside a folder of that name, and is the
+    // picture when the picture is open there.
+    const bool stream = IsStandardOutput(name);
     struct stat status {};
-    if (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
+    if (!stream &&
+        (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))) {
         return "« " + name + " » est un dossier : donnez le nom du fichier à écrire";
     }
-    if (SameFile(name, picture)) {
+    if (SameFile(stream ? "/proc/self/fd/1" : name, picture)) {
         return "« " + name + " » est l'image lue : le modèle ne peut pas la remplacer";
     }
     return {};

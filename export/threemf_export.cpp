@@ -1,8 +1,15 @@
 #include "export/threemf_export.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <memory>
 
+#include "Common/Mesh/NMR_MeshTypes.h"
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "export/export_formats.h"
 #include "export/export_naming.h"
@@ -50,6 +57,16 @@ bool FillMesh(NMR::PLib3MFModelMeshObject* object, const TerrainSolid& solid,
         if (!ok) return false;
         AdvancePhase(progress, end - first);
     }
+    return true;
+}
+
+// lib3mf refuses a vertex beyond a billion millimetres from the origin
+// without saying why; the solid's points and its bottom are its only heights.
+bool WithinFormatLimit(const TerrainSolid& solid) {
+    const auto within = [](float y) { return std::fabs(y) <= NMR_MESH_MAXCOORDINATE; };
+    if (!within(solid.bottom)) return false;
+    for (std::int32_t i = 0; i < solid.pointCount; ++i)
+        if (!within(solid.points[i].y)) return false;
     return true;
 }
 
@@ -118,6 +135,28 @@ WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProg
     }
 }
 
+// The package written to a stream that cannot seek as lib3mf's zip does:
+// made in a file in memory first, then copied.
+WriteResult WriteStagedPackage(const TerrainSolid& solid, OutputFile& output,
+                               WorkProgress* progress) {
+    OutputFile staging;
+    staging.inPlace = true;
+    staging.fd = memfd_create("kelvarion-3mf", MFD_CLOEXEC);
+    if (staging.fd < 0) return WriteResult::Failure(errno);
+    WriteResult result = WritePackage(solid, staging, progress);
+    if (result.Ok() && lseek(staging.fd, 0, SEEK_SET) != 0) result = WriteResult::Failure(errno);
+    char buffer[1 << 16];
+    while (result.Ok()) {
+        const ssize_t n = read(staging.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = WriteResult::Failure(errno);
+        if (n <= 0) break;
+        result = WriteOutput(output, buffer, static_cast<std::size_t>(n));
+    }
+    close(staging.fd);
+    return result;
+}
+
 }  // namespace
 
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
@@ -126,10 +165,16 @@ WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::str
     TerrainSolid solid;
     OutputFile output;
     if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) return WriteResult::Failure(0);
+    if (!WithinFormatLimit(solid)) return WriteResult::Failure(WriteResult::kBeyondFormat3mf);
     if (StopRequested(progress)) return WriteResult::Stop();
     if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
     BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
-    const WriteResult finished = FinishOutput(output, WritePackage(solid, output, progress));
+    // A stream opened to append writes at its end wherever it is told to seek.
+    const bool stream = output.inPlace && ((lseek(output.fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) ||
+                                           (fcntl(output.fd, F_GETFL) & O_APPEND) != 0);
+    const WriteResult finished =
+        FinishOutput(output, stream ? WriteStagedPackage(solid, output, progress)
+                                    : WritePackage(solid, output, progress));
     if (finished.Ok()) FinishPhase(progress);
     return finished;
 }

@@ -5,6 +5,10 @@
 std::string WriteResult::Reason() const {
     if (!Failed()) return {};
     if (error_ == kIsPicture) return "c'est l'image lue, qui ne peut pas être remplacée";
+    if (error_ == kBeyondFormat3mf) {
+        return "ses hauteurs dépassent 1e9 mm, la limite des coordonnées du format 3MF ; "
+               "donnez une hauteur plus petite";
+    }
     if (error_ > 0) return std::strerror(error_);
     return {};
 }

@@ -8,10 +8,13 @@ class WriteResult {
 public:
     // The output is the picture being converted.
     static constexpr int kIsPicture = -1;
+    // A coordinate beyond what the format holds (3MF's billion millimetres).
+    static constexpr int kBeyondFormat3mf = -2;
 
     // Written.
     WriteResult() = default;
-    // Failed with error, an errno value or kIsPicture (0 when no reason is known).
+    // Failed with error, an errno value, kIsPicture or kBeyondFormat3mf (0 when no reason is
+    // known).
     static WriteResult Failure(int error) { return WriteResult(Outcome::Failed, error); }
     // Stopped because it was asked to: no failure, nothing written.
     static WriteResult Stop() { return WriteResult(Outcome::Stopped, 0); }

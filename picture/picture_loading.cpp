@@ -89,6 +89,13 @@ bool AcceptPixelSize(const char* path, int width, int height, std::string& messa
     return false;
 }
 
+bool AcceptedByCaller(const PictureSizeCheck& sizeCheck, int width, int height,
+                      std::string& message) {
+    if (!sizeCheck) return true;
+    message = sizeCheck(width, height);
+    return message.empty();
+}
+
 using Bytes = HeapArray<std::uint8_t>;
 
 // The whole file, asked for only once its header has been accepted.
@@ -157,7 +164,8 @@ const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
 // file is read only once they are accepted. Its phase counts the reading and
 // the decoding.
 WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
-                              std::string& message, WorkProgress* progress) {
+                              const PictureSizeCheck& sizeCheck, std::string& message,
+                              WorkProgress* progress) {
     constexpr WorkResult kRefused = WorkResult::Refused;
     BeginPhase(progress, kPicturePhase, 2);
     std::vector<std::uint8_t> header(std::min(fileSize, kHeaderBytes));
@@ -195,7 +203,10 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
                 : "Fichier corrompu : " + Named(path) + " : son en-tête ne donne pas de taille";
         return kRefused;
     }
-    if (!AcceptPixelSize(path, width, height, message)) return kRefused;
+    if (!AcceptPixelSize(path, width, height, message) ||
+        !AcceptedByCaller(sizeCheck, width, height, message)) {
+        return kRefused;
+    }
     if (!whole) whole = ReadWholeFile(file, path, fileSize, message);
     if (!whole) return kRefused;
     if (format == "jpeg" && !AcceptJpeg(path, whole.data(), fileSize, message)) return kRefused;
@@ -230,7 +241,7 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
 }  // namespace
 
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
-                           WorkProgress* progress) {
+                           WorkProgress* progress, const PictureSizeCheck& sizeCheck) {
     image = PictureImage{};
     struct stat status;
     const int file = OpenPictureFile(path, status, message);
@@ -241,14 +252,15 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
     platform::RasterFile* raster = platform::OpenRaster(path, description, reason);
     WorkResult loaded = WorkResult::Refused;
     if (raster != nullptr && description.kind != platform::RasterKind::Picture8) {
-        if (AcceptPixelSize(path, description.width, description.height, message)) {
+        if (AcceptPixelSize(path, description.width, description.height, message) &&
+            AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
             loaded = LoadRaster(image, path, *raster, description, message, progress);
         }
     } else if (raster == nullptr ||
                AcceptPixelSize(path, description.width, description.height, message)) {
         // The raster reader has measured what it knows, TIFF among them,
         // without reading the pixels.
-        loaded = LoadDecodedPicture(image, path, file, fileSize, message, progress);
+        loaded = LoadDecodedPicture(image, path, file, fileSize, sizeCheck, message, progress);
         // A file the raster reader knew but could not open says why; so
         // does a model no reader knows, which no picture decoder would take.
         if (loaded == WorkResult::Refused && raster == nullptr && message == NoPicture(path)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "terrain/terrain_document.h"
@@ -15,15 +16,21 @@
 constexpr std::int32_t kMaxPictureSide = 32767;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
 
+// What a caller refuses of a picture of width x height pixels (as its header
+// tells, already accepted), in French; empty when it takes it.
+using PictureSizeCheck = std::function<std::string(std::int32_t width, std::int32_t height)>;
+
 // Reads the file into image, replacing what it held: checks its format and
 // size from its header and decodes its pixels once, for the preview and the
 // brightness map alike (the map of an 8-bit picture is left to the caller),
-// in the phase "Lecture de l'image" of progress. Returns Done; Refused with
-// the refusal, naming the file, in message (out of memory among them);
-// Stopped when progress asked to stop; the record then left empty. Shows
-// nothing.
+// in the phase "Lecture de l'image" of progress. sizeCheck, when given, is
+// asked once the size is known and before any pixel is read. Returns Done;
+// Refused with the refusal, naming the file, in message (out of memory among
+// them), or sizeCheck's own; Stopped when progress asked to stop; the record
+// then left empty. Shows nothing.
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
-                           WorkProgress* progress = nullptr);
+                           WorkProgress* progress = nullptr,
+                           const PictureSizeCheck& sizeCheck = {});
 
 // Frees the pixels and the brightness map; does nothing for an empty record.
 void ReleasePicture(PictureImage& image);

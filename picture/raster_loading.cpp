@@ -1,6 +1,7 @@
 #include "picture/raster_loading.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "picture/picture_file.h"
 #include "terrain/elevation_levels.h"
@@ -40,7 +41,13 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
     image.elevation = true;
     image.lowest = range.lowest;
     image.highest = range.highest;
-    image.georeferenced = description.georeferenced;
+    // A georeferencing that gives no finite ground (NaN or infinite in its
+    // geotransform, or a pixel of no size) tells nothing of the model's
+    // real extent: its proportions are its pixels', and --true-scale has
+    // no relief to show.
+    const auto ground = [](double length) { return std::isfinite(length) && length > 0.0; };
+    image.georeferenced = description.georeferenced && ground(description.groundWidth) &&
+                          ground(description.groundHeight);
     image.groundWidth = description.groundWidth;
     image.groundHeight = description.groundHeight;
     FinishPhase(progress);

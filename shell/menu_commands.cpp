@@ -54,17 +54,25 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
     TerrainDocument& document = shell.document;
     platform::BusyCursor busy;
     ShowBusyText();
+    // Refused before the terrain shown is freed, as a picture that cannot be
+    // read, and from the picture's header when its size is enough to refuse.
+    TerrainDocument probe;
+    probe.settings = document.settings;
+    TakeSettings(typed, probe);
+    std::string refusal;
+    const auto sizeRefusal = [&](std::int32_t width, std::int32_t height) {
+        PictureImage sized;
+        sized.pixelWidth = static_cast<std::int16_t>(width);
+        sized.pixelHeight = static_cast<std::int16_t>(height);
+        return refusal = BuildRefusal(probe.settings, sized);
+    };
     PictureImage loaded;
-    if (!LoadPicture(loaded, path.c_str())) {
+    if (!LoadPicture(loaded, path.c_str(), nullptr, sizeRefusal) && refusal.empty()) {
         platform::ForgetRecentFile(path);
         RepaintIfThere(shell.previewPanel);
         return;
     }
-    // Refused before the terrain shown is freed, as a picture that cannot be read.
-    TerrainDocument probe;
-    probe.settings = document.settings;
-    TakeSettings(typed, probe);
-    const std::string refusal = BuildRefusal(probe.settings, loaded);
+    if (refusal.empty()) refusal = BuildRefusal(probe.settings, loaded);
     if (!refusal.empty()) {
         ReleasePicture(loaded);
         const std::string text = refusal + ".\nL'image n'a pas été ouverte.";

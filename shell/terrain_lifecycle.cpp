@@ -41,7 +41,7 @@ bool BuildTerrain(TerrainDocument& document) {
     if (picture.brightness.values.empty() &&
         ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
                              picture.brightness) != WorkResult::Done) {
-        AbandonTerrainForMemory(document);
+        AbandonTerrain(document, MapMemoryRefusal(picture));
         return false;
     }
     const TerrainRecipe recipe = DocumentRecipe(document);

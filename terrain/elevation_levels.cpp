@@ -41,12 +41,17 @@ ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata
             return Joined(before, range);
         },
         Joined);
-    const double span = range.highest - range.lowest;
+    // Heights of both signs near the double's limits (1e308 and -1e308)
+    // span more than a double holds: their halves never do, and give the
+    // same levels within a rounding.
+    const double scale = std::isfinite(range.highest - range.lowest) ? 1.0 : 0.5;
+    const double lowest = range.lowest * scale;
+    const double span = range.highest * scale - lowest;
     ForEachRange(static_cast<std::int64_t>(count), kSampleGrain,
                  [&](std::int64_t begin, std::int64_t end) {
                      for (std::int64_t i = begin; i < end; ++i) {
                          const double v = values[i];
-                         values[i] = valid(v) && span > 0.0 ? (v - range.lowest) / span : 0.0;
+                         values[i] = valid(v) && span > 0.0 ? (v * scale - lowest) / span : 0.0;
                      }
                  });
     return range;

@@ -48,6 +48,12 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
     return {};
 }
 
+std::string MapMemoryRefusal(const PictureImage& picture) {
+    return "Mémoire insuffisante pour la carte des hauteurs de " +
+           std::to_string(picture.pixelWidth) + " x " + std::to_string(picture.pixelHeight) +
+           " pixels";
+}
+
 WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
                            WorkProgress* progress) {
     TerrainMesh built;

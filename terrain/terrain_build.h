@@ -38,6 +38,9 @@ TerrainRecipe DocumentRecipe(TerrainDocument& document);
 // simplified one beyond kMaxSimplifiedDivisions or without cells.
 std::string RecipeRefusal(const TerrainRecipe& recipe);
 
+// What did not fit when picture's map of levels could not be made, in French.
+std::string MapMemoryRefusal(const PictureImage& picture);
+
 // Builds the recipe's mesh from map: BuildTerrainMesh, or SimplifyTerrainMesh
 // when it simplifies, with their phases of progress. On Done the new mesh
 // (without normals) replaces mesh; otherwise (Refused when the map has no

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -189,6 +191,98 @@ TEST(ConvertElevation, RefusesTrueScaleWithoutGeoreferencing) {
               1);
     EXPECT_NE(err.find("n'est pas un modèle géoréférencé"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(scratch.path / "t.obj"));
+}
+
+// Heights near the double's limits span more than a double holds: the points
+// stay finite, from 0 to the height.
+TEST(ConvertElevation, HeightsNearTheDoublesLimitsGiveFinitePoints) {
+    struct Case {
+        const char* name;
+        std::vector<double> samples;  // 2 x 2
+    };
+    for (const Case& c : {Case{"1e308", {1e308, -1e308, 0, 5e307}},
+                          Case{"DBL_MAX", {DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX}}}) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        RasterFixture raster;
+        raster.type = "Float64";
+        raster.width = raster.height = 2;
+        raster.samples = c.samples;
+        const fs::path model = scratch.path / "model.tif";
+        test_support::WriteModel(model, raster);
+        std::string err;
+        ASSERT_EQ(Convert({model.string(), (scratch.path / "t.obj").string(), "--divisions", "1"},
+                          err, scratch.path),
+                  0)
+            << err;
+        const std::vector<Point> points = WavefrontPoints(scratch.path / "t.obj");
+        ASSERT_EQ(points.size(), 4u);
+        double low = 10, high = 0;
+        for (const Point& p : points) {
+            ASSERT_TRUE(std::isfinite(p.y));
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        EXPECT_EQ(low, 0.0);
+        EXPECT_EQ(high, 10.0);
+    }
+}
+
+// A geotransform that gives no finite ground tells nothing of the real
+// relief: --true-scale is refused, naming the file, and nothing is written.
+TEST(ConvertElevation, TrueScaleIsRefusedWithoutAFiniteGround) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (const std::vector<double>& transform :
+         {std::vector<double>{500000, kNaN, 0, 5000000, 0, -250},
+          std::vector<double>{500000, 300, 0, 5000000, 0, kInfinity},
+          std::vector<double>{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}}) {
+        SCOPED_TRACE(testing::PrintToString(transform));
+        Scratch scratch;
+        RasterFixture raster;
+        raster.type = "Float32";
+        raster.width = raster.height = 2;
+        raster.samples = {1, 2, 3, 4};
+        raster.transform = transform;
+        raster.epsg = 32632;
+        const fs::path model = scratch.path / "model.tif";
+        test_support::WriteModel(model, raster);
+        std::string err;
+        EXPECT_EQ(Convert({model.string(), (scratch.path / "t.obj").string(), "--true-scale"}, err,
+                          scratch.path),
+                  1);
+        EXPECT_NE(err.find("« " + model.string() + " » n'est pas un modèle géoréférencé"),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(fs::exists(scratch.path / "t.obj"));
+    }
+}
+
+// Full resolution of a model too large for it is refused from its header: a
+// few kilobytes of file would otherwise take 3 GB of memory first, more than
+// the converter may map here.
+TEST(ConvertElevation, FullResolutionTooLargeIsRefusedBeforeThePixelsAreRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+#endif
+    Scratch scratch;
+    RasterFixture raster;
+    raster.type = "Int16";
+    raster.width = 32767;
+    raster.height = 8192;
+    raster.transform = std::vector<double>{500000, 30, 0, 5000000, 0, -30};
+    const fs::path model = scratch.path / "large.tif";
+    test_support::WriteModel(model, raster);
+    ASSERT_LT(fs::file_size(model), 1u << 20);
+    cli_test::ConverterLimits limits;
+    limits.addressSpace = rlim_t{512} << 20;
+    const cli_test::ConverterRun run = cli_test::RunConverter(
+        {model.string(), (scratch.path / "t.stl").string(), "--divisions", "full"}, scratch.path,
+        limits);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Terrain de 32766 x 8191 divisions refusé"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(scratch.path / "t.stl"));
 }
 
 }  // namespace

@@ -140,4 +140,30 @@ TEST(ConvertOptions, NoOtherIsTaken) {
     }
 }
 
+// A positive factor too large for the heights is out of range, not "not positive".
+TEST(ConvertOptions, ExaggerationTellsOutOfRangeFromNotPositive) {
+    struct Case {
+        const char* value;
+        const char* refusal;  // null: taken
+    };
+    for (const Case& c :
+         {Case{"1e38", nullptr}, Case{"1e300", "hors limites"}, Case{"1e400", "hors limites"},
+          Case{"inf", "hors limites"}, Case{"0", "il faut un nombre positif"},
+          Case{"-1e300", "il faut un nombre positif"}, Case{"-1e400", "il faut un nombre positif"},
+          Case{"nan", "il faut un nombre positif"}}) {
+        SCOPED_TRACE(c.value);
+        const CommandLine line =
+            ParseConvertArguments({"a.bmp", "out.obj", "--true-scale", "--exaggeration", c.value});
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(line.action, CommandAction::Convert) << line.error;
+            continue;
+        }
+        EXPECT_EQ(line.action, CommandAction::UsageError);
+        EXPECT_NE(line.error.find(c.refusal), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.find(c.refusal[0] == 'h' ? "invalide" : "hors limites"),
+                  std::string::npos)
+            << line.error;
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,95 @@ TEST_F(ConvertOutput, StandardOutputThatCannotBeWrittenIsAFailure) {
                                std::string(std::strerror(ENOSPC)) + "\n");
     }
     EXPECT_GT(fs::file_size(output), 100u);
+}
+
+// Standard output named any way is the stream: the model and nothing else,
+// no name line after it, no extension, nothing made beside it or in /dev.
+TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
+    for (const char* format : {"stl", "glb"}) {
+        const std::string reference = (dir / (std::string("reference.") + format)).string();
+        ASSERT_EQ(Convert({picture, reference, "--format", format}).status, 0);
+        const std::string model = ReadFile(reference);
+        fs::remove(reference);
+        fs::remove(dir / "stdout");
+        ASSERT_GT(model.size(), 84u);
+        if (std::string(format) == "glb") {
+            // The length the header gives is the file's.
+            std::uint32_t length = 0;
+            std::memcpy(&length, model.data() + 8, sizeof length);
+            ASSERT_EQ(length, model.size());
+        }
+        const std::string inDev = std::string("/dev/stdout.") + format;
+        const bool leftInDev = fs::exists(inDev);
+        for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+            for (const bool pipe : {true, false}) {
+                SCOPED_TRACE(std::string(format) + " to " + name +
+                             (pipe ? ", a pipe" : ", a file"));
+                cli_test::ConverterLimits limits;
+                limits.stdoutPipe = pipe;
+                limits.stdoutPath = dir / "captured";
+                const Outcome run =
+                    cli_test::RunConverter({picture, name, "--format", format}, dir, limits);
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(pipe ? run.out : ReadFile(dir / "captured"), model);
+                fs::remove(dir / "captured");
+                EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp", "stderr"}));
+                // Another run may have left one: only a new one counts.
+                EXPECT_EQ(fs::exists(inDev), leftInDev);
+            }
+        }
+    }
+    // A 3MF package is a zip, which lib3mf writes seeking back: whole on a
+    // pipe too, its directory's end last (no comment), nothing after.
+    cli_test::ConverterLimits limits;
+    limits.stdoutPipe = true;
+    const Outcome package = cli_test::RunConverter({picture, "-", "--format", "3mf"}, dir, limits);
+    EXPECT_EQ(package.status, 0) << package.err;
+    ASSERT_GT(package.out.size(), 22u);
+    EXPECT_EQ(package.out.substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(package.out.substr(package.out.size() - 22, 4), "PK\x05\x06");
+    EXPECT_NE(package.out.find("3D/3dmodel.model"), std::string::npos);
+
+    // The picture open there is still the picture.
+    limits = {};
+    limits.stdoutPath = picture;
+    limits.stdoutAppend = true;
+    const auto size = fs::file_size(picture);
+    const Outcome onPicture =
+        cli_test::RunConverter({picture, "-", "--format", "stl"}, dir, limits);
+    EXPECT_EQ(onPicture.status, 1);
+    EXPECT_NE(onPicture.err.find("« - » est l'image lue"), std::string::npos) << onPicture.err;
+    EXPECT_EQ(fs::file_size(picture), size);
+
+    // The format cannot come from the name.
+    const Outcome unnamed = Convert({picture, "-"});
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_NE(unnamed.err.find("Format inconnu pour « - » ; donnez --format"), std::string::npos)
+        << unnamed.err;
+}
+
+// lib3mf takes no coordinate beyond a billion millimetres: such heights are
+// refused before the file is made, saying so.
+TEST_F(ConvertOutput, HeightsBeyondTheLimitOf3mfAreRefusedSayingSo) {
+    const std::string output = (dir / "t.3mf").string();
+    for (const char* height : {"1e9", "-5e8"}) {
+        SCOPED_TRACE(height);
+        EXPECT_EQ(Convert({picture, output, "--height", height}).status, 0);
+        EXPECT_TRUE(fs::exists(output));
+        fs::remove(output);
+    }
+    for (const char* height : {"1e12", "-1.1e9", "3.4e38"}) {
+        SCOPED_TRACE(height);
+        const Outcome run = Convert({picture, output, "--height", height});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Impossible d'écrire le fichier « " + output +
+                               " » : ses hauteurs dépassent 1e9 mm, la limite des coordonnées "
+                               "du format 3MF"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp", "stderr", "stdout"}));
+    }
 }
 
 }  // namespace

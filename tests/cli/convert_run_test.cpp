@@ -198,6 +198,26 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
+// An 8192 x 8192 bitmap decodes into 256 MB of pixels, and its map would
+// take 512 MB more: the message tells the map from the terrain.
+TEST_F(ConvertRun, MapTooBigForTheMemoryIsRefusedAsTheMap) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+#endif
+    const fs::path bitmap = dir / "stripes.pbm";
+    {
+        std::ofstream out(bitmap, std::ios::binary);
+        out << "P4\n8192 8192\n" << std::string(std::size_t{8192} / 8 * 8192, '\x55');
+    }
+    const std::string output = (dir / "stripes.obj").string();
+    ConvertResult run = Convert({bitmap.string(), output, "--threads", "1"}, rlim_t{800} << 20);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Mémoire insuffisante pour la carte des hauteurs de 8192 x 8192 pixels"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(output));
+}
+
 TEST_F(ConvertRun, HelpAndVersion) {
     ConvertResult help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);

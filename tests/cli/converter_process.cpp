@@ -34,9 +34,18 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
         limits.stdoutPath.empty() ? folder / "stdout" : limits.stdoutPath;
     const std::filesystem::path err = folder / "stderr";
     std::vector<char*> argv = ConverterArgv(arguments);
+    int pipeEnds[2] = {-1, -1};
+    if (limits.stdoutPipe && pipe(pipeEnds) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        if (limits.stdoutPipe) {
+            dup2(pipeEnds[1], 1);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+        } else {
+            const int mode = limits.stdoutAppend ? O_APPEND : O_TRUNC;
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | mode, 0644), 1);
+        }
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (limits.cLocale) setenv("LC_ALL", "C", 1);
         if (limits.noSanitizerOptions) {
@@ -50,12 +59,24 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
         execv(argv[0], argv.data());
         _exit(127);
     }
+    ConverterRun run;
+    if (limits.stdoutPipe) {
+        // Read as it comes: a full pipe would hold the converter up.
+        close(pipeEnds[1]);
+        char buffer[65536];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+            if (n > 0)
+                run.out.append(buffer, static_cast<std::size_t>(n));
+            else if (errno != EINTR)
+                break;
+        }
+        close(pipeEnds[0]);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    ConverterRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (limits.stdoutPath.empty()) run.out = ReadFile(out);
+    if (!limits.stdoutPipe && limits.stdoutPath.empty()) run.out = ReadFile(out);
     run.err = ReadFile(err);
     return run;
 }

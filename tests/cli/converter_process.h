@@ -12,7 +12,7 @@ namespace cli_test {
 
 struct ConverterRun {
     int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;  // empty when standard output went elsewhere
+    std::string out;  // empty when standard output went elsewhere than a file or pipe of its own
     std::string err;
 };
 
@@ -22,6 +22,8 @@ struct ConverterLimits {
     rlim_t fileSize = 0;               // when not 0, the largest file it may write
     bool cLocale = false;              // the system's reasons in English, as tests read them
     bool noSanitizerOptions = false;  // without ASAN_OPTIONS and LSAN_OPTIONS, as the build runs it
+    bool stdoutAppend = false;        // stdoutPath opened to append, as the shell's >> does
+    bool stdoutPipe = false;          // standard output a pipe, read into out (over stdoutPath)
 };
 
 // The built converter's argv for arguments, which must outlive it.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "shell/settings_panel.h"
 #include "terrain/terrain_document.h"
 #include "tests/commands/program.h"
+#include "tests/support/elevation_fixture.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/sanitizers.h"
 #include "view/gl_view.h"
@@ -162,11 +164,8 @@ using test_support::LimitMemory;
 // Runs in a child process, which alone gets the memory limit; exits 0 when
 // the document ended empty with the one message of the abandoned terrain,
 // and the preview back to its prompt.
-[[noreturn]] void ExitWithVerdict(const ProgramTest& test, const char* divisions) {
+[[noreturn]] void ExitWithMessage(const ProgramTest& test, const std::string& expected) {
     doubles::DispatchPaints();
-    const std::string expected =
-        std::string("Mémoire insuffisante pour construire le terrain de ") + divisions +
-        " divisions.\nL'image a été refermée.";
     const bool ok = test.DocumentEmpty() && test.PreviewShowsPrompt() &&
                     doubles::boxes.size() == 1 && doubles::boxes[0].text == expected &&
                     doubles::boxes[0].caption == "Erreur" &&
@@ -175,6 +174,11 @@ using test_support::LimitMemory;
         std::fprintf(stderr, "box: %s\n", box.text.c_str());
     std::fflush(stderr);
     _exit(ok ? 0 : 1);
+}
+
+[[noreturn]] void ExitWithVerdict(const ProgramTest& test, const char* divisions) {
+    ExitWithMessage(test, std::string("Mémoire insuffisante pour construire le terrain de ") +
+                              divisions + " divisions.\nL'image a été refermée.");
 }
 
 class OutOfMemory : public ProgramTest {
@@ -237,6 +241,56 @@ TEST_F(OutOfMemory, NormalsThatCannotBeAllocatedLeaveTheDocumentEmpty) {
                 Press(shell.panel.gridCheckBox);
                 if (!shell.view.shaded) _exit(3);
                 ExitWithVerdict(*this, "4096 x 2048");
+            },
+            ::testing::ExitedWithCode(0), "");
+    });
+}
+
+// An 8192 x 8192 bitmap decodes into 256 MB of pixels; its map would take
+// 512 MB more, which is what is said not to fit.
+TEST_F(OutOfMemory, AMapThatCannotBeAllocatedIsToldAsTheMap) {
+    const std::filesystem::path bitmap = Temp("stripes.pbm");
+    {
+        std::ofstream out(bitmap, std::ios::binary);
+        out << "P4\n8192 8192\n" << std::string(std::size_t{8192} / 8 * 8192, '\x55');
+    }
+    RunWithoutView([&] {
+        EXPECT_EXIT(
+            {
+                // The workers started before the limit.
+                OpenPicture(HalfWhitePicture());
+                doubles::boxes.clear();
+                LimitMemory(1000);
+                OpenPicture(bitmap);
+                ExitWithMessage(*this,
+                                "Mémoire insuffisante pour la carte des hauteurs de 8192 x 8192 "
+                                "pixels.\nL'image a été refermée.");
+            },
+            ::testing::ExitedWithCode(0), "");
+    });
+}
+
+// Full resolution of a model too large for it is refused from its header:
+// its few kilobytes would take 3 GB once read, far beyond the limit here.
+TEST_F(OutOfMemory, FullResolutionOfALargeModelIsRefusedBeforeItIsRead) {
+    test_support::RasterFixture raster;
+    raster.type = "Int16";
+    raster.width = 32767;
+    raster.height = 8192;
+    raster.transform = std::vector<double>{500000, 30, 0, 5000000, 0, -30};
+    const std::filesystem::path model = Temp("large.tif");
+    test_support::WriteModel(model, raster);
+    RunWithoutView([&] {
+        EXPECT_EXIT(
+            {
+                Press(shell.panel.Control(Setting::FullResolution));
+                Press(shell.panel.updateButton);
+                doubles::boxes.clear();
+                LimitMemory(100);
+                OpenPicture(model);
+                ExitWithMessage(*this,
+                                "Terrain de 32766 x 8191 divisions refusé : sans simplification "
+                                "chaque axe va de 0 à 4096.\nL'image n'a pas été ouverte.");
             },
             ::testing::ExitedWithCode(0), "");
     });

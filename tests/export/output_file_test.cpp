@@ -3,6 +3,7 @@
 // for a failure and the signals that stop an export.
 #include "export/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,12 +12,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "export/anim8or_export.h"
+#include "export/export_naming.h"
 #include "export/output_name.h"
 #include "export/stl_export.h"
 #include "export/temporary_cleanup.h"
@@ -189,6 +192,41 @@ TEST_F(OutputFileTest, DevicesAreWrittenInPlace) {
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/null was replaced";
     ASSERT_EQ(lstat("/dev/full", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
+}
+
+// Standard output by any of its names is the stream: written in place from
+// where it stands (a seek counts from there), its name left as it is.
+TEST_F(OutputFileTest, StandardOutputIsWrittenInPlaceFromWhereItStands) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    for (const std::string name : {"-", "/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder.File("captured");
+        WriteWholeFile(file, "abc");
+        const int captured = open(file.c_str(), O_WRONLY);
+        ASSERT_GE(captured, 0);
+        ASSERT_EQ(lseek(captured, 3, SEEK_SET), 3);
+        ASSERT_EQ(dup2(captured, STDOUT_FILENO), STDOUT_FILENO);
+        close(captured);
+        std::string named = name;
+        ApplyExportName(named, ".obj");
+        OutputFile output;
+        WriteResult written = OpenOutput(named, output);
+        written.Then(WriteOutput(output, "hello", 5))
+            .Then(SeekOutput(output, 0))
+            .Then(WriteOutput(output, "J", 1));
+        const WriteResult finished = FinishOutput(output, written);
+        const bool stillOpen = fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+        dup2(saved, STDOUT_FILENO);
+        EXPECT_TRUE(finished.Ok()) << finished.Reason();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(named, name);
+        EXPECT_EQ(ReadWholeFile(file), "abcJello");
+        EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(name + ".obj"));
+    }
+    close(saved);
 }
 
 // The first failure's reason is kept, and nothing is left behind.

@@ -19,6 +19,18 @@ std::runtime_error GdalFailure(const std::string& what) {
 void WriteModel(const std::filesystem::path& path, const RasterFixture& raster) {
     GDALAllRegister();
     const GDALDataType type = GDALGetDataTypeByName(raster.type.c_str());
+    if (raster.samples.empty()) {
+        // Made in place: a copy from memory would hold every sample.
+        const char* options[] = {"SPARSE_OK=TRUE", nullptr};
+        GDALDatasetH sparse =
+            GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), raster.width, raster.height,
+                       raster.bands, type, const_cast<char**>(options));
+        if (sparse == nullptr) throw GdalFailure(path.string());
+        if (raster.transform)
+            GDALSetGeoTransform(sparse, const_cast<double*>(raster.transform->data()));
+        GDALClose(sparse);
+        return;
+    }
     // Drivers that only copy (AAIGrid, SRTMHGT, PNG) copy from memory.
     GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
                                      raster.bands, type, nullptr);

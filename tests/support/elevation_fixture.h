@@ -14,7 +14,9 @@ struct RasterFixture {
     int width = 0;
     int height = 0;
     int bands = 1;
-    // width x height x bands samples, rows from the top, band by band.
+    // width x height x bands samples, rows from the top, band by band; none
+    // for a GTiff whose blocks are left unwritten (all 0, a file of a few
+    // kilobytes whatever its size).
     std::vector<double> samples;
     std::optional<double> nodata;
     // Georeferencing: the geotransform and an EPSG code (0: none).
