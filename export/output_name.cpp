@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "terrain/printable_text.h"
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -17,10 +18,10 @@ std::string OutputNameRefusal(const std::string& name, const std::string& pictur
     if (name.empty()) return "Le nom du fichier à écrire est vide";
     struct stat status {};
     if (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
-        return "« " + name + " » est un dossier : donnez le nom du fichier à écrire";
+        return Quoted(name) + " est un dossier : donnez le nom du fichier à écrire";
     }
     if (SameFile(name, picture)) {
-        return "« " + name + " » est l'image lue : le modèle ne peut pas la remplacer";
+        return Quoted(name) + " est l'image lue : le modèle ne peut pas la remplacer";
     }
     return {};
 }
