@@ -21,6 +21,7 @@ struct ConverterLimits {
     rlim_t addressSpace = 0;           // when not 0, the most the converter may map
     rlim_t fileSize = 0;               // when not 0, the largest file it may write
     bool cLocale = false;              // the system's reasons in English, as tests read them
+    unsigned timeoutSeconds = 0;       // when not 0, the converter is ended by SIGALRM then
 };
 
 // The built converter's argv for arguments, which must outlive it.
