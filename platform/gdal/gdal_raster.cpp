@@ -107,6 +107,12 @@ void StartGdal() {
         CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
         CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
         CPLSetConfigOption("GDAL_GEOREF_SOURCES", "INTERNAL");
+        // No thread pool of GDAL's own, whatever the environment says: the
+        // program shares out its work itself, and a pool that cannot start
+        // all its threads (under a memory limit) waits for ever.
+        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
+        // A block that cannot be decoded fails the read.
+        CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
         CPLSetErrorHandler(CollectMessage);
         GDALRegister_GTiff();
         GDALRegister_PNG();
