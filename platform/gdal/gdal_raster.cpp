@@ -114,6 +114,8 @@ void StartGdal() {
         // A block that cannot be decoded fails the read.
         CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
         CPLSetErrorHandler(CollectMessage);
+        // A reference system is only looked up, never fetched.
+        OSRSetPROJEnableNetwork(FALSE);
         GDALRegister_GTiff();
         GDALRegister_PNG();
         GDALRegister_PNM();

@@ -80,6 +80,55 @@ TEST(ConvertHostile, RefusedFastWithTheNameAndNoRequest) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
+// Side files are never looked at: a pipe where an ESRI grid's .prj would
+// be would hold the reader for ever, and a world file would georeference a
+// model that has no georeferencing of its own.
+TEST(ConvertHostile, NothingBesideTheModelIsRead) {
+    Scratch scratch;
+    test_support::RasterFixture model;
+    model.type = "Int16";
+    model.width = 3;
+    model.height = 2;
+    model.samples = {0, 1, 2, 3, 4, 5};
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* file;
+        const char* side;  // a pipe of this name, or the world file
+        std::vector<std::string> options;
+        int status;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"a pipe for the .prj", "AAIGrid", "grid.asc", "grid.prj", {}, 0, ""},
+          Case{"a pipe for the world file", "GTiff", "pipe.tif", "pipe.tfw", {}, 0, ""},
+          Case{"a world file",
+               "GTiff",
+               "world.tif",
+               nullptr,
+               {"--true-scale"},
+               1,
+               "n'est pas un modèle géoréférencé"}}) {
+        SCOPED_TRACE(c.name);
+        model.driver = c.driver;
+        const fs::path path = scratch.path / c.file;
+        test_support::WriteModel(path, model);
+        if (c.side != nullptr) {
+            ASSERT_EQ(mkfifo((scratch.path / c.side).c_str(), 0600), 0);
+        } else {
+            scratch.Write(fs::path(c.file).replace_extension(".tfw").string(),
+                          "30\n0\n0\n-30\n500000\n5000000\n");
+        }
+        std::vector<std::string> arguments = {path.string(), (scratch.path / "out.obj").string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        cli_test::ConverterLimits limits;
+        limits.timeoutSeconds = 60;
+        const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path, limits);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
 TEST(ConvertHostile, ControlCharactersOfNamesAreEscapedInMessages) {
     Scratch scratch;
     test_support::RasterFixture model;
