@@ -13,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -25,7 +30,9 @@ namespace platform {
 
 struct RasterFile {
     GDALDatasetH dataset;
-    int descriptor;  // the file GDAL reads, held while it reads it
+    int descriptor;              // the file GDAL reads, held while it reads it
+    std::string name;            // what GDAL opened, to open it again
+    const char* const* drivers;  // and with which drivers
 };
 
 namespace {
@@ -89,6 +96,24 @@ public:
     }
     CollectedRead(const CollectedRead&) = delete;
     CollectedRead& operator=(const CollectedRead&) = delete;
+    // Routes the messages of the calling thread to this read for as long as
+    // it lives: a thread that works for the read.
+    class Helper {
+    public:
+        explicit Helper(CollectedRead& read) : outer_(tCollector) {
+            const std::lock_guard<std::mutex> lock(gCollectorsMutex);
+            tCollector = &read.collector_;
+        }
+        ~Helper() {
+            const std::lock_guard<std::mutex> lock(gCollectorsMutex);
+            tCollector = outer_;
+        }
+        Helper(const Helper&) = delete;
+        Helper& operator=(const Helper&) = delete;
+
+    private:
+        Collector* outer_;
+    };
     // What GDAL reported as failing so far, "" when nothing.
     std::string Failures() const {
         const std::lock_guard<std::mutex> lock(gCollectorsMutex);
@@ -198,6 +223,15 @@ bool DescribeBands16(GDALDatasetH dataset, RasterDescription& d) {
     return true;
 }
 
+// Rows of heights read at a time by one thread, about.
+constexpr int kReadRows = 256;
+
+// Another dataset over the file, for another thread; null when GDAL says no.
+GDALDatasetH OpenAgain(const RasterFile& file) {
+    return GDALOpenEx(file.name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                      file.drivers, nullptr, kNoSiblings);
+}
+
 // A read succeeds when GDAL says so and reported no failure on the way,
 // whatever it returned; error holds GDAL's reason otherwise.
 bool Succeeded(CPLErr result, const CollectedRead& read, std::string& error) {
@@ -268,7 +302,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
         // As the samples will read: in the band's own type, then as a double.
         if (d.hasNodata) d.nodata = GDALAdjustValueToDataType(type, nodata, nullptr, nullptr);
     }
-    auto* file = new RasterFile{dataset, descriptor};
+    auto* file = new RasterFile{dataset, descriptor, name, drivers};
     // A driver that opened the file while reporting a failure read it wrong.
     if (error = read.Failures(); !error.empty()) {
         CloseRaster(file);
@@ -278,13 +312,34 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
 }
 
 bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error) {
-    const CollectedRead read;
-    GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
+    CollectedRead read;
     const int width = GDALGetRasterXSize(file.dataset);
     const int height = GDALGetRasterYSize(file.dataset);
-    const CPLErr result =
-        GDALRasterIO(band, GF_Read, 0, 0, width, height, samples, width, height, GDT_Float64, 0, 0);
-    return Succeeded(result, read, error);
+    int blockWidth = 0;
+    int blockHeight = 0;
+    GDALGetBlockSize(GDALGetRasterBand(file.dataset, 1), &blockWidth, &blockHeight);
+    // Whole rows of blocks, a few hundred rows at least, decoded on every
+    // core the program may use, each thread through a dataset of its own (a
+    // dataset is for one thread at a time).
+    const int rows = std::max(1, blockHeight) * std::max(1, kReadRows / std::max(1, blockHeight));
+    tbb::enumerable_thread_specific<GDALDatasetH> datasets([&file] { return OpenAgain(file); });
+    std::atomic<bool> failed{false};
+    tbb::parallel_for(0, (height + rows - 1) / rows, [&](int strip) {
+        const CollectedRead::Helper helper(read);
+        GDALDatasetH dataset = datasets.local();
+        const int first = strip * rows;
+        const int count = std::min(rows, height - first);
+        if (dataset == nullptr ||
+            GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, first, width, count,
+                         samples + static_cast<std::size_t>(width) * first, width, count,
+                         GDT_Float64, 0, 0) != CE_None) {
+            failed = true;
+        }
+    });
+    for (GDALDatasetH dataset : datasets) {
+        if (dataset != nullptr) GDALClose(dataset);
+    }
+    return Succeeded(failed ? CE_Failure : CE_None, read, error);
 }
 
 bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
