@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,9 +63,22 @@ std::mutex gCollectorsMutex;
 std::vector<Collector*> gCollectors;
 thread_local Collector* tCollector = nullptr;
 
+// A reason stays readable however many blocks fail.
+constexpr std::size_t kMostReasonBytes = 600;
+
 void Append(Collector& collector, const char* text) {
-    if (!collector.failures.empty()) collector.failures += " ; ";
-    collector.failures += text;
+    std::string& failures = collector.failures;
+    if (failures.size() >= kMostReasonBytes) return;
+    if (!failures.empty()) failures += " ; ";
+    failures += text;
+    if (failures.size() >= kMostReasonBytes) {
+        // Cut between characters, not inside one.
+        std::size_t end = kMostReasonBytes;
+        while (end > 0 && (static_cast<unsigned char>(failures[end]) & 0xC0) == 0x80)
+            --end;
+        failures.resize(end);
+        failures += "…";
+    }
 }
 
 // Installed once for the whole process: warnings are dropped, and nothing
@@ -315,27 +329,32 @@ bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error)
     CollectedRead read;
     const int width = GDALGetRasterXSize(file.dataset);
     const int height = GDALGetRasterYSize(file.dataset);
+    GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
     int blockWidth = 0;
     int blockHeight = 0;
-    GDALGetBlockSize(GDALGetRasterBand(file.dataset, 1), &blockWidth, &blockHeight);
-    // Whole rows of blocks, a few hundred rows at least, decoded on every
-    // core the program may use, each thread through a dataset of its own (a
-    // dataset is for one thread at a time).
+    GDALGetBlockSize(band, &blockWidth, &blockHeight);
+    // Decoded and converted on every core the program may use, by whole
+    // rows of blocks, a few hundred rows at least, each thread through a
+    // dataset of its own (a dataset is for one thread at a time).
     const int rows = std::max(1, blockHeight) * std::max(1, kReadRows / std::max(1, blockHeight));
+    const auto readRows = [&](GDALDatasetH dataset, int first, int count) {
+        return dataset != nullptr &&
+               GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, first, width, count,
+                            samples + static_cast<std::size_t>(width) * first, width, count,
+                            GDT_Float64, 0, 0) == CE_None;
+    };
     tbb::enumerable_thread_specific<GDALDatasetH> datasets([&file] { return OpenAgain(file); });
     std::atomic<bool> failed{false};
-    tbb::parallel_for(0, (height + rows - 1) / rows, [&](int strip) {
-        const CollectedRead::Helper helper(read);
-        GDALDatasetH dataset = datasets.local();
-        const int first = strip * rows;
-        const int count = std::min(rows, height - first);
-        if (dataset == nullptr ||
-            GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, first, width, count,
-                         samples + static_cast<std::size_t>(width) * first, width, count,
-                         GDT_Float64, 0, 0) != CE_None) {
-            failed = true;
-        }
-    });
+    try {
+        tbb::parallel_for(0, (height + rows - 1) / rows, [&](int strip) {
+            const CollectedRead::Helper helper(read);
+            const int first = strip * rows;
+            if (!readRows(datasets.local(), first, std::min(rows, height - first))) failed = true;
+        });
+    } catch (const std::exception&) {
+        // No thread or memory to share the work: all of it on this one.
+        failed = !readRows(file.dataset, 0, height);
+    }
     for (GDALDatasetH dataset : datasets) {
         if (dataset != nullptr) GDALClose(dataset);
     }
