@@ -33,6 +33,7 @@ struct RasterFile {
     GDALDatasetH dataset;
     int descriptor;              // the file GDAL reads, held while it reads it
     std::string name;            // what GDAL opened, to open it again
+    std::string path;            // what the caller named
     const char* const* drivers;  // and with which drivers
 };
 
@@ -248,8 +249,20 @@ GDALDatasetH OpenAgain(const RasterFile& file) {
 
 // A read succeeds when GDAL says so and reported no failure on the way,
 // whatever it returned; error holds GDAL's reason otherwise.
-bool Succeeded(CPLErr result, const CollectedRead& read, std::string& error) {
-    error = read.Failures();
+// GDAL's reasons, naming the file as the caller did rather than by its
+// descriptor.
+std::string Reasons(const CollectedRead& read, const std::string& name, const std::string& path) {
+    std::string reasons = read.Failures();
+    for (std::size_t at = 0; (at = reasons.find(name, at)) != std::string::npos;
+         at += path.size()) {
+        reasons.replace(at, name.size(), path);
+    }
+    return reasons;
+}
+
+bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
+               std::string& error) {
+    error = Reasons(read, file.name, file.path);
     if (result != CE_None && error.empty()) error = "lecture interrompue";
     return error.empty();
 }
@@ -282,7 +295,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
         GDALDriverH driver =
             GDALIdentifyDriverEx(name.c_str(), GDAL_OF_RASTER, drivers, kNoSiblings);
         if (driver != nullptr) {
-            error = read.Failures();
+            error = Reasons(read, name, path);
             if (error.empty()) error = std::string("illisible comme ") + GDALGetDescription(driver);
         }
         close(descriptor);
@@ -316,9 +329,9 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
         // As the samples will read: in the band's own type, then as a double.
         if (d.hasNodata) d.nodata = GDALAdjustValueToDataType(type, nodata, nullptr, nullptr);
     }
-    auto* file = new RasterFile{dataset, descriptor, name, drivers};
+    auto* file = new RasterFile{dataset, descriptor, name, path, drivers};
     // A driver that opened the file while reporting a failure read it wrong.
-    if (error = read.Failures(); !error.empty()) {
+    if (error = Reasons(read, name, path); !error.empty()) {
         CloseRaster(file);
         return nullptr;
     }
@@ -358,7 +371,7 @@ bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error)
     for (GDALDatasetH dataset : datasets) {
         if (dataset != nullptr) GDALClose(dataset);
     }
-    return Succeeded(failed ? CE_Failure : CE_None, read, error);
+    return Succeeded(failed ? CE_Failure : CE_None, read, file, error);
 }
 
 bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
@@ -370,7 +383,7 @@ bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* sa
     const CPLErr result = GDALDatasetRasterIOEx(
         file.dataset, GF_Read, 0, first, width, count, samples, width, count, GDT_UInt16, bands,
         nullptr, pixelSpacing, pixelSpacing * width, sizeof(std::uint16_t), nullptr);
-    return Succeeded(result, read, error);
+    return Succeeded(result, read, file, error);
 }
 
 void CloseRaster(RasterFile* file) {

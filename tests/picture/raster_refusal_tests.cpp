@@ -171,6 +171,8 @@ TEST(HostileRaster, AModelWhoseReadFailsMidwayIsRefusedWithGdalsReason) {
     ASSERT_EQ(read.message.compare(0, prefix.size(), prefix), 0) << read.message;
     EXPECT_GT(read.message.size(), prefix.size());
     EXPECT_EQ(read.message.find("lecture interrompue"), std::string::npos) << read.message;
+    // The file is named as it was given, not as the reader reached it.
+    EXPECT_EQ(read.message.find("/proc/self/fd"), std::string::npos) << read.message;
 }
 
 }  // namespace
