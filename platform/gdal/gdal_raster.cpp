@@ -21,10 +21,10 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/gdal/gdal_messages.h"
 #include "platform/raster_file.h"
 
 namespace platform {
@@ -52,94 +52,6 @@ const char* const kNamedDrivers[] = {"SRTMHGT", nullptr};
 // An empty list of the files beside the raster: no driver looks for one.
 const char* const kNoSiblings[] = {nullptr};
 
-// The reads at work, each gathering the failures GDAL reports while it
-// lasts. A message comes from the reading thread or, when GDAL hands work
-// to threads of its own, from one of those: then every read at work takes
-// it, as it cannot say whose it is.
-struct Collector {
-    std::string failures;
-};
-
-std::mutex gCollectorsMutex;
-std::vector<Collector*> gCollectors;
-thread_local Collector* tCollector = nullptr;
-
-// A reason stays readable however many blocks fail.
-constexpr std::size_t kMostReasonBytes = 600;
-
-void Append(Collector& collector, const char* text) {
-    std::string& failures = collector.failures;
-    if (failures.size() >= kMostReasonBytes) return;
-    if (!failures.empty()) failures += " ; ";
-    failures += text;
-    if (failures.size() >= kMostReasonBytes) {
-        // Cut between characters, not inside one.
-        std::size_t end = kMostReasonBytes;
-        while (end > 0 && (static_cast<unsigned char>(failures[end]) & 0xC0) == 0x80)
-            --end;
-        failures.resize(end);
-        failures += "…";
-    }
-}
-
-// Installed once for the whole process: warnings are dropped, and nothing
-// reaches the terminal.
-void CollectMessage(CPLErr level, CPLErrorNum, const char* text) {
-    if (level < CE_Failure || text == nullptr) return;
-    const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-    if (tCollector != nullptr) {
-        Append(*tCollector, text);
-        return;
-    }
-    for (Collector* collector : gCollectors)
-        Append(*collector, text);
-}
-
-// The failures GDAL reports, from any thread, for as long as it lives.
-class CollectedRead {
-public:
-    CollectedRead() {
-        const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-        gCollectors.push_back(&collector_);
-        outer_ = tCollector;
-        tCollector = &collector_;
-    }
-    ~CollectedRead() {
-        const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-        std::erase(gCollectors, &collector_);
-        tCollector = outer_;
-    }
-    CollectedRead(const CollectedRead&) = delete;
-    CollectedRead& operator=(const CollectedRead&) = delete;
-    // Routes the messages of the calling thread to this read for as long as
-    // it lives: a thread that works for the read.
-    class Helper {
-    public:
-        explicit Helper(CollectedRead& read) : outer_(tCollector) {
-            const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-            tCollector = &read.collector_;
-        }
-        ~Helper() {
-            const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-            tCollector = outer_;
-        }
-        Helper(const Helper&) = delete;
-        Helper& operator=(const Helper&) = delete;
-
-    private:
-        Collector* outer_;
-    };
-    // What GDAL reported as failing so far, "" when nothing.
-    std::string Failures() const {
-        const std::lock_guard<std::mutex> lock(gCollectorsMutex);
-        return collector_.failures;
-    }
-
-private:
-    Collector collector_;
-    Collector* outer_ = nullptr;
-};
-
 void StartGdal() {
     static const bool started = [] {
         // Nothing written beside the user's files and nothing read beside
@@ -153,7 +65,7 @@ void StartGdal() {
         CPLSetConfigOption("GDAL_NUM_THREADS", "1");
         // A block that cannot be decoded fails the read.
         CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
-        CPLSetErrorHandler(CollectMessage);
+        CPLSetErrorHandler(CollectGdalMessage);
         // A reference system is only looked up, never fetched.
         OSRSetPROJEnableNetwork(FALSE);
         GDALRegister_GTiff();
