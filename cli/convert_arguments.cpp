@@ -1,13 +1,12 @@
 #include "cli/convert_arguments.h"
 
 #include "cli/format_usage.h"
+#include "terrain/printable_text.h"
 
 #include <optional>
 #include <string_view>
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 CommandLine Refused(std::string error) {
     CommandLine line;

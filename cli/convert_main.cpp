@@ -20,6 +20,7 @@
 #include "export/temporary_cleanup.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
+#include "terrain/printable_text.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
@@ -90,7 +91,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     if (!refusal.empty()) return Fail(refusal);
     ProtectFromExport(settings.picturePath);
 
-    ShowProgress("Chargement de l'image « " + settings.picturePath + " »…");
+    ShowProgress("Chargement de l'image " + Quoted(settings.picturePath) + "…");
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
     if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal, nullptr,
@@ -101,9 +102,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     PictureImage& picture = document.picture;
     if (settings.trueScale) {
         if (!picture.georeferenced) {
-            return Fail(
-                "« " + settings.picturePath +
-                " » n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
+            return Fail(Quoted(settings.picturePath) +
+                        " n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
         }
         document.settings.maxHeight =
             TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
@@ -144,11 +144,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
     const bool toStandardOutput = IsStandardOutput(path);
-    ShowProgress("Écriture de « " + path + " »…");
+    ShowProgress("Écriture de " + Quoted(path) + "…");
     if (const WriteResult written = WriteDocumentTerrain(document, settings.format, path);
         !written.Ok()) {
         const std::string reason = written.Reason();
-        return Fail("Impossible d'écrire le fichier « " + path + " »" +
+        return Fail("Impossible d'écrire le fichier " + Quoted(path) +
                     (reason.empty() ? "" : " : " + reason));
     }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "export/output_file.h"
+#include "terrain/printable_text.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ std::string OutputNameRefusal(const std::string& name, const std::string& pictur
     struct stat status {};
     if (!stream &&
         (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))) {
-        return "« " + name + " » est un dossier : donnez le nom du fichier à écrire";
+        return Quoted(name) + " est un dossier : donnez le nom du fichier à écrire";
     }
     if (SameFile(stream ? "/proc/self/fd/1" : name, picture)) {
-        return "« " + name + " » est l'image lue : le modèle ne peut pas la remplacer";
+        return Quoted(name) + " est l'image lue : le modèle ne peut pas la remplacer";
     }
     return {};
 }

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "terrain/printable_text.h"
 namespace {
 
 // A chunk's first room; it grows to what its longest chunk takes and keeps it.
@@ -104,7 +105,7 @@ void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItem
 }  // namespace
 
 void BeginWritePhase(WorkProgress* progress, const std::string& path, std::int64_t units) {
-    BeginPhase(progress, "Écriture de « " + path + " »", units);
+    BeginPhase(progress, "Écriture de " + Quoted(path), units);
 }
 
 void TextSink::Text(std::string_view text) {

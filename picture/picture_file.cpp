@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-std::string Named(const char* path) { return std::string("« ") + path + " »"; }
+#include "terrain/printable_text.h"
+
+std::string Named(const char* path) { return Quoted(path); }
 
 namespace {
 

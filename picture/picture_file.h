@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// "« path »", as every message names a file.
+// "« path »", path made printable (terrain/printable_text.h), as every
+// message names a file.
 std::string Named(const char* path);
 
 // A descriptor open for reading on a regular file of at least one byte, its

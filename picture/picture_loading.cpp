@@ -21,6 +21,7 @@
 #include "platform/raster_file.h"
 #include "platform/screen.h"
 #include "terrain/brightness_map.h"
+#include "terrain/printable_text.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
                 reason = "aucun lecteur de modèles de terrain ne le reconnaît";
             }
             if (!reason.empty()) {
-                message = "Impossible de lire " + Named(path) + " : " + reason;
+                message = "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "picture/picture_file.h"
 #include "terrain/elevation_levels.h"
 #include "terrain/parallel_ranges.h"
+#include "terrain/printable_text.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
     BeginPhase(progress, kPicturePhase, 3);
     std::string reason;
     if (!platform::ReadElevationSamples(file, image.brightness.values.data(), reason)) {
-        message = "Impossible de lire les altitudes de " + Named(path) + " : " + reason;
+        message =
+            "Impossible de lire les altitudes de " + Named(path) + " : " + PrintableText(reason);
         return WorkResult::Refused;
     }
     if (StopRequested(progress)) return WorkResult::Stopped;
@@ -72,7 +74,7 @@ WorkResult LoadPicture16(PictureImage& image, const char* path, platform::Raster
         const int count = std::min(kRowBatch, description.height - first);
         std::string reason;
         if (!platform::ReadPictureRows16(file, first, count, samples.data(), reason)) {
-            message = "Impossible de lire " + Named(path) + " : " + reason;
+            message = "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
             return WorkResult::Refused;
         }
         // Each row's levels and pixels are its own, made on any core.

@@ -30,18 +30,24 @@ struct RasterDescription {
     double groundHeight = 0.0;
 };
 
-// Opens path and reads its header only. Null when it is no raster the
-// backend knows; error then holds the backend's reason when it gave one (a
-// file it recognised but could not read), else nothing.
+// Opens path and reads its header only, through the readers of GeoTIFF and
+// TIFF, PNG, PGM/PPM, SRTM .hgt and ESRI ASCII grids alone, none of which
+// reads another file or the network. Null when it is no raster they know;
+// error then holds the reason when there is one (a file recognised but that
+// could not be read, a failure reported while reading its header, a path of
+// the backend's virtual file systems, "/vsi..."), else nothing. The reason
+// is the backend's text, as it gave it: hostile, to be made printable.
 RasterFile* OpenRaster(const char* path, RasterDescription& description, std::string& error);
 
 // The first band, width x height samples as doubles, rows from the top,
-// into samples. Returns true, or false with the backend's reason in error.
+// into samples. Returns true, or false with the backend's reason in error,
+// as when the backend reported a failure on the way but went on. Safe
+// beside reads of other files on other threads.
 bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error);
 
 // Rows [first, first + count) of every band, pixel by pixel (band values of
 // one pixel side by side), into samples. Returns true, or false with the
-// reason.
+// reason, as ReadElevationSamples does.
 bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
                        std::string& error);
 

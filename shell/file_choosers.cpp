@@ -17,10 +17,9 @@ namespace {
 constexpr FileFilter kImageFilters[] = {
     {"Images et modèles de terrain",
      "*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.wmf;*.png;*.tif;*.tiff;*.pgm;*.ppm;*.pnm;*.tga;*.ico;"
-     "*.xbm;*.xpm;*.hgt;*.asc;*.dem;*.bil;*.flt;*.grd;*.nc;*.img;*.ter;*.xyz;*.vrt"},
+     "*.xbm;*.xpm;*.hgt;*.hgt.zip;*.asc"},
     {"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)", "*.bmp;*.jpg;*.gif;*.wmf"},
-    {"Modèles de terrain (*.tif,*.hgt,*.asc,*.dem...)",
-     "*.tif;*.tiff;*.hgt;*.asc;*.dem;*.bil;*.flt;*.grd;*.nc;*.img;*.ter;*.xyz;*.vrt"},
+    {"Modèles de terrain (*.tif,*.hgt,*.asc)", "*.tif;*.tiff;*.hgt;*.hgt.zip;*.asc"},
 };
 // "All files", then each format's file type once, in the table's order.
 const std::vector<FileFilter>& ExportFilters() {

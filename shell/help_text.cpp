@@ -108,8 +108,8 @@ const char* HelpText() {
         "FORMATS LUS\n"
         "- Images : BMP, JPEG, GIF, WMF, PNG, TIFF et les autres que GdkPixbuf sait lire.\n"
         "- Images 16 bits (PNG, TIFF, PGM/PPM), gardées à pleine précision.\n"
-        "- Modèles numériques de terrain, par GDAL : GeoTIFF, SRTM .hgt, ESRI ASCII .asc "
-        "et les autres grilles que GDAL lit. Un modèle géoréférencé s'ouvre à l'échelle "
+        "- Modèles numériques de terrain, par GDAL : GeoTIFF, SRTM .hgt et grilles ASCII "
+        "ESRI .asc, sans autre fichier à côté. Un modèle géoréférencé s'ouvre à l'échelle "
         "de son relief réel, « Proportions » coché.\n"
         "\n"
         "FORMATS ÉCRITS\n" +

@@ -22,6 +22,7 @@
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
+#include "terrain/printable_text.h"
 #include "terrain/terrain_proportions.h"
 #include "view/gl_view.h"
 
@@ -126,7 +127,7 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(completed, error))) return 1;
     const std::string question =
-        "Le fichier « " + completed + " » existe déjà.\nVoulez-vous le remplacer ?";
+        "Le fichier " + Quoted(completed) + " existe déjà.\nVoulez-vous le remplacer ?";
     return platform::AskYesNo(question.c_str(), "Confirmer l'enregistrement");
 }
 
@@ -158,7 +159,7 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
             const WriteResult written = WriteDocumentTerrain(document, format, path);
             if (written.Failed()) {
                 const std::string reason = written.Reason();
-                const std::string text = "Impossible d'écrire le fichier « " + path + " »" +
+                const std::string text = "Impossible d'écrire le fichier " + Quoted(path) +
                                          (reason.empty() ? "" : " :\n" + reason) + ".";
                 platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
             }

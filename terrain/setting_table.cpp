@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "terrain/printable_text.h"
 #include "terrain/whole_number.h"
 
 namespace {
@@ -352,5 +353,5 @@ std::string FilledRefusal(std::string_view pattern, std::string_view text) {
     const std::size_t at = pattern.find("{}");
     std::string refusal(pattern.substr(0, at));
     if (at == std::string_view::npos) return refusal;
-    return refusal + "« " + std::string(text) + " »" + std::string(pattern.substr(at + 2));
+    return refusal + Quoted(text) + std::string(pattern.substr(at + 2));
 }

@@ -1,52 +1,115 @@
-// Rasters through GDAL, read by path. GDAL's own messages are collected per
-// call and handed back as the reason, never printed.
+// Rasters through GDAL, read by path. Only the drivers of the formats the
+// program documents are registered, none of which reads an XML description,
+// another file or the network; no side file is looked for. GDAL's own
+// messages, from any thread, are collected for the read at work and handed
+// back as the reason, never printed.
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <fcntl.h>
 #include <gdal.h>
+#include <gdal_frmts.h>
 #include <ogr_srs_api.h>
-#include <tbb/global_control.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <exception>
 #include <string>
+#include <vector>
 
+#include "platform/gdal/gdal_messages.h"
 #include "platform/raster_file.h"
 
 namespace platform {
 
 struct RasterFile {
     GDALDatasetH dataset;
+    int descriptor;              // the file GDAL reads, held while it reads it
+    std::string name;            // what GDAL opened, to open it again
+    std::string path;            // what the caller named
+    const char* const* drivers;  // and with which drivers
 };
 
 namespace {
 
 constexpr double kMetresPerDegree = 111320.0;
 
-void CollectMessage(CPLErr level, CPLErrorNum, const char* text) {
-    if (level < CE_Failure || text == nullptr) return;
-    auto* collected = static_cast<std::string*>(CPLGetErrorHandlerUserData());
-    if (!collected->empty()) *collected += " ; ";
-    *collected += text;
-}
+// GeoTIFF and 16-bit TIFF, 16-bit PNG and PGM/PPM, SRTM .hgt, ESRI ASCII
+// grids. Given to every open too, as other code of the process (a test's
+// fixtures) may register more.
+const char* const kAllowedDrivers[] = {"GTiff", "PNG", "PNM", "SRTMHGT", "AAIGrid", nullptr};
 
-// Routes GDAL's messages of one call into error for as long as it lives.
-class MessageCollector {
-public:
-    explicit MessageCollector(std::string& error) { CPLPushErrorHandlerEx(CollectMessage, &error); }
-    ~MessageCollector() { CPLPopErrorHandler(); }
-    MessageCollector(const MessageCollector&) = delete;
-    MessageCollector& operator=(const MessageCollector&) = delete;
-};
+// The drivers among them that know a file by its name.
+const char* const kNamedDrivers[] = {"SRTMHGT", nullptr};
+
+// An empty list of the files beside the raster: no driver looks for one.
+const char* const kNoSiblings[] = {nullptr};
 
 void StartGdal() {
     static const bool started = [] {
-        // Nothing written beside the user's files, and a block cache small
-        // beside the levels it fills.
+        // Nothing written beside the user's files and nothing read beside
+        // them: the georeferencing is the file's own.
         CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-        GDALAllRegister();
+        CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
+        CPLSetConfigOption("GDAL_GEOREF_SOURCES", "INTERNAL");
+        // No thread pool of GDAL's own, whatever the environment says: the
+        // program shares out its work itself, and a pool that cannot start
+        // all its threads (under a memory limit) waits for ever.
+        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
+        // A block that cannot be decoded fails the read.
+        CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
+        CPLSetErrorHandler(CollectGdalMessage);
+        // A reference system is only looked up, never fetched.
+        OSRSetPROJEnableNetwork(FALSE);
+        GDALRegister_GTiff();
+        GDALRegister_PNG();
+        GDALRegister_PNM();
+        GDALRegister_SRTMHGT();
+        GDALRegister_AAIGrid();
+        // A block cache small beside the levels it fills.
         GDALSetCacheMax64(std::int64_t{64} << 20);
         return true;
     }();
     (void)started;
+}
+
+// The names GDAL may be given for the regular file open on descriptor, as
+// read from path: its own, "./" in front when relative, so that no driver
+// takes it for a connection string ("GTIFF_DIR:1:other.tif"), for the one
+// reader that needs it (an SRTM file is known by its name); else the
+// descriptor's, beside which no side file can lie (the ESRI grid reader
+// looks for one whatever it is told) and which is the very file checked.
+std::string OwnName(const char* path) {
+    return path[0] == '/' ? std::string(path) : "./" + std::string(path);
+}
+
+bool HasSrtmName(const char* path) {
+    const std::size_t length = std::strlen(path);
+    const auto endsWith = [&](const char* end) {
+        const std::size_t n = std::strlen(end);
+        return length >= n && strcasecmp(path + length - n, end) == 0;
+    };
+    return endsWith(".hgt") || endsWith(".hgt.zip");
+}
+
+std::string DescriptorName(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+// A descriptor open for reading on path when it is a regular file, else -1.
+int OpenRegularFile(const char* path) {
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        return descriptor;
+    }
+    if (descriptor >= 0) close(descriptor);
+    return -1;
 }
 
 bool IsDefaultGeoTransform(const double* t) {
@@ -87,31 +150,72 @@ bool DescribeBands16(GDALDatasetH dataset, RasterDescription& d) {
     return true;
 }
 
+// Rows of heights read at a time by one thread, about.
+constexpr int kReadRows = 256;
+
+// Another dataset over the file, for another thread; null when GDAL says no.
+GDALDatasetH OpenAgain(const RasterFile& file) {
+    return GDALOpenEx(file.name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                      file.drivers, nullptr, kNoSiblings);
+}
+
+// A read succeeds when GDAL says so and reported no failure on the way,
+// whatever it returned; error holds GDAL's reason otherwise.
+// GDAL's reasons, naming the file as the caller did rather than by its
+// descriptor.
+std::string Reasons(const CollectedRead& read, const std::string& name, const std::string& path) {
+    std::string reasons = read.Failures();
+    for (std::size_t at = 0; (at = reasons.find(name, at)) != std::string::npos;
+         at += path.size()) {
+        reasons.replace(at, name.size(), path);
+    }
+    return reasons;
+}
+
+bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
+               std::string& error) {
+    error = Reasons(read, file.name, file.path);
+    if (result != CE_None && error.empty()) error = "lecture interrompue";
+    return error.empty();
+}
+
 }  // namespace
 
 RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& error) {
     StartGdal();
-    // The drivers that can (GeoTIFF's compressed blocks) decode on as many
-    // threads as the program's own work may use, which the converter may limit.
-    const std::string threads = std::to_string(
-        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
-    CPLSetConfigOption("GDAL_NUM_THREADS", threads.c_str());
     error.clear();
-    MessageCollector collector(error);
-    GDALDatasetH dataset = GDALOpenEx(
-        path, GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr);
+    if (std::strncmp(path, "/vsi", 4) == 0) {
+        error = "les chemins des systèmes de fichiers virtuels de GDAL ne sont pas lus";
+        return nullptr;
+    }
+    const int descriptor = OpenRegularFile(path);
+    if (descriptor < 0) return nullptr;
+    const CollectedRead read;
+    // Only the SRTM reader, which looks for no side file, is given the
+    // file's own name.
+    const std::string own = OwnName(path);
+    const bool byName =
+        HasSrtmName(path) &&
+        GDALIdentifyDriverEx(own.c_str(), GDAL_OF_RASTER, kNamedDrivers, kNoSiblings) != nullptr;
+    const std::string name = byName ? own : DescriptorName(descriptor);
+    const char* const* drivers = byName ? kNamedDrivers : kAllowedDrivers;
+    GDALDatasetH dataset =
+        GDALOpenEx(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, drivers,
+                   nullptr, kNoSiblings);
     if (dataset == nullptr) {
         // A file no driver claims is simply not a raster: no reason to give.
-        GDALDriverH driver = GDALIdentifyDriverEx(path, GDAL_OF_RASTER, nullptr, nullptr);
-        if (driver == nullptr) {
-            error.clear();
-        } else if (error.empty()) {
-            error = std::string("illisible comme ") + GDALGetDescription(driver);
+        GDALDriverH driver =
+            GDALIdentifyDriverEx(name.c_str(), GDAL_OF_RASTER, drivers, kNoSiblings);
+        if (driver != nullptr) {
+            error = Reasons(read, name, path);
+            if (error.empty()) error = std::string("illisible comme ") + GDALGetDescription(driver);
         }
+        close(descriptor);
         return nullptr;
     }
     if (GDALGetRasterCount(dataset) < 1) {
         GDALClose(dataset);
+        close(descriptor);
         error = "aucune bande de valeurs";
         return nullptr;
     }
@@ -137,40 +241,67 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
         // As the samples will read: in the band's own type, then as a double.
         if (d.hasNodata) d.nodata = GDALAdjustValueToDataType(type, nodata, nullptr, nullptr);
     }
-    // Messages of a successful open are only warnings about side files.
-    error.clear();
-    return new RasterFile{dataset};
+    auto* file = new RasterFile{dataset, descriptor, name, path, drivers};
+    // A driver that opened the file while reporting a failure read it wrong.
+    if (error = Reasons(read, name, path); !error.empty()) {
+        CloseRaster(file);
+        return nullptr;
+    }
+    return file;
 }
 
 bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error) {
-    error.clear();
-    MessageCollector collector(error);
-    GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
+    CollectedRead read;
     const int width = GDALGetRasterXSize(file.dataset);
     const int height = GDALGetRasterYSize(file.dataset);
-    const CPLErr result =
-        GDALRasterIO(band, GF_Read, 0, 0, width, height, samples, width, height, GDT_Float64, 0, 0);
-    if (result != CE_None && error.empty()) error = "lecture interrompue";
-    return result == CE_None;
+    GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
+    int blockWidth = 0;
+    int blockHeight = 0;
+    GDALGetBlockSize(band, &blockWidth, &blockHeight);
+    // Decoded and converted on every core the program may use, by whole
+    // rows of blocks, a few hundred rows at least, each thread through a
+    // dataset of its own (a dataset is for one thread at a time).
+    const int rows = std::max(1, blockHeight) * std::max(1, kReadRows / std::max(1, blockHeight));
+    const auto readRows = [&](GDALDatasetH dataset, int first, int count) {
+        return dataset != nullptr &&
+               GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, first, width, count,
+                            samples + static_cast<std::size_t>(width) * first, width, count,
+                            GDT_Float64, 0, 0) == CE_None;
+    };
+    tbb::enumerable_thread_specific<GDALDatasetH> datasets([&file] { return OpenAgain(file); });
+    std::atomic<bool> failed{false};
+    try {
+        tbb::parallel_for(0, (height + rows - 1) / rows, [&](int strip) {
+            const CollectedRead::Helper helper(read);
+            const int first = strip * rows;
+            if (!readRows(datasets.local(), first, std::min(rows, height - first))) failed = true;
+        });
+    } catch (const std::exception&) {
+        // No thread or memory to share the work: all of it on this one.
+        failed = !readRows(file.dataset, 0, height);
+    }
+    for (GDALDatasetH dataset : datasets) {
+        if (dataset != nullptr) GDALClose(dataset);
+    }
+    return Succeeded(failed ? CE_Failure : CE_None, read, file, error);
 }
 
 bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
                        std::string& error) {
-    error.clear();
-    MessageCollector collector(error);
+    const CollectedRead read;
     const int width = GDALGetRasterXSize(file.dataset);
     const int bands = GDALGetRasterCount(file.dataset);
     const auto pixelSpacing = static_cast<GSpacing>(sizeof(std::uint16_t)) * bands;
     const CPLErr result = GDALDatasetRasterIOEx(
         file.dataset, GF_Read, 0, first, width, count, samples, width, count, GDT_UInt16, bands,
         nullptr, pixelSpacing, pixelSpacing * width, sizeof(std::uint16_t), nullptr);
-    if (result != CE_None && error.empty()) error = "lecture interrompue";
-    return result == CE_None;
+    return Succeeded(result, read, file, error);
 }
 
 void CloseRaster(RasterFile* file) {
     if (file == nullptr) return;
     GDALClose(file->dataset);
+    close(file->descriptor);
     delete file;
 }
 

@@ -56,6 +56,7 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
         if (limits.addressSpace != 0 && setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
         const rlimit size = {limits.fileSize, limits.fileSize};
         if (limits.fileSize != 0 && setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
+        if (limits.timeoutSeconds != 0) alarm(limits.timeoutSeconds);
         execv(argv[0], argv.data());
         _exit(127);
     }

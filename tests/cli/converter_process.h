@@ -24,6 +24,7 @@ struct ConverterLimits {
     bool noSanitizerOptions = false;  // without ASAN_OPTIONS and LSAN_OPTIONS, as the build runs it
     bool stdoutAppend = false;        // stdoutPath opened to append, as the shell's >> does
     bool stdoutPipe = false;          // standard output a pipe, read into out (over stdoutPath)
+    unsigned timeoutSeconds = 0;      // when not 0, the converter is ended by SIGALRM then
 };
 
 // The built converter's argv for arguments, which must outlive it.

@@ -55,8 +55,13 @@ void WriteModel(const std::filesystem::path& path, const RasterFixture& raster) 
         GDALSetSpatialRef(memory, srs);
         OSRDestroySpatialReference(srs);
     }
-    GDALDatasetH copy = GDALCreateCopy(GDALGetDriverByName(raster.driver.c_str()), path.c_str(),
-                                       memory, FALSE, nullptr, nullptr, nullptr);
+    std::vector<const char*> options;
+    for (const std::string& option : raster.options)
+        options.push_back(option.c_str());
+    options.push_back(nullptr);
+    GDALDatasetH copy =
+        GDALCreateCopy(GDALGetDriverByName(raster.driver.c_str()), path.c_str(), memory, FALSE,
+                       const_cast<char**>(options.data()), nullptr, nullptr);
     GDALClose(memory);
     if (copy == nullptr) throw GdalFailure(path.string());
     GDALClose(copy);

@@ -22,6 +22,8 @@ struct RasterFixture {
     // Georeferencing: the geotransform and an EPSG code (0: none).
     std::optional<std::vector<double>> transform;
     int epsg = 0;
+    // The driver's creation options, "NAME=VALUE" ("COMPRESS=DEFLATE").
+    std::vector<std::string> options;
 };
 
 // Writes raster to path; throws std::runtime_error with GDAL's reason when it cannot.
