@@ -57,9 +57,10 @@ ProcessRoom CurrentProcessRoom() {
     ProcessRoom room;
     room.addressSpace = Less(SoftLimit(RLIMIT_AS), self[0]);
     const std::uint64_t data = Less(SoftLimit(RLIMIT_DATA), self[1]);
-    const std::uint64_t available = machine[0] == kUnlimitedBytes
-                                        ? kUnlimitedBytes
-                                        : machine[0] + std::min(machine[1], kUnlimitedBytes / 2);
+    const std::uint64_t available =
+        machine[0] == kUnlimitedBytes
+            ? kUnlimitedBytes
+            : machine[0] + std::min(machine[1], kUnlimitedBytes - machine[0]);
     room.memory = std::min({room.addressSpace, data, available});
     return room;
 }

@@ -1,6 +1,7 @@
 #include "terrain/thread_budget.h"
 
 #include <pthread.h>
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 
@@ -88,18 +89,22 @@ std::size_t ThreadsThatStart(std::size_t wanted, std::size_t stackBytes) {
 }
 
 std::size_t StartThreadBudget() {
-    // Never ended: at exit, with the limit gone, oneTBB would start the
-    // workers it was refused, in a process whose room is spent.
-    static tbb::global_control* const stack =
-        new tbb::global_control(tbb::global_control::thread_stack_size, kWorkerStackBytes);
-    static_cast<void>(stack);
-    const auto cores = static_cast<std::size_t>(std::max(tbb::info::default_concurrency(), 1));
-    const std::size_t fit =
-        ThreadsInAddressSpace(CurrentProcessRoom().addressSpace, cores, kWorkerStackBytes);
-    const std::size_t threads = ThreadsThatStart(fit, kWorkerStackBytes);
-    static tbb::global_control* const parallelism =
-        new tbb::global_control(tbb::global_control::max_allowed_parallelism, threads);
-    static_cast<void>(parallelism);
-    StartWorkers(threads);
+    // The controls are never ended: at exit, with the limit gone, oneTBB
+    // would start the workers it was refused, in a process whose room is
+    // spent.
+    static const std::size_t threads = [] {
+        static const tbb::global_control* const stack =
+            new tbb::global_control(tbb::global_control::thread_stack_size, kWorkerStackBytes);
+        const auto cores = static_cast<std::size_t>(std::max(tbb::info::default_concurrency(), 1));
+        const std::size_t fit =
+            ThreadsInAddressSpace(CurrentProcessRoom().addressSpace, cores, kWorkerStackBytes);
+        const std::size_t started = ThreadsThatStart(fit, kWorkerStackBytes);
+        static const tbb::global_control* const parallelism =
+            new tbb::global_control(tbb::global_control::max_allowed_parallelism, started);
+        StartWorkers(started);
+        static_cast<void>(stack);
+        static_cast<void>(parallelism);
+        return started;
+    }();
     return threads;
 }

@@ -3,8 +3,6 @@
 // allowed more than were seen to start.
 #pragma once
 
-#include <tbb/global_control.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -28,7 +26,7 @@ std::size_t ThreadsThatStart(std::size_t wanted, std::size_t stackBytes);
 // Sets oneTBB's stack size and its parallelism to the threads the process
 // can start now under its limits (cores, address space, processes), for the
 // rest of the process, and starts its workers at once, while there is room
-// for their stacks; returns that parallelism. Call it once near the start of
-// main, before any other use of oneTBB. Later limits (global_control,
-// arenas) may only lower the parallelism.
+// for their stacks; returns that parallelism. Call it near the start of
+// main, before any other use of oneTBB; later calls only return it. Later
+// limits (global_control, arenas) may only lower the parallelism.
 std::size_t StartThreadBudget();
