@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,11 @@ void StartWorkers(std::size_t threads) {
         tbb::simple_partitioner());
 }
 
+// The budget's controls, never ended: at exit, with the limit gone, oneTBB
+// would start the workers it was refused, in a process whose room is spent.
+alignas(tbb::global_control) unsigned char stackControl[sizeof(tbb::global_control)];
+alignas(tbb::global_control) unsigned char parallelismControl[sizeof(tbb::global_control)];
+
 }  // namespace
 
 std::size_t ThreadsInAddressSpace(std::uint64_t addressSpace, std::size_t cores,
@@ -89,21 +95,16 @@ std::size_t ThreadsThatStart(std::size_t wanted, std::size_t stackBytes) {
 }
 
 std::size_t StartThreadBudget() {
-    // The controls are never ended: at exit, with the limit gone, oneTBB
-    // would start the workers it was refused, in a process whose room is
-    // spent.
     static const std::size_t threads = [] {
-        static const tbb::global_control* const stack =
-            new tbb::global_control(tbb::global_control::thread_stack_size, kWorkerStackBytes);
+        new (stackControl)
+            tbb::global_control(tbb::global_control::thread_stack_size, kWorkerStackBytes);
         const auto cores = static_cast<std::size_t>(std::max(tbb::info::default_concurrency(), 1));
         const std::size_t fit =
             ThreadsInAddressSpace(CurrentProcessRoom().addressSpace, cores, kWorkerStackBytes);
         const std::size_t started = ThreadsThatStart(fit, kWorkerStackBytes);
-        static const tbb::global_control* const parallelism =
-            new tbb::global_control(tbb::global_control::max_allowed_parallelism, started);
+        new (parallelismControl)
+            tbb::global_control(tbb::global_control::max_allowed_parallelism, started);
         StartWorkers(started);
-        static_cast<void>(stack);
-        static_cast<void>(parallelism);
         return started;
     }();
     return threads;
