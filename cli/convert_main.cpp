@@ -24,6 +24,7 @@
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
+#include "terrain/thread_budget.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         case CommandAction::Convert: break;
     }
 
+    StartThreadBudget();
     std::optional<tbb::global_control> threads;
     if (line.settings.threads > 0) {
         threads.emplace(tbb::global_control::max_allowed_parallelism,

@@ -6,6 +6,7 @@
 #include "shell/build_settings.h"
 #include "shell/main_window.h"
 #include "shell/start_arguments.h"
+#include "terrain/thread_budget.h"
 
 int main(int argc, char** argv) {
     switch (ReadStartArguments(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0))) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     // After the toolkit's start, so that these handlers are the ones kept.
     RemoveTemporariesOnSignals();
+    StartThreadBudget();
     // kelvarion FILE: opens FILE at start.
     Shell shell;
     return RunProgram(shell, StartFile(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0)));

@@ -1,5 +1,7 @@
 #include "terrain/terrain_build.h"
 
+#include "terrain/process_room.h"
+#include "terrain/recipe_memory.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 
@@ -54,16 +56,22 @@ std::string MapMemoryRefusal(const PictureImage& picture) {
            " pixels";
 }
 
-WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
-                           WorkProgress* progress) {
+WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,
+                                 std::uint64_t memory, TerrainMesh& mesh, WorkProgress* progress) {
+    if (RecipeBytes(recipe, map.width, map.height) > memory) return WorkResult::NoMemory;
     TerrainMesh built;
     const WorkResult result =
         Simplifies(recipe)
             ? SimplifyTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                                  recipe.extent, {recipe.maxError, recipe.maxTriangles}, built,
-                                  nullptr, progress)
+                                  recipe.extent, {recipe.maxError, recipe.maxTriangles, memory},
+                                  built, nullptr, progress)
             : BuildTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                recipe.extent, built, progress);
     if (result == WorkResult::Done) mesh = std::move(built);
     return result;
+}
+
+WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
+                           WorkProgress* progress) {
+    return BuildRecipeMeshInRoom(map, recipe, CurrentProcessRoom().memory, mesh, progress);
 }

@@ -45,6 +45,14 @@ std::string MapMemoryRefusal(const PictureImage& picture);
 // when it simplifies, with their phases of progress. On Done the new mesh
 // (without normals) replaces mesh; otherwise (Refused when the map has no
 // values, NoMemory, Stopped) mesh is left as it was, the previous terrain
-// with it. Both meshes are held while the new one is built.
+// with it. Both meshes are held while the new one is built. NoMemory also
+// when the build would need more than memory bytes (RecipeBytes before it
+// starts, the simplification's arrays as they grow).
+WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,
+                                 std::uint64_t memory, TerrainMesh& mesh,
+                                 WorkProgress* progress = nullptr);
+
+// BuildRecipeMeshInRoom within the memory the process has now
+// (CurrentProcessRoom).
 WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
                            WorkProgress* progress = nullptr);

@@ -167,6 +167,20 @@ private:
     std::int64_t told_ = 0;
 };
 
+// The insertions between two checks of the arrays' bytes, and what they
+// add at the most: two triangles and a point each.
+constexpr std::size_t kGrowthTriangles = 2 * kStopInsertions;
+
+// The bytes of v, and those of the larger array it moves to when the next
+// margin items would pass its capacity: old and new are held together then.
+template <typename T>
+std::uint64_t VectorBytes(const std::vector<T>& v, std::size_t margin) {
+    const std::uint64_t capacity = v.capacity();
+    const std::uint64_t grown =
+        v.size() + margin > capacity ? std::max<std::uint64_t>(2 * capacity, v.size() + margin) : 0;
+    return (capacity + grown) * sizeof(T);
+}
+
 class Simplifier {
 public:
     Simplifier(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ)
@@ -187,6 +201,7 @@ private:
         return rowValues_[static_cast<std::size_t>(z)][columns_[static_cast<std::size_t>(x)]];
     }
     bool CopyGrid(WorkProgress* progress);
+    std::uint64_t Bytes(const std::vector<std::uint32_t>& scannedAt) const;
     std::int32_t AddVertex(std::int32_t x, std::int32_t z);
     std::int32_t AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na,
                              std::int32_t nb, std::int32_t nc);
@@ -441,6 +456,21 @@ bool Simplifier::CopyGrid(WorkProgress* progress) {
         progress);
 }
 
+// The arrays held now and about to grow, and what Fill adds for the points
+// and triangles made so far.
+std::uint64_t Simplifier::Bytes(const std::vector<std::uint32_t>& scannedAt) const {
+    const std::size_t points = kStopInsertions;
+    const std::size_t triangles = kGrowthTriangles;
+    // A priority queue's array may hold up to twice its entries.
+    const std::uint64_t queue = 2 * (queue_.size() + 8 * triangles) * sizeof(QueueEntry);
+    const std::uint64_t fill =
+        (vertices_.size() + points) * (sizeof(TerrainPoint) + 4 * sizeof(std::int32_t)) +
+        (triangles_.size() + triangles) * sizeof(TerrainFace);
+    return VectorBytes(grid_, 0) + VectorBytes(vertices_, points) + VectorBytes(levels_, points) +
+           VectorBytes(triangles_, triangles) + VectorBytes(candidates_, triangles) +
+           VectorBytes(stamps_, triangles) + VectorBytes(scannedAt, triangles) + queue + fill;
+}
+
 bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progress) {
     std::vector<float> positions(static_cast<std::size_t>(std::max(dx_, dz_)) + 1);
     columns_.resize(static_cast<std::size_t>(dx_) + 1);
@@ -490,6 +520,8 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progr
         if (triangles_.size() + 2 > static_cast<std::size_t>(INT32_MAX / 4)) break;
         if (insertion % kStopInsertions == 0) {
             if (StopRequested(progress)) return false;
+            // Refused before the arrays outgrow the room, not by the system.
+            if (Bytes(scannedAt) > limits.maxBytes) throw std::bad_alloc();
             told.Tell(top.error, triangles_.size());
         }
         queue_.pop();

@@ -19,6 +19,9 @@ struct SimplifyLimits {
     double maxError = 0.0;
     // The most triangles; 0: no bound but maxError.
     std::int64_t maxTriangles = 0;
+    // The most bytes the simplification's own arrays may come to, the mesh
+    // it fills among them; beyond, it ends with NoMemory.
+    std::uint64_t maxBytes = UINT64_MAX;
 };
 
 // Builds in mesh, replacing what it held, the simplified mesh of the grid
@@ -29,6 +32,8 @@ struct SimplifyLimits {
 // is listed. Points are added until every grid point lies within
 // limits.maxError x |maxHeight| of the surface, or until one more would pass
 // limits.maxTriangles; at least the square's two triangles are made.
+// limits.maxBytes is checked every few insertions, before the arrays grow
+// past it.
 // reachedError, when given, gets the largest remaining error as a fraction of
 // maxHeight. In the phase "Simplification" of progress, whose stop request is
 // met within a few insertions. Returns Done; Refused when the map has no

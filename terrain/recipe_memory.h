@@ -1,0 +1,17 @@
+// What a terrain build needs in memory, told before it starts, so that a
+// build that cannot fit is refused instead of being ended by the system.
+#pragma once
+
+#include <cstdint>
+
+#include "terrain/terrain_build.h"
+
+// The bytes a build of recipe over a map of mapWidth x mapHeight values
+// allocates at the least, beyond the map: a lower bound, so that a build
+// that needs more than the process has can be refused and none that fits
+// is. The dense grid: its points and faces. A simplification: its copy of
+// the grid's levels (when the grid is no finer than the map) and its first
+// triangles; what its insertions add depends on the map and is held to the
+// room as they go (SimplifyLimits::maxBytes).
+std::uint64_t RecipeBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
+                          std::int32_t mapHeight);
