@@ -5,6 +5,7 @@
 // back as the reason, never printed.
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <fcntl.h>
 #include <gdal.h>
 #include <gdal_frmts.h>
@@ -116,12 +117,47 @@ bool IsDefaultGeoTransform(const double* t) {
     return t[0] == 0.0 && t[1] == 1.0 && t[2] == 0.0 && t[3] == 0.0 && t[4] == 0.0 && t[5] == 1.0;
 }
 
+// The largest .prj read: a reference system in words takes a few kilobytes.
+constexpr std::size_t kMaxPrjBytes = 64 * 1024;
+
+// An ESRI grid's reference system from the .prj beside it, which GDAL is not
+// let near (it would wait on a pipe there): read here only when it is a
+// small regular file, and taken only as ESRI words or WKT. Null when there is
+// none to take; the caller destroys it.
+OGRSpatialReferenceH ReadEsriPrj(const std::string& path) {
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return nullptr;
+    for (const char* extension : {".prj", ".PRJ"}) {
+        const int descriptor = OpenRegularFile((path.substr(0, dot) + extension).c_str());
+        if (descriptor < 0) continue;
+        std::string text(kMaxPrjBytes + 1, '\0');
+        const ssize_t got = read(descriptor, text.data(), text.size());
+        close(descriptor);
+        if (got <= 0 || static_cast<std::size_t>(got) > kMaxPrjBytes) return nullptr;
+        text.resize(static_cast<std::size_t>(got));
+        char** lines = CSLTokenizeStringComplex(text.c_str(), "\r\n", FALSE, FALSE);
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        const bool read = lines != nullptr && OSRImportFromESRI(srs, lines) == OGRERR_NONE;
+        CSLDestroy(lines);
+        if (read) return srs;
+        OSRDestroySpatialReference(srs);
+        return nullptr;
+    }
+    return nullptr;
+}
+
 // The ground the raster covers in metres, from its geotransform and its
-// reference system (none: taken as metres).
-void DescribeGround(GDALDatasetH dataset, const double* t, RasterDescription& d) {
+// reference system (none: taken as metres); an ESRI grid's from its .prj.
+void DescribeGround(GDALDatasetH dataset, const char* path, const double* t, RasterDescription& d) {
     double width = d.width * std::hypot(t[1], t[4]);
     double height = d.height * std::hypot(t[2], t[5]);
     OGRSpatialReferenceH srs = GDALGetSpatialRef(dataset);
+    OGRSpatialReferenceH fromPrj = nullptr;
+    GDALDriverH driver = GDALGetDatasetDriver(dataset);
+    if (srs == nullptr && driver != nullptr &&
+        std::strcmp(GDALGetDescription(driver), "AAIGrid") == 0) {
+        srs = fromPrj = ReadEsriPrj(path);
+    }
     if (srs != nullptr && OSRIsGeographic(srs)) {
         const double centreLatitude = t[3] + t[4] * d.width / 2.0 + t[5] * d.height / 2.0;
         width *= kMetresPerDegree * std::cos(centreLatitude * M_PI / 180.0);
@@ -131,6 +167,7 @@ void DescribeGround(GDALDatasetH dataset, const double* t, RasterDescription& d)
         width *= metres;
         height *= metres;
     }
+    if (fromPrj != nullptr) OSRDestroySpatialReference(fromPrj);
     d.groundWidth = std::fabs(width);
     d.groundHeight = std::fabs(height);
 }
@@ -228,7 +265,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     double transform[6];
     d.georeferenced =
         GDALGetGeoTransform(dataset, transform) == CE_None && !IsDefaultGeoTransform(transform);
-    if (d.georeferenced) DescribeGround(dataset, transform, d);
+    if (d.georeferenced) DescribeGround(dataset, path, transform, d);
     const GDALDataType type = GDALGetRasterDataType(first);
     // A byte raster's nodata is a picture's transparent colour (GIF, PNG).
     if (!d.georeferenced && type == GDT_Byte) {

@@ -80,22 +80,25 @@ TEST(ElevationModel, LevelsSpanTheValidHeightsWithNodataAndNonFiniteAtZero) {
 TEST(ElevationModel, GroundSizeOfGeographicAndProjectedModels) {
     struct Case {
         const char* name;
+        const char* file;  // an ESRI grid's .prj, which GDAL writes beside it, is read by us
         int epsg;
         std::vector<double> transform;
         double groundWidth, groundHeight;
     };
     // 4 x 2 cells: 0.01 degree at latitude 60 (centre) is half as wide as high.
     const double lat = 60.0;
-    for (const Case& c : {Case{"geographic",
-                               4326,
-                               {7.0, 0.01, 0, lat + 0.01, 0, -0.01},
-                               4 * 0.01 * 111320 * 0.5,
-                               2 * 0.01 * 111320},
-                          Case{"projected", 32632, {500000, 30, 0, 5000000, 0, -30}, 120, 60}}) {
+    const std::vector<double> geographic = {7.0, 0.01, 0, lat + 0.01, 0, -0.01};
+    for (const Case& c :
+         {Case{"geographic", "model.tif", 4326, geographic, 4 * 0.01 * 111320 * 0.5,
+               2 * 0.01 * 111320},
+          Case{"projected", "model.tif", 32632, {500000, 30, 0, 5000000, 0, -30}, 120, 60},
+          Case{"geographic ESRI grid", "model.asc", 4326, geographic, 4 * 0.01 * 111320 * 0.5,
+               2 * 0.01 * 111320}}) {
         SCOPED_TRACE(c.name);
         TestDirectory directory;
-        const auto path = directory.path / "model.tif";
+        const auto path = directory.path / c.file;
         RasterFixture raster = Model("Int16", 4, 2, {0, 1, 2, 3, 4, 5, 6, 7});
+        if (path.extension() == ".asc") raster.driver = "AAIGrid";
         raster.transform = c.transform;
         raster.epsg = c.epsg;
         WriteModel(path, raster);
