@@ -23,7 +23,6 @@
 #include "terrain/printable_text.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
-#include "terrain/terrain_mesh.h"
 #include "terrain/thread_budget.h"
 
 namespace {
@@ -179,8 +178,5 @@ int main(int argc, char** argv) {
                         static_cast<std::size_t>(line.settings.threads));
     }
     TerrainDocument document;
-    int status = Convert(line.settings, document);
-    FreeTerrainMesh(document.mesh);
-    ReleasePicture(document.picture);
-    return status;
+    return Convert(line.settings, document);
 }
