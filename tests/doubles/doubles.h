@@ -64,6 +64,14 @@ struct Window {
     bool checked = false;
     int minimumClientWidth = 0, minimumClientHeight = 0;  // frames: SetMinimumClientSize
     std::vector<int> markedItems;  // frames: the radio items of the menu marked
+    std::vector<int> greyedItems;  // frames: the menu items EnableMenuItem greyed
+    bool enabled = true;           // controls: EnableControl
+    // Frames: the status bar, its text, its gauge (negative: hidden with the
+    // "Annuler" button) and what the button and Escape send.
+    bool hasStatusBar = false;
+    std::string statusText;
+    double statusProgress = -1.0;
+    int cancelId = 0;
 
     // Painting. A Paint starts the window afresh: texts and pictures hold
     // what the last Paint drew, then what DrawNow drew over it.
@@ -116,8 +124,8 @@ void SetFrameClientSize(int width, int height);
 
 // What a user does.
 void ChooseMenuItem(Window& frame, int id);
-// Buttons and check boxes: Clicked to the parent. A check box's mark stays:
-// the program sets it.
+// Buttons and check boxes: Clicked to the parent, unless greyed. A check
+// box's mark stays: the program sets it.
 void Click(Window& control);
 // Replaces a field's text as typing would; digits-only fields drop anything
 // else. Returns what the field holds.
@@ -144,6 +152,10 @@ void TurnWheel(Window& window, double notches);
 // Press, release, press, DoubleClicked and release, as the toolkit tells a double click.
 void DoubleClick(Window& window, int x, int y);
 void PressKey(platform::Key key);
+// Escape in the frame, and a click on its status bar's "Annuler" while it
+// shows: MenuChosen with the bar's cancel id. Nothing without a bar.
+void PressEscape(Window& frame);
+void ClickCancel(Window& frame);
 
 // Painting. Delivers Paint to every window on screen that is marked, until
 // none is left; returns how many were delivered.

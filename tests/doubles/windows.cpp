@@ -159,6 +159,8 @@ Window* FocusedWindow() { return S().focus; }
 void SetFrameClientSize(int width, int height) { S().frameClient = {width, height}; }
 
 void ChooseMenuItem(Window& frame, int id) {
+    const auto& greyed = frame.greyedItems;
+    if (std::find(greyed.begin(), greyed.end(), id) != greyed.end()) return;
     MarkRadioItem(frame, id);
     Send(frame, MenuChosen{id});
 }
@@ -166,6 +168,7 @@ void ChooseMenuItem(Window& frame, int id) {
 void Click(Window& control) {
     if (control.destroyed || !control.parent) return;
     if (control.kind != WindowKind::Button && control.kind != WindowKind::CheckBox) return;
+    if (!control.enabled) return;
     Send(*control.parent, Clicked{control});
 }
 
