@@ -31,7 +31,7 @@ wxButton* CancelOf(wxStatusBar& bar) { return dynamic_cast<wxButton*>(bar.FindWi
 
 void PlaceInField(wxStatusBar& bar, wxWindow* child, int field) {
     wxRect rect;
-    if (child && bar.GetFieldRect(field, rect)) child->SetSize(rect);
+    if (child && bar.GetFieldRect(field, rect) && rect.width > 0) child->SetSize(rect);
 }
 
 void TellCancel(wxFrame* wx, int cancelId) {
