@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/picture_loader.h"
@@ -29,6 +30,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/shell.h"
+#include "shell/status_texts.h"
 #include "terrain/setting_table.h"
 #include "terrain/thread_budget.h"
 
@@ -110,6 +112,8 @@ bool WorkSettled(const Shell& shell, int pictureSide) {
 }
 
 struct Phase {
+    Phase(const char* name, std::filesystem::path picture, int side, bool simplified)
+        : name(name), picture(std::move(picture)), side(side), simplified(simplified) {}
     const char* name;
     std::filesystem::path picture;
     int side;
@@ -118,6 +122,7 @@ struct Phase {
     double longestDelay = 0.0;  // milliseconds
     double longestGap = 0.0;
     int stamps = 0;
+    std::string terrain;  // what the status bar said of it
 };
 
 // Touched on the window's thread only, but for stopping.
@@ -166,6 +171,7 @@ void Served(Bench& bench, Clock::time_point posted) {
     ++phase.stamps;
     if (!WorkSettled(*bench.shell, phase.side)) return;
     phase.end = now;
+    phase.terrain = TerrainSummary(bench.shell->document);
     if (++bench.current == bench.phases.size()) {
         bench.finished = true;
         platform::Quit(0);
@@ -205,6 +211,9 @@ void Print(const Bench& bench) {
     }
     std::printf("  %-58s %9.2f   (at most 1)\n", "longest block over the 100 ms allowed",
                 worst / kAllowedMilliseconds);
+    std::printf("the terrains built:\n");
+    for (const Phase& phase : bench.phases)
+        std::printf("  %s\n", phase.terrain.c_str());
 }
 
 }  // namespace
@@ -244,9 +253,9 @@ int main(int argc, char** argv) {
     Shell shell;
     bench->shell = &shell;
     bench->phases = {
-        {"opening a 16000 x 16000 PNG (10 x 10 divisions)", large, kLargeSide, false},
-        {"opening a 2049 x 2049 PNG, full resolution, Erreur max 0,2 %", simplified,
-         kSimplifiedSide, true},
+        Phase("opening a 16000 x 16000 PNG (10 x 10 divisions)", large, kLargeSide, false),
+        Phase("opening a 2049 x 2049 PNG, full resolution, Erreur max 0,2 %", simplified,
+              kSimplifiedSide, true),
     };
     std::thread stamps;
     // Once the loop runs: the window shows, then the first phase starts.
