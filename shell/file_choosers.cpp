@@ -2,6 +2,7 @@
 #include "shell/file_choosers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +77,22 @@ bool ChooseImageFile(FileDialogState& imageDialog) {
     return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), imageDialog);
 }
 
-bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog) {
+bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog,
+                      const std::string& picturePath) {
+    const char* extension = FormatInfo(format).extension;
     exportDialog.filterIndex = FilterOf(format);
-    ProposeExtension(exportDialog.path, FormatInfo(format).extension);
+    ProposeExtension(exportDialog.path, extension);
+    // The picture's name is only proposed: a dialog cancelled leaves no last
+    // export behind, so that the next picture's name is proposed in turn.
+    FileDialogState shown = exportDialog;
+    if (shown.path.empty() && !picturePath.empty()) {
+        shown.path = std::filesystem::path(picturePath).replace_extension(extension).string();
+    }
     const std::vector<FileFilter>& filters = ExportFilters();
-    return RunFileDialog(FileDialogKind::Save, filters.data(), static_cast<int>(filters.size()),
-                         exportDialog);
+    if (!RunFileDialog(FileDialogKind::Save, filters.data(), static_cast<int>(filters.size()),
+                       shown)) {
+        return false;
+    }
+    exportDialog = shown;
+    return true;
 }

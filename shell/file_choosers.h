@@ -2,6 +2,8 @@
 // file type chosen in it last time.
 #pragma once
 
+#include <string>
+
 #include "export/export_formats.h"
 #include "platform/file_dialogs.h"
 
@@ -9,5 +11,8 @@
 // picture last chosen.
 bool ChooseImageFile(platform::FileDialogState& imageDialog);
 // The Save dialog for format on exportDialog, the last export's: its own file
-// type chosen, and the last name proposed with this format's extension.
-bool ChooseExportFile(ExportFormat format, platform::FileDialogState& exportDialog);
+// type chosen, and the last name proposed with this format's extension; before
+// any export, the picture at picturePath's folder and name with it instead
+// ("/data/hills.png" proposes "/data/hills.stl" for STL), when there is one.
+bool ChooseExportFile(ExportFormat format, platform::FileDialogState& exportDialog,
+                      const std::string& picturePath);

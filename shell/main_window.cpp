@@ -6,6 +6,7 @@
 
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
+#include "platform/status_bar.h"
 #include "resources/menu_resource.h"
 #include "shell/menu_commands.h"
 #include "shell/preview_panel.h"
@@ -85,6 +86,8 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
         ShowMessage("La fenêtre principale n'a pas pu être créée.", "MainWindow", BoxIcon::Error);
         return 1;
     }
+    // Without a bar the program still runs; it only says less.
+    CreateStatusBar(*mainWindow, ID_WORK_CANCEL);
     const int width = shell.clientWidth;
     const int height = shell.clientHeight;
     // A view that cannot be made has told why; the program goes on without it.

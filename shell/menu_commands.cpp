@@ -21,6 +21,7 @@
 #include "shell/picture_opening.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
+#include "shell/status_line.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_proportions.h"
@@ -44,6 +45,7 @@ void NewDocument(Shell& shell) {
         shell.document.terrainLoaded = 0;
     }
     TellWhenQuadsDoNotApply(shell);
+    ShowTerrainSummary(shell);
     RepaintIfThere(glView);
     RepaintIfThere(shell.previewPanel);
 }
@@ -99,6 +101,7 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
     } else {
         RepaintIfThere(shell.previewPanel);
     }
+    ShowTerrainSummary(shell);
     TellWhenQuadsDoNotApply(shell);
 }
 
@@ -148,7 +151,8 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
     const char* extension = FormatInfo(format).extension;
     if (document.terrainLoaded != 1) {
         ShowInformation("Il n'y a rien à exporter", "Info");
-    } else if (SolidPossible(document, format) && ChooseExportFile(format, shell.exportDialog)) {
+    } else if (SolidPossible(document, format) &&
+               ChooseExportFile(format, shell.exportDialog, shell.imageDialog.path)) {
         // The writer completes the name, and the next Save dialog starts from it.
         std::string& path = shell.exportDialog.path;
         const std::string refusal = OutputNameRefusal(path, shell.imageDialog.path);
@@ -162,6 +166,8 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
                 const std::string text = "Impossible d'écrire le fichier " + Quoted(path) +
                                          (reason.empty() ? "" : " :\n" + reason) + ".";
                 platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+            } else if (written.Ok()) {
+                ShowWritten(shell, path);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/message_box.h"
 #include "shell/busy_text.h"
+#include "shell/status_line.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_mesh.h"
@@ -190,6 +191,7 @@ void RebuildTerrain(Shell& shell) {
     } else {
         ShowBusyText();
     }
+    ShowTerrainSummary(shell);
     RepaintView();
 }
 

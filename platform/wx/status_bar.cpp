@@ -31,7 +31,10 @@ wxButton* CancelOf(wxStatusBar& bar) { return dynamic_cast<wxButton*>(bar.FindWi
 
 void PlaceInField(wxStatusBar& bar, wxWindow* child, int field) {
     wxRect rect;
-    if (child && bar.GetFieldRect(field, rect) && rect.width > 0) child->SetSize(rect);
+    // A field of no width, while no work runs, comes out narrower than
+    // nothing, which GTK refuses with a warning on the terminal.
+    if (child && bar.GetFieldRect(field, rect) && rect.width > 0 && rect.height > 0)
+        child->SetSize(rect);
 }
 
 void TellCancel(wxFrame* wx, int cancelId) {

@@ -39,7 +39,8 @@ TEST_F(ShellTest, SaveDialogOffersEveryTypeWithTheFormatsOwnChosen) {
                  {ExportFormat::Ply, 6}};
     for (const auto& c : cases) {
         doubles::dialogs.clear();
-        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog)) << "cancelled";
+        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog, shell.imageDialog.path))
+            << "cancelled";
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         const doubles::DialogCall& call = doubles::dialogs[0];
         EXPECT_EQ(call.kind, FileDialogKind::Save);
@@ -122,12 +123,13 @@ TEST_F(ShellTest, SaveDialogProposesTheLastNameWithThisFormatsExtension) {
         SCOPED_TRACE(c.remembered);
         doubles::dialogs.clear();
         shell.exportDialog.path = c.remembered;
-        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog));
+        EXPECT_FALSE(ChooseExportFile(c.format, shell.exportDialog, shell.imageDialog.path));
         ASSERT_EQ(doubles::dialogs.size(), 1u);
         EXPECT_EQ(doubles::dialogs[0].state.path, c.proposed);
     }
     doubles::dialogAnswers.push_back({stem + ".an8", 0});
-    EXPECT_TRUE(ChooseExportFile(ExportFormat::Anim8or, shell.exportDialog));
+    EXPECT_TRUE(
+        ChooseExportFile(ExportFormat::Anim8or, shell.exportDialog, shell.imageDialog.path));
     EXPECT_EQ(shell.exportDialog.path, stem + ".an8");
     EXPECT_EQ(shell.exportDialog.filterIndex, 0) << "the type chosen is kept";
 }
@@ -175,4 +177,27 @@ TEST_F(ShellTest, VideoscapeAfterAnotherFormatGetsOnlyItsOwnExtension) {
     EXPECT_TRUE(std::filesystem::exists(hills + ".an8"));
     EXPECT_TRUE(std::filesystem::exists(hills + "-vs.obj"));
     EXPECT_FALSE(std::filesystem::exists(hills + "-vs.an8.obj"));
+}
+
+// Before any export the picture's folder and name are proposed, with the
+// format's extension, for each picture opened until a file is written.
+TEST_F(ShellTest, FirstSaveDialogProposesThePicturesNameInItsFolder) {
+    const auto grey = [](int x, int y) { return test_support::Grey(40 * (x + y)); };
+    const auto hills = WriteBmp("hills.bmp", 3, 3, grey);
+    const auto valley = WriteBmp("valley.v2.bmp", 3, 3, grey);
+    const std::string written = (folder / "written").string();
+    doubles::dialogAnswers = {{hills.string()},  doubles::Cancel(), doubles::Cancel(),
+                              {valley.string()}, {written, 3},      doubles::Cancel()};
+    const auto choose = [&](int id) {
+        return [&, id] { doubles::ChooseMenuItem(*shell.mainWindow, id); };
+    };
+    Run({choose(ID_FILE_OPEN_IMAGE), choose(ID_FILE_EXPORT_STL), choose(ID_FILE_EXPORT_PLY),
+         choose(ID_FILE_OPEN_IMAGE), choose(ID_FILE_EXPORT_STL), choose(ID_FILE_EXPORT_PLY)});
+    EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+    ASSERT_EQ(doubles::dialogs.size(), 6u);
+    EXPECT_EQ(doubles::dialogs[1].state.path, (folder / "hills.stl").string());
+    EXPECT_EQ(doubles::dialogs[2].state.path, (folder / "hills.ply").string());
+    EXPECT_EQ(doubles::dialogs[4].state.path, (folder / "valley.v2.stl").string());
+    EXPECT_EQ(doubles::dialogs[5].state.path, written + ".ply") << "the last export's";
+    EXPECT_TRUE(std::filesystem::exists(written + ".stl"));
 }

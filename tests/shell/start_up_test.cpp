@@ -49,7 +49,10 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->text, "Kelvarion version 0.16");
-    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, c.outerHeight})) << "the outer size";
+    // The status bar lies below the client area, which keeps its size.
+    ASSERT_TRUE(frame->hasStatusBar);
+    constexpr int kStatusBarHeight = 24;  // the doubles' bar, as tall as GTK's
+    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, c.outerHeight + kStatusBarHeight})) << "the outer size";
     EXPECT_EQ(frame->menu, LoadMenuResource(IDR_MAIN_MENU));
     EXPECT_EQ(panes.glView, c.panes.glView);
     EXPECT_EQ(panes.preview, c.panes.preview);

@@ -1,0 +1,24 @@
+#include "shell/status_line.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/status_bar.h"
+#include "shell/status_texts.h"
+
+void ShowTerrainSummary(Shell& shell) {
+    if (shell.mainWindow)
+        platform::SetStatusText(*shell.mainWindow, TerrainSummary(shell.document).c_str());
+}
+
+void ShowWritten(Shell& shell, const std::string& path) {
+    if (!shell.mainWindow) return;
+    std::error_code error;
+    // A device or a pipe written in place has no size to tell.
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t bytes = regular ? std::filesystem::file_size(path, error) : 0;
+    const std::optional<std::uintmax_t> known =
+        regular && !error ? std::optional<std::uintmax_t>(bytes) : std::nullopt;
+    platform::SetStatusText(*shell.mainWindow, WrittenText(path, known).c_str());
+}

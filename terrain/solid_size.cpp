@@ -1,0 +1,19 @@
+#include "terrain/solid_size.h"
+
+#include <algorithm>
+
+#include "terrain/terrain_solid.h"
+
+std::optional<SolidSize> MeasureSolid(const TerrainMesh& mesh, double base) {
+    TerrainSolid solid;
+    if (!DescribeTerrainSolid(mesh, false, base, solid)) return std::nullopt;
+    TerrainPoint low = mesh.points[0], high = low;
+    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
+        const TerrainPoint p = mesh.points[i];
+        low.x = std::min(low.x, p.x), high.x = std::max(high.x, p.x);
+        low.z = std::min(low.z, p.z), high.z = std::max(high.z, p.z);
+        high.y = std::max(high.y, p.y);
+    }
+    // The bottom lies under the boundary, within the top's footprint.
+    return SolidSize{double{high.x} - low.x, double{high.z} - low.z, double{high.y} - solid.bottom};
+}
