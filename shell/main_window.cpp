@@ -6,11 +6,13 @@
 
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
+#include "platform/status_bar.h"
 #include "resources/menu_resource.h"
 #include "shell/menu_commands.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
 #include "shell/terrain_lifecycle.h"
+#include "shell/work_status.h"
 #include "view/gl_view.h"
 
 using namespace platform;
@@ -49,6 +51,10 @@ void MainWindowHandler(Shell& shell, const Event& event) {
         shell.clientHeight = resized->height;
         LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
     } else if (const auto* chosen = std::get_if<MenuChosen>(&event)) {
+        if (chosen->id == ID_WORK_CANCEL) {
+            shell.work.Cancel();
+            return;
+        }
         if (shell.commandInProgress) return;
         if (chosen->id == ID_VIEW_STANDARD) {
             LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
@@ -96,11 +102,16 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
     LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
     KeepSettingsVisible(shell);
     AttachRecentFiles(*mainWindow, ID_FILE_RECENT, kRecentFiles);
+    // Without it the work still runs, its progress untold.
+    CreateStatusBar(*mainWindow, ID_WORK_CANCEL);
+    ShowIdleStatus(shell);
     ShowWindow(*mainWindow, true);
     // Once the window shows, so that the file opens as a user would see it.
     if (!startFile.empty()) CallSoon([&shell, startFile] { OpenFileNamed(shell, startFile); });
 
     const int exitCode = RunLoop();
+    // Work still running is stopped: an export leaves no file behind.
+    shell.work.Abandon();
     DetachRecentFiles();
     EmptyDocument(shell.document);
     ReleaseTerrainArrays();

@@ -260,7 +260,7 @@ TEST_F(OutOfMemory, AMapThatCannotBeAllocatedIsToldAsTheMap) {
                 // The workers started before the limit.
                 OpenPicture(HalfWhitePicture());
                 doubles::boxes.clear();
-                LimitMemory(1000);
+                LimitMemory(800);
                 OpenPicture(bitmap);
                 ExitWithMessage(*this,
                                 "Mémoire insuffisante pour la carte des hauteurs de 8192 x 8192 "

@@ -1,0 +1,16 @@
+// What the window shows of long work: its phase and gauge in the status
+// bar, with "Annuler", and the commands that would conflict greyed.
+#pragma once
+
+#include <string>
+
+#include "shell/shell.h"
+
+// Work begins in phase: the gauge at 0, the conflicting commands greyed.
+void ShowWorkBegun(Shell& shell, const std::string& phase);
+// The phase and the fraction done, as the work tells them.
+void ShowWorkProgress(Shell& shell, const std::string& phase, double fraction);
+// Work is over: the gauge hidden, the commands given back, the idle text.
+void ShowWorkEnded(Shell& shell);
+// The status bar's text while no work runs.
+void ShowIdleStatus(Shell& shell);
