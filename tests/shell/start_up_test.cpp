@@ -22,7 +22,7 @@ bool Blue(Colour c) { return c.red < 8 && c.green < 8 && c.blue > 247; }  // the
 struct StartCase {
     const char* name;
     int clientWidth, clientHeight;  // 0: the frame's outer size
-    int outerHeight;                // grown when the client is too short for the settings
+    int outerHeight;  // grown when the client is too short for the settings, and by the status bar
     PaneRects panes;
 };
 
@@ -62,8 +62,8 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 }
 
 const StartCase kStartCases[] = {
-    {"Undecorated", 0, 0, 524, {{0, 0, 448, 524}, {448, 0, 192, 192}, {448, 192, 192, 332}}},
-    {"Decorated", 624, 540, 480, {{0, 0, 432, 540}, {432, 0, 192, 192}, {432, 192, 192, 348}}},
+    {"Undecorated", 0, 0, 524 + 24, {{0, 0, 448, 524}, {448, 0, 192, 192}, {448, 192, 192, 332}}},
+    {"Decorated", 624, 540, 480 + 24, {{0, 0, 432, 540}, {432, 0, 192, 192}, {432, 192, 192, 348}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, StartUpTest, ::testing::ValuesIn(kStartCases),
