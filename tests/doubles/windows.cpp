@@ -218,6 +218,19 @@ int DispatchPaints() {
 }
 
 void Script(std::function<void()> action) { S().script.push_back(std::move(action)); }
+
+void RunPendingTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard<std::mutex> lock(SoonMutex());
+            if (S().soon.empty()) return;
+            task = std::move(S().soon.front());
+            S().soon.pop_front();
+        }
+        task();
+    }
+}
 bool QuitCalled() { return S().quit; }
 int QuitCode() { return S().quitCode; }
 
