@@ -16,3 +16,8 @@
 // file written) or the stop; the target is then as it was.
 WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
                                  std::string& path, WorkProgress* progress = nullptr);
+// WriteDocumentTerrain over a document's parts: its mesh, its picture and
+// its settings, which may be a copy of the document's.
+WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
+                           const TerrainSettings& settings, ExportFormat format, std::string& path,
+                           WorkProgress* progress = nullptr);

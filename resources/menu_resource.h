@@ -45,7 +45,7 @@ enum : int {
     ID_VIEW_SWITCH_LAYOUT = 4021,
     ID_VIEW_START = 4030,
     ID_VIEW_FIT = 4031,
-    // The status bar's "Annuler" and Escape while work runs; no menu item.
+    // No menu item's: the status bar's "Annuler" and Escape, while work runs.
     ID_WORK_CANCEL = 4040,
 };
 

@@ -50,6 +50,10 @@ void MainWindowHandler(Shell& shell, const Event& event) {
         shell.clientHeight = resized->height;
         LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
     } else if (const auto* chosen = std::get_if<MenuChosen>(&event)) {
+        if (chosen->id == ID_WORK_CANCEL) {
+            shell.work.Cancel();
+            return;
+        }
         if (shell.commandInProgress) return;
         if (chosen->id == ID_VIEW_STANDARD) {
             LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
@@ -86,7 +90,7 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
         ShowMessage("La fenêtre principale n'a pas pu être créée.", "MainWindow", BoxIcon::Error);
         return 1;
     }
-    // Without a bar the program still runs; it only says less.
+    // Without a bar the program still runs, its work's progress untold.
     CreateStatusBar(*mainWindow, ID_WORK_CANCEL);
     const int width = shell.clientWidth;
     const int height = shell.clientHeight;
@@ -104,6 +108,8 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
     if (!startFile.empty()) CallSoon([&shell, startFile] { OpenFileNamed(shell, startFile); });
 
     const int exitCode = RunLoop();
+    // Work still running is stopped: an export leaves no file behind.
+    shell.work.Abandon();
     DetachRecentFiles();
     EmptyDocument(shell.document);
     ReleaseTerrainArrays();

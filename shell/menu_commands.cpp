@@ -1,26 +1,27 @@
 #include "shell/menu_commands.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "conversion/document_export.h"
 #include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
-#include "picture/picture_loading.h"
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
-#include "shell/busy_text.h"
 #include "shell/file_choosers.h"
 #include "shell/help_text.h"
-#include "shell/picture_opening.h"
+#include "shell/opening_job.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "shell/status_line.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/printable_text.h"
@@ -38,71 +39,13 @@ void RepaintIfThere(platform::Window* window) {
 }
 
 void NewDocument(Shell& shell) {
-    if (shell.document.terrainLoaded == 1) {
-        EmptyDocument(shell.document);
-        ReleaseTerrainArrays();
-    } else {
-        shell.document.terrainLoaded = 0;
-    }
+    TerrainDocument empty;
+    empty.settings = shell.document.settings;
+    ReplaceDocument(shell, std::move(empty));
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
     RepaintIfThere(glView);
     RepaintIfThere(shell.previewPanel);
-}
-
-// The picture at path, shown in the preview at once, and its terrain. A
-// picture that cannot be loaded leaves the document as it was; one whose
-// terrain cannot be allocated leaves it empty. Failures are shown.
-void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSettings& typed) {
-    TerrainDocument& document = shell.document;
-    platform::BusyCursor busy;
-    ShowBusyText();
-    // Refused before the terrain shown is freed, as a picture that cannot be
-    // read, and from the picture's header when its size is enough to refuse.
-    TerrainDocument probe;
-    probe.settings = document.settings;
-    TakeSettings(typed, probe);
-    std::string refusal;
-    const auto sizeRefusal = [&](std::int32_t width, std::int32_t height) {
-        PictureImage sized;
-        sized.pixelWidth = static_cast<std::int16_t>(width);
-        sized.pixelHeight = static_cast<std::int16_t>(height);
-        return refusal = BuildRefusal(probe.settings, sized);
-    };
-    PictureImage loaded;
-    if (!LoadPicture(loaded, path.c_str(), nullptr, sizeRefusal) && refusal.empty()) {
-        platform::ForgetRecentFile(path);
-        RepaintIfThere(shell.previewPanel);
-        return;
-    }
-    if (refusal.empty()) refusal = BuildRefusal(probe.settings, loaded);
-    if (!refusal.empty()) {
-        ReleasePicture(loaded);
-        const std::string text = refusal + ".\nL'image n'a pas été ouverte.";
-        platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
-        ShowSettingsInEffect(shell);
-        RepaintIfThere(shell.previewPanel);
-        return;
-    }
-    EmptyDocument(document);
-    TakeSettings(typed, document);
-    document.picture = std::move(loaded);
-    const PictureImage& picture = document.picture;
-    if (picture.georeferenced) {
-        ShowTrueScale(shell, TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                             picture.groundHeight, 1.0));
-    }
-    DrawPreviewNow(shell);
-    const bool built = BuildTerrain(document);
-    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
-    if (built) {
-        document.terrainLoaded = 1;
-        platform::AddRecentFile(path);
-    } else {
-        RepaintIfThere(shell.previewPanel);
-    }
-    ShowTerrainSummary(shell);
-    TellWhenQuadsDoNotApply(shell);
 }
 
 void PaintViewAtOnce() {
@@ -112,13 +55,84 @@ void PaintViewAtOnce() {
     }
 }
 
+// The picture opened and its terrain, in place of what was shown, and the
+// preview drawn at once; or what kept it from opening said.
+void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& opened) {
+    switch (opened.outcome) {
+        case OpenedPicture::Stopped: return;
+        case OpenedPicture::Unreadable:
+            platform::ShowMessage(opened.message.c_str(), nullptr, platform::BoxIcon::None);
+            platform::ForgetRecentFile(path);
+            RepaintIfThere(shell.previewPanel);
+            break;
+        case OpenedPicture::Refused: {
+            const std::string text = opened.message + ".\nL'image n'a pas été ouverte.";
+            platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+            ShowSettingsInEffect(shell);
+            RepaintIfThere(shell.previewPanel);
+            break;
+        }
+        case OpenedPicture::Abandoned:
+            opened.document.settings.quadMode = shell.document.settings.quadMode;
+            ReplaceDocument(shell, std::move(opened.document));
+            if (shell.document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+            ShowTerrainAbandoned(opened.message);
+            RepaintIfThere(shell.previewPanel);
+            break;
+        case OpenedPicture::Opened: {
+            // "Rectangles" may have changed while the picture was read.
+            opened.document.settings.quadMode = shell.document.settings.quadMode;
+            ReplaceDocument(shell, std::move(opened.document));
+            const PictureImage& picture = shell.document.picture;
+            if (shell.view.shaded)
+                TakeFaceNormals(std::move(opened.normals), shell.document.mesh.build);
+            if (picture.georeferenced) {
+                ShowTrueScale(shell,
+                              TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                              picture.groundHeight, 1.0));
+            }
+            DrawPreviewNow(shell);
+            if (shell.document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+            platform::AddRecentFile(path);
+            break;
+        }
+    }
+    ShowTerrainSummary(shell);
+    TellWhenQuadsDoNotApply(shell);
+    PaintViewAtOnce();
+}
+
+// The picture at path and its terrain, read and built off the window's
+// thread, then shown in one step. A picture that cannot be loaded leaves the
+// document as it was; one whose terrain cannot be allocated leaves it empty.
+// Failures are shown.
+void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSettings& typed) {
+    TerrainDocument probe;
+    probe.settings = shell.document.settings;
+    TakeSettings(typed, probe);
+    OpeningRequest request{path, probe.settings, shell.view.shaded};
+    StartShellWork(shell, "Lecture de l'image", [&shell, request](WorkProgress& progress) {
+        auto opened = std::make_shared<OpenedPicture>(OpenPictureOffThread(request, &progress));
+        return [&shell, opened, path = request.path](bool cancelled) {
+            if (cancelled) {
+                shell.work.Discard(opened);
+                return;
+            }
+            PutOpenedInPlace(shell, path, *opened);
+            shell.work.Discard(opened);
+        };
+    });
+}
+
 // Values typed and not applied are applied with the picture; one refused
 // opens nothing, and is refused before a file is chosen for nothing.
 void OpenImage(Shell& shell) {
     const auto typed = ReadTypedSettings(shell);
-    if (typed && ChooseImageFile(shell.imageDialog))
+    if (typed && ChooseImageFile(shell.imageDialog)) {
         OpenPictureFile(shell, shell.imageDialog.path, *typed);
-    PaintViewAtOnce();
+    } else {
+        PaintViewAtOnce();
+    }
 }
 
 // The Save dialog asked only about the name as typed; when the writer's
@@ -146,6 +160,22 @@ bool SolidPossible(const TerrainDocument& document, ExportFormat format) {
     return false;
 }
 
+// The writer's failure said; a stop says nothing.
+void TellWritten(Shell& shell, const WriteResult& written, const std::string& path) {
+    shell.exportDialog.path = path;
+    if (written.Failed()) {
+        const std::string reason = written.Reason();
+        const std::string text = "Impossible d'écrire le fichier " + Quoted(path) +
+                                 (reason.empty() ? "" : " :\n" + reason) + ".";
+        platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+    } else if (written.Ok()) {
+        ShowWritten(shell, path);
+    }
+    RepaintIfThere(glView);
+}
+
+// The dialogs on the window's thread, then the file written off it, from the
+// document the window only reads meanwhile and the settings of now.
 void ExportTerrain(Shell& shell, ExportFormat format) {
     const TerrainDocument& document = shell.document;
     const char* extension = FormatInfo(format).extension;
@@ -154,21 +184,24 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
     } else if (SolidPossible(document, format) &&
                ChooseExportFile(format, shell.exportDialog, shell.imageDialog.path)) {
         // The writer completes the name, and the next Save dialog starts from it.
-        std::string& path = shell.exportDialog.path;
+        const std::string path = shell.exportDialog.path;
         const std::string refusal = OutputNameRefusal(path, shell.imageDialog.path);
         ProtectFromExport(shell.imageDialog.path);
         if (!refusal.empty()) {
             platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
         } else if (ReplacementConfirmed(path, extension)) {
-            const WriteResult written = WriteDocumentTerrain(document, format, path);
-            if (written.Failed()) {
-                const std::string reason = written.Reason();
-                const std::string text = "Impossible d'écrire le fichier " + Quoted(path) +
-                                         (reason.empty() ? "" : " :\n" + reason) + ".";
-                platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
-            } else if (written.Ok()) {
-                ShowWritten(shell, path);
-            }
+            std::string completed = path;
+            ApplyExportName(completed, extension);
+            const TerrainSettings settings = document.settings;
+            StartShellWork(
+                shell, "Écriture de " + Quoted(completed),
+                [&shell, &document, settings, format, path](WorkProgress& progress) {
+                    std::string written = path;
+                    const WriteResult result = WriteTerrainOf(document.mesh, document.picture,
+                                                              settings, format, written, &progress);
+                    return [&shell, result, written](bool) { TellWritten(shell, result, written); };
+                });
+            return;
         }
     }
     RepaintIfThere(glView);
@@ -179,6 +212,10 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
 void RunMenuCommand(Shell& shell, int id) {
     const CommandGuard command(shell);
     if (!command.Held()) return;
+    // While work runs, what it would conflict with waits (greyed).
+    if (WorkRunning(shell) &&
+        (id == ID_FILE_NEW || id == ID_FILE_OPEN_IMAGE || FormatOfCommand(id)))
+        return;
     switch (id) {
         case ID_FILE_NEW: NewDocument(shell); break;
         case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
@@ -193,13 +230,15 @@ void RunMenuCommand(Shell& shell, int id) {
 }
 
 void OpenFileNamed(Shell& shell, const std::string& path) {
-    if (path.empty()) return;
+    // A file dropped or chosen while work runs is refused quietly.
+    if (path.empty() || WorkRunning(shell)) return;
     const CommandGuard command(shell);
     if (!command.Held()) return;
     // The next Open dialog starts from it, as if it had been chosen there.
     if (const auto typed = ReadTypedSettings(shell)) {
         shell.imageDialog.path = path;
         OpenPictureFile(shell, path, *typed);
+    } else {
+        PaintViewAtOnce();
     }
-    PaintViewAtOnce();
 }

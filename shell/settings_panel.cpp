@@ -1,16 +1,18 @@
 #include "shell/settings_panel.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/message_box.h"
-#include "shell/busy_text.h"
+#include "shell/rebuild_job.h"
+#include "shell/shell_work.h"
 #include "shell/status_line.h"
 #include "shell/terrain_lifecycle.h"
+#include "shell/true_scale.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
@@ -147,6 +149,9 @@ void ToggleGrid(Shell& shell, Window& checkBox) {
     // The view makes its normals when it draws lit; made now, a lack of
     // memory is told as for the terrain itself.
     if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
+        // The work in flight may read the terrain about to go.
+        shell.work.Cancel();
+        FinishShellWork(shell);
         AbandonTerrainForMemory(shell.document);
         ReleaseTerrainArrays();
         if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
@@ -176,45 +181,75 @@ void Refuse(const std::string& reason) {
     platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
 }
 
-void RebuildTerrain(Shell& shell) {
+// The new terrain in place of the one shown, in one step; or, when it could
+// not be made, the picture closed and why said.
+void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
     TerrainDocument& document = shell.document;
-    platform::BusyCursor busy;
-    if (document.terrainLoaded == 1) {
-        document.terrainLoaded = 0;
-        ShowBusyText();
-        FreeTerrainMesh(document.mesh);
-        if (BuildTerrain(document)) {
-            document.terrainLoaded = 1;
-        } else if (shell.previewPanel) {
-            platform::Repaint(*shell.previewPanel);
-        }
+    // "Rectangles" applies at a click, also while the terrain was built.
+    rebuilt.settings.quadMode = document.settings.quadMode;
+    if (rebuilt.result == WorkResult::Done) {
+        TerrainDocument next;
+        next.settings = rebuilt.settings;
+        next.picture = std::move(document.picture);
+        next.mesh = std::move(rebuilt.mesh);
+        next.terrainLoaded = 1;
+        ReplaceDocument(shell, std::move(next));
+        if (shell.view.shaded)
+            TakeFaceNormals(std::move(rebuilt.normals), shell.document.mesh.build);
     } else {
-        ShowBusyText();
+        TerrainDocument empty;
+        empty.settings = rebuilt.settings;
+        ReplaceDocument(shell, std::move(empty));
+        ShowTerrainAbandoned(rebuilt.reason);
+        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
     }
+    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+    TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
     RepaintView();
 }
 
+// Built off the window's thread from the picture's map, which stays as it is
+// meanwhile, the terrain shown staying until the new one is ready.
+void RebuildTerrain(Shell& shell, const TerrainSettings& settings) {
+    const PictureImage& picture = shell.document.picture;
+    const bool normals = shell.view.shaded;
+    StartShellWork(shell, "Maillage",
+                   [&shell, &picture, settings, normals](WorkProgress& progress) {
+                       auto rebuilt = std::make_shared<RebuiltTerrain>(
+                           RebuildTerrainOffThread(picture, settings, normals, &progress));
+                       return [&shell, rebuilt](bool cancelled) {
+                           if (!cancelled && rebuilt->result != WorkResult::Stopped)
+                               PutRebuiltInPlace(shell, *rebuilt);
+                           shell.work.Discard(rebuilt);
+                       };
+                   });
+}
+
 void ApplySettings(Shell& shell) {
     TerrainDocument& document = shell.document;
+    if (WorkRunning(shell)) return;
     const auto typed = ReadTypedSettings(shell);
     if (!typed) return;
-    if (document.terrainLoaded == 1) {
-        // Refused before the terrain shown is freed, so that it stays.
-        TerrainDocument probe;
-        probe.settings = document.settings;
-        TakeSettings(*typed, probe);
-        const std::string refusal = BuildRefusal(probe.settings, document.picture);
-        if (!refusal.empty()) {
-            Refuse(refusal + ".");
-            ShowSettingsInEffect(shell);
-            return;
-        }
+    if (document.terrainLoaded != 1) {
+        // They wait for the next picture.
+        TakeSettings(*typed, document);
+        RepaintView();
+        if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+        TellWhenQuadsDoNotApply(shell);
+        return;
     }
-    TakeSettings(*typed, document);
-    RebuildTerrain(shell);
-    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
-    TellWhenQuadsDoNotApply(shell);
+    // Refused before anything is built, so that the terrain shown stays.
+    TerrainDocument probe;
+    probe.settings = document.settings;
+    TakeSettings(*typed, probe);
+    const std::string refusal = BuildRefusal(probe.settings, document.picture);
+    if (!refusal.empty()) {
+        Refuse(refusal + ".");
+        ShowSettingsInEffect(shell);
+        return;
+    }
+    RebuildTerrain(shell, probe.settings);
 }
 
 // The setting whose control is control, if any.
@@ -342,19 +377,7 @@ void TellWhenQuadsDoNotApply(Shell& shell) {
 }
 
 void ShowTrueScale(Shell& shell, double height) {
-    // Short enough to be read whole in the field.
-    char text[32] = "0";
-    for (int digits = 7; digits > 0; --digits) {
-        auto [end, error] =
-            std::to_chars(text, text + sizeof text - 1, height, std::chars_format::general, digits);
-        *(error == std::errc() ? end : text) = '\0';
-        if (std::strlen(text) <= 9) break;
-    }
-    double shown = 0.0;
-    std::from_chars(text, text + std::strlen(text), shown);
-    if (!HeightAccepted(shown)) return;
-    shell.document.settings.maxHeight = shown;
-    shell.document.settings.keepAspect = 1;
+    if (!TakeTrueScale(shell.document.settings, height)) return;
     if (Window* field = shell.panel.Control(Setting::MaxHeight))
         platform::SetFieldText(
             *field, FieldText(SettingRowOf(Setting::MaxHeight), shell.document.settings).c_str());

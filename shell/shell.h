@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 #include "platform/file_dialogs.h"
 #include "platform/window_system.h"
+#include "shell/background_work.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_document.h"
 #include "view/view_state.h"
@@ -51,6 +54,12 @@ struct Shell {
     // Held by a CommandGuard while a command or a settings button is working,
     // message boxes of that work included.
     bool commandInProgress = false;
+    // What waits for the command at work to end: the completion of long
+    // work that ended meanwhile.
+    std::function<void()> afterCommand;
+    // The long work in flight (opening, building, exporting). Last, so that
+    // it is stopped before what it reads goes.
+    BackgroundWork work;
 
     Shell() = default;
     Shell(const Shell&) = delete;
@@ -59,14 +68,16 @@ struct Shell {
 
 // Takes shell's "command in progress" for its life when no command holds it;
 // commands and buttons that arrive meanwhile find it held and are ignored.
+// Once released, runs what waited for it (afterCommand).
 class CommandGuard {
 public:
-    explicit CommandGuard(Shell& shell)
-        : held_(shell.commandInProgress ? nullptr : &shell.commandInProgress) {
-        if (held_) *held_ = true;
+    explicit CommandGuard(Shell& shell) : held_(shell.commandInProgress ? nullptr : &shell) {
+        if (held_) held_->commandInProgress = true;
     }
     ~CommandGuard() {
-        if (held_) *held_ = false;
+        if (!held_) return;
+        held_->commandInProgress = false;
+        if (auto waiting = std::exchange(held_->afterCommand, nullptr)) waiting();
     }
     CommandGuard(const CommandGuard&) = delete;
     CommandGuard& operator=(const CommandGuard&) = delete;
@@ -74,5 +85,5 @@ public:
     bool Held() const { return held_ != nullptr; }
 
 private:
-    bool* held_;
+    Shell* held_;
 };

@@ -1,12 +1,15 @@
 #include "shell/terrain_lifecycle.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
+#include "view/gl_view.h"
 
 void EmptyDocument(TerrainDocument& document) {
     document.terrainLoaded = 0;
@@ -14,45 +17,59 @@ void EmptyDocument(TerrainDocument& document) {
     ReleasePicture(document.picture);
 }
 
-namespace {
-
-void AbandonTerrain(TerrainDocument& document, const std::string& reason) {
-    EmptyDocument(document);
+void ShowTerrainAbandoned(const std::string& reason) {
     const std::string text = reason + ".\nL'image a été refermée.";
     platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
 }
 
-}  // namespace
+std::string MeshMemoryReason(const TerrainSettings& settings) {
+    return "Mémoire insuffisante pour construire le terrain de " +
+           std::to_string(settings.divisionsX) + " x " + std::to_string(settings.divisionsZ) +
+           " divisions";
+}
 
 void AbandonTerrainForMemory(TerrainDocument& document) {
-    AbandonTerrain(document, "Mémoire insuffisante pour construire le terrain de " +
-                                 std::to_string(document.settings.divisionsX) + " x " +
-                                 std::to_string(document.settings.divisionsZ) + " divisions");
+    EmptyDocument(document);
+    ShowTerrainAbandoned(MeshMemoryReason(document.settings));
 }
 
 std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture) {
     return RecipeRefusal(SettingsRecipe(settings, picture));
 }
 
-bool BuildTerrain(TerrainDocument& document) {
-    PictureImage& picture = document.picture;
+WorkResult MakeBrightnessMap(PictureImage& picture, std::string& reason, WorkProgress* progress) {
     // Made once a picture: every rebuild samples the same map. A 16-bit
     // picture or a model comes with its levels.
-    if (picture.brightness.values.empty() &&
-        ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
-                             picture.brightness) != WorkResult::Done) {
-        AbandonTerrain(document, MapMemoryRefusal(picture));
-        return false;
+    if (!picture.brightness.values.empty()) return WorkResult::Done;
+    const WorkResult made = ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth,
+                                                 picture.pixelHeight, picture.brightness, progress);
+    if (made == WorkResult::Stopped) return made;
+    if (made != WorkResult::Done) {
+        reason = MapMemoryRefusal(picture);
+        return WorkResult::Refused;
     }
-    const TerrainRecipe recipe = DocumentRecipe(document);
-    const std::string refusal = RecipeRefusal(recipe);
-    if (!refusal.empty()) {
-        AbandonTerrain(document, refusal);
-        return false;
+    return WorkResult::Done;
+}
+
+WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& settings,
+                           TerrainMesh& mesh, std::string& reason, WorkProgress* progress) {
+    const TerrainRecipe recipe = SettingsRecipe(settings, picture);
+    settings.divisionsX = recipe.divisionsX;
+    settings.divisionsZ = recipe.divisionsZ;
+    reason = RecipeRefusal(recipe);
+    if (!reason.empty()) return WorkResult::Refused;
+    const WorkResult built = BuildRecipeMesh(picture.brightness, recipe, mesh, progress);
+    if (built == WorkResult::Stopped) return built;
+    if (built != WorkResult::Done) {
+        reason = MeshMemoryReason(settings);
+        return WorkResult::Refused;
     }
-    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
-        AbandonTerrainForMemory(document);
-        return false;
-    }
-    return true;
+    return WorkResult::Done;
+}
+
+void ReplaceDocument(Shell& shell, TerrainDocument next) {
+    auto previous = std::make_shared<TerrainDocument>(std::move(shell.document));
+    shell.document = std::move(next);
+    ReleaseTerrainArrays();
+    shell.work.Discard(std::move(previous));
 }

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "shell/shell.h"
 #include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
 
 // Releases the mesh and the picture; terrainLoaded becomes 0.
 void EmptyDocument(TerrainDocument& document);
@@ -12,16 +15,33 @@ void EmptyDocument(TerrainDocument& document);
 // The terrain could not be allocated: releases whatever of the mesh and the
 // picture still exists, leaving the document empty, then says so.
 void AbandonTerrainForMemory(TerrainDocument& document);
+// Says that the terrain was given up for reason (in French, without its
+// final period) and the picture closed.
+void ShowTerrainAbandoned(const std::string& reason);
+// "Mémoire insuffisante pour construire le terrain de X x Z divisions", for
+// settings' divisions.
+std::string MeshMemoryReason(const TerrainSettings& settings);
 
 // Why the terrain of settings over picture cannot be built, in French, or
 // empty; judged before anything shown is freed. The picture's map need not
 // be made yet.
 std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture);
 
-// The picture's brightness map if it has none yet, then the mesh from it
-// with the applied parameters (the mesh arrays must be gone). With full
-// resolution the document's divisions become the picture's (the caller
-// shows them). Returns true, or false after AbandonTerrainForMemory (or, for
-// settings that BuildRefusal would have refused, after the same with its
-// reason). Leaves terrainLoaded to the caller.
-bool BuildTerrain(TerrainDocument& document);
+// The picture's brightness map if it has none yet. Returns Done, or Refused
+// with the reason it could not be made in reason, or Stopped. Safe off the
+// window's thread for a picture the window does not show.
+WorkResult MakeBrightnessMap(PictureImage& picture, std::string& reason,
+                             WorkProgress* progress = nullptr);
+// The mesh of settings over picture's map into mesh (which it replaces on
+// Done only); with full resolution settings' divisions become the picture's.
+// Returns Done, Refused with the reason the terrain was given up in reason
+// (the settings refused, memory), or Stopped. Reads picture alone: safe off
+// the window's thread while the window only reads it.
+WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& settings,
+                           TerrainMesh& mesh, std::string& reason,
+                           WorkProgress* progress = nullptr);
+
+// Puts next in the place of shell's document, at once, for the view and the
+// preview to show; the previous one is freed off the window's thread, and
+// the view's arrays of it let go.
+void ReplaceDocument(Shell& shell, TerrainDocument next);

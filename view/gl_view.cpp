@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "terrain/face_normals.h"
@@ -272,6 +273,12 @@ void ShowPictureOnTerrain(bool on) {
 bool HoldsFaceNormals() { return !normals.empty(); }
 
 bool PrepareFaceNormals() { return shown == nullptr || FaceNormalsFor(*shown, true) != nullptr; }
+
+void TakeFaceNormals(HeapArray<FaceNormal> faceNormals, std::uint64_t build) {
+    if (faceNormals.empty()) return;
+    normals = std::move(faceNormals);
+    normalsBuild = build;
+}
 
 void ReleaseTerrainArrays() {
     arrays = SceneArrays{};

@@ -40,6 +40,9 @@ bool HoldsFaceNormals();
 // need them, so that a lack of memory is known before it paints. Returns
 // false when they do not fit.
 bool PrepareFaceNormals();
+// Takes the face normals of the document's terrain of build, made off the
+// window's thread, so that its first lit frame need not make them.
+void TakeFaceNormals(HeapArray<FaceNormal> faceNormals, std::uint64_t build);
 // Releases what the view made from the terrain (its arrays and face
 // normals), once the document is emptied; the next paint makes what it needs.
 void ReleaseTerrainArrays();

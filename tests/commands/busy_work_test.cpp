@@ -1,5 +1,6 @@
 // Work that cannot be interrupted by another command, and work that runs out
 // of memory.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -181,6 +182,11 @@ using test_support::LimitMemory;
                               divisions + " divisions.\nL'image a été refermée.");
 }
 
+// Every thread of this program on the one heap, from before any thread
+// starts: a thread's arena of its own would take 64 MB of a limit's room at a
+// moment no test can foresee.
+const int kOneHeap = mallopt(M_ARENA_MAX, 1);
+
 class OutOfMemory : public ProgramTest {
 protected:
     void SetUp() override {
@@ -260,7 +266,7 @@ TEST_F(OutOfMemory, AMapThatCannotBeAllocatedIsToldAsTheMap) {
                 // The workers started before the limit.
                 OpenPicture(HalfWhitePicture());
                 doubles::boxes.clear();
-                LimitMemory(1000);
+                LimitMemory(650);
                 OpenPicture(bitmap);
                 ExitWithMessage(*this,
                                 "Mémoire insuffisante pour la carte des hauteurs de 8192 x 8192 "

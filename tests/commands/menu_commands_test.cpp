@@ -123,7 +123,7 @@ TEST_F(MenuCommands, OpenCancelledChangesNothingButPaintsTheViewAtOnce) {
     });
 }
 
-TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
+TEST_F(MenuCommands, OpenShowsThePreviewAndTheTerrainOnceReady) {
     Run([&] {
         const auto picture = HalfWhitePicture();
         const int swaps = View().swaps;
@@ -138,16 +138,11 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
         EXPECT_EQ(shell.imageDialog.path, picture.string());
         EXPECT_TRUE(doubles::boxes.empty());
 
-        // The busy text over the start frame, shown by the next swap.
-        ASSERT_EQ(View().glTexts.size(), 1u);
-        const platform::DrawnText& busy = View().glTexts[0];
-        EXPECT_EQ(busy.text, "Veuillez patienter...");
-        EXPECT_EQ(busy.x, 10);
-        EXPECT_EQ(busy.y, 10);
-        EXPECT_EQ(busy.colour.red, 255);
-        EXPECT_EQ(busy.colour.green, 255);
-        EXPECT_EQ(busy.colour.blue, 255);
-        EXPECT_EQ(busy.swapsBefore, swaps);
+        // The start frame stayed until the terrain, the status bar telling
+        // the work meanwhile, and is back to its idle text.
+        EXPECT_TRUE(View().glTexts.empty());
+        EXPECT_LT(Frame().statusProgress, 0.0);
+        EXPECT_TRUE(Frame().greyedItems.empty());
 
         // The preview drawn at once, the whole picture over 192 x 192.
         ASSERT_EQ(shell.previewPanel->pictures.size(), 1u);
@@ -168,7 +163,7 @@ TEST_F(MenuCommands, OpenShowsTheBusyTextThePreviewThenTheTerrain) {
 
         // Then the terrain, painted without waiting for the loop.
         EXPECT_EQ(View().paints, viewPaints + 1);
-        EXPECT_EQ(View().swaps, swaps + 2);
+        EXPECT_EQ(View().swaps, swaps + 1);
         EXPECT_FALSE(View().needsPaint);
         EXPECT_NE(ShownFrame(), startFrame);
     });
@@ -430,8 +425,8 @@ TEST_F(MenuCommands, ExportWritesWhatTheWriterWritesUnderTheCompletedName) {
                 doubles::DispatchPaints();
             }
         }
-        // Only the opening's busy text.
-        EXPECT_EQ(View().glTexts.size(), 1u);
+        // The status bar told the work, not the view.
+        EXPECT_TRUE(View().glTexts.empty());
     });
 }
 

@@ -11,6 +11,7 @@
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "tests/commands/program.h"
 
 namespace {
@@ -24,16 +25,16 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
         const std::string light = UniformPicture("light.bmp", 255).string();
         const std::string dark = UniformPicture("dark.bmp", 0).string();
         doubles::Type(*shell.panel.Control(Setting::MaxHeight), "6");
-        const int busy = doubles::BusyTimes();
         doubles::DropFiles(Frame(), {light, dark});
+        EXPECT_TRUE(WorkRunning(shell)) << "opened off the window's thread";
+        Settle();
         doubles::DispatchPaints();
         ASSERT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_FLOAT_EQ(HighestPoint(), 6.0f) << "the value typed is applied first";
         EXPECT_EQ(shell.document.picture.pixels[0], 255) << "the first file of the drop";
         EXPECT_NE(ShownFrame(), startFrame);
         EXPECT_FALSE(shell.previewPanel->pictures.empty());
-        EXPECT_EQ(doubles::BusyTimes(), busy + 1);
-        EXPECT_EQ(doubles::BusyDepth(), 0);
+        EXPECT_FALSE(WorkRunning(shell));
         EXPECT_TRUE(doubles::dialogs.empty());
         EXPECT_EQ(shell.imageDialog.path, light) << "the next Open dialog starts from it";
         EXPECT_EQ(platform::RecentFiles(), Paths{light});
@@ -41,6 +42,7 @@ TEST_F(Opening, ADroppedFileOpensAsTheOpenCommandOpensIt) {
         // A drop that cannot be read keeps the terrain, as the command does.
         const std::vector<std::uint8_t> shown = ShownFrame();
         doubles::DropFiles(Frame(), {Temp("missing.bmp").string()});
+        Settle();
         doubles::DispatchPaints();
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
@@ -88,12 +90,14 @@ TEST_F(Opening, TheRecentFilesListTheLastEightOpenedNewestFirstAndOutliveTheProg
     Run([&] {
         EXPECT_EQ(platform::RecentFiles(), kept);
         doubles::ChooseRecentFile(Frame(), 1);
+        Settle();
         doubles::DispatchPaints();
         ASSERT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_EQ(shell.document.picture.pixels[0], 20 * 9);
         EXPECT_EQ(platform::RecentFiles().front(), pictures[9]);
         // A file gone since is said so, and leaves the list.
         doubles::ChooseRecentFile(Frame(), 6);
+        Settle();
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(doubles::boxes[0].text.rfind("Fichier manquant : « ", 0), 0u)
             << doubles::boxes[0].text;
@@ -111,8 +115,7 @@ TEST_F(Opening, AFileNamedOnTheCommandLineOpensOnceTheWindowShows) {
             ASSERT_EQ(shell.document.terrainLoaded, 1);
             EXPECT_FLOAT_EQ(HighestPoint(), 10.0f);
             EXPECT_TRUE(doubles::OnScreen(View()));
-            ASSERT_FALSE(View().glTexts.empty());
-            EXPECT_EQ(View().glTexts[0].text, "Veuillez patienter...");
+            EXPECT_TRUE(View().glTexts.empty()) << "the status bar tells the work";
             EXPECT_EQ(platform::RecentFiles(), Paths{light});
         },
         light.c_str());

@@ -16,6 +16,7 @@
 #include "shell/menu_commands.h"
 #include "shell/picture_opening.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_mesh.h"
@@ -78,6 +79,8 @@ int ProgramTest::Run(const std::function<void()>& body, const char* fileToOpen) 
         ASSERT_NE(shell.panel.pane, nullptr);
         startFrame = ShownFrame();
         ASSERT_FALSE(startFrame.empty());
+        // A file named on the command line is being opened.
+        Settle();
         body();
     });
     return RunProgram(shell, fileToOpen);
@@ -132,7 +135,12 @@ void ProgramTest::OpenPicture(const std::filesystem::path& path) {
     Choose(ID_FILE_OPEN_IMAGE);
 }
 
-void ProgramTest::ChooseOnly(int menuId) { doubles::ChooseMenuItem(Frame(), menuId); }
+void ProgramTest::ChooseOnly(int menuId) {
+    doubles::ChooseMenuItem(Frame(), menuId);
+    Settle();
+}
+
+void ProgramTest::Settle() { FinishShellWork(shell); }
 
 void ProgramTest::Choose(int menuId) {
     ChooseOnly(menuId);
@@ -142,6 +150,7 @@ void ProgramTest::Choose(int menuId) {
 void ProgramTest::Press(platform::Window* control) {
     ASSERT_NE(control, nullptr);
     doubles::Click(*control);
+    Settle();
     doubles::DispatchPaints();
 }
 

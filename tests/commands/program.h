@@ -77,8 +77,12 @@ public:
     void OpenPicture(const std::filesystem::path& path);
     // The menu item, then the loop's paints.
     void Choose(int menuId);
-    // The menu item alone: what it painted at once, before the loop.
+    // The menu item alone, and the work it started done: what it painted at
+    // once, before the loop.
     void ChooseOnly(int menuId);
+    // Waits for the work in flight and puts its result in place, as the loop
+    // would once it ends.
+    void Settle();
     // A settings button or check box, then the loop's paints.
     void Press(platform::Window* control);
 

@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "terrain/terrain_document.h"
 #include "tests/commands/program.h"
 #include "view/gl_view.h"
@@ -186,7 +187,7 @@ TEST_F(SettingsPanel, GrilleMakesAndDropsTheViewsNormalsOnlyWithATerrain) {
     });
 }
 
-TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
+TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainShownUntilTheNewIsReady) {
     Run([&] {
         for (int shaded : {0, 1}) {
             SCOPED_TRACE(shaded);
@@ -207,11 +208,12 @@ TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
             EXPECT_EQ(shell.document.mesh.faceCount, 1600);
             EXPECT_FLOAT_EQ(HighestPoint(), 25.0f);
             EXPECT_EQ(HoldsFaceNormals(), shaded == 1);
-            // Over the old frame, then the new terrain.
-            ASSERT_EQ(View().glTexts.size(), texts + 1);
-            EXPECT_EQ(View().glTexts.back().text, "Veuillez patienter...");
-            EXPECT_EQ(View().glTexts.back().swapsBefore, swaps);
-            EXPECT_EQ(View().swaps, swaps + 2);
+            // The old frame until the new terrain, which the status bar's
+            // gauge stood for meanwhile.
+            EXPECT_EQ(View().glTexts.size(), texts);
+            EXPECT_LT(Frame().statusProgress, 0.0);
+            EXPECT_TRUE(Frame().greyedItems.empty());
+            EXPECT_EQ(View().swaps, swaps + 1);
             EXPECT_NE(ShownFrame(), before);
             EXPECT_TRUE(doubles::boxes.empty());
             EXPECT_EQ(shell.previewPanel->paints, previewPaints);
@@ -227,10 +229,10 @@ TEST_F(SettingsPanel, UpdateWithNothingLoadedStoresTheValuesForTheNextPicture) {
         EXPECT_EQ(shell.document.settings.maxHeight, 2.5);
         EXPECT_EQ(shell.document.settings.divisionsX, 20);
         EXPECT_EQ(shell.document.settings.divisionsZ, 5);
-        ASSERT_EQ(View().glTexts.size(), 1u);
-        EXPECT_EQ(View().glTexts[0].text, "Veuillez patienter...");
-        // The busy frame, then the flat grid of the new divisions.
-        EXPECT_EQ(View().swaps, swaps + 2);
+        // No work to wait for: the flat grid of the new divisions at once.
+        EXPECT_TRUE(View().glTexts.empty());
+        EXPECT_LT(Frame().statusProgress, 0.0);
+        EXPECT_EQ(View().swaps, swaps + 1);
         EXPECT_NE(ShownFrame(), startFrame);
         OpenPicture(HalfWhitePicture());
         EXPECT_EQ(shell.document.mesh.pointCount, 21 * 6);
@@ -360,13 +362,13 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
             doubles::Type(*shell.panel.Control(Setting::MaxHeight), "4");
             doubles::Type(*shell.panel.Control(Setting::DivisionsX), "6");
             doubles::Type(*shell.panel.Control(Setting::DivisionsZ), "1");
-            const int busy = doubles::BusyTimes();
             doubles::PressReturn(*field);
+            EXPECT_TRUE(WorkRunning(shell)) << "rebuilt off the window's thread";
+            Settle();
             doubles::DispatchPaints();
             EXPECT_EQ(shell.document.mesh.pointCount, 7 * 2);
             EXPECT_FLOAT_EQ(HighestPoint(), 4.0f);
-            EXPECT_EQ(doubles::BusyTimes(), busy + 1) << "the busy cursor while rebuilding";
-            EXPECT_EQ(doubles::BusyDepth(), 0);
+            EXPECT_FALSE(WorkRunning(shell));
             doubles::Type(*shell.panel.Control(Setting::MaxHeight), "x");
             doubles::PressReturn(*field);
             ASSERT_EQ(doubles::boxes.size(), 1u) << "refused as by Mise à jour";

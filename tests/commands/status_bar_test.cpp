@@ -57,11 +57,10 @@ TEST_F(StatusBar, TellsTheFileWrittenByItsNameAndSize) {
         Choose(ID_FILE_EXPORT_WAVEFRONT);
         EXPECT_EQ(Frame().statusText.rfind("Écrit : « a\\x1B]0;b.obj » (", 0), 0u)
             << Frame().statusText;
-        // A failed export says so in its box; the bar keeps what it said.
-        const std::string before = Frame().statusText;
+        // A failed export says so in its box; the bar tells the terrain again.
         Answer(Temp("missing/hills"));
         Choose(ID_FILE_EXPORT_PLY);
-        EXPECT_EQ(Frame().statusText, before);
+        EXPECT_EQ(Frame().statusText, summary);
         // Written in place, a device has no size to tell.
         Answer("/dev/null");
         Choose(ID_FILE_EXPORT_PLY);

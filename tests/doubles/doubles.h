@@ -166,6 +166,9 @@ int DispatchPaints();
 // in turn, delivering paints after each, until Quit. When they run out it
 // asks every frame to close, as a user would; still without Quit it returns -1.
 void Script(std::function<void()> action);
+// Runs the tasks of CallSoon now pending, and those they post, until none is
+// left, as the loop would between two events; paints nothing.
+void RunPendingTasks();
 bool QuitCalled();
 int QuitCode();
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "tests/doubles/state.h"
@@ -218,6 +219,19 @@ int DispatchPaints() {
 }
 
 void Script(std::function<void()> action) { S().script.push_back(std::move(action)); }
+
+void RunPendingTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard<std::mutex> lock(SoonMutex());
+            if (S().soon.empty()) return;
+            task = std::move(S().soon.front());
+            S().soon.pop_front();
+        }
+        task();
+    }
+}
 bool QuitCalled() { return S().quit; }
 int QuitCode() { return S().quitCode; }
 
@@ -367,8 +381,14 @@ void DrawText(Painter& painter, int x, int y, const char* text, Colour colour) {
 void DrawPicture(Painter& painter, Rect destination, const std::uint8_t* pixels, int width,
                  int height) {
     std::vector<std::uint8_t> copy;
-    if (pixels && width > 0 && height > 0)
-        copy.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    // A toolkit draws without failing, however little memory is left; the
+    // record is then left without its copy.
+    try {
+        if (pixels && width > 0 && height > 0)
+            copy.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+        copy.clear();
+    }
     painter.window.pictures.push_back(
         {destination, width, height, std::move(copy), painter.outsidePaint});
 }

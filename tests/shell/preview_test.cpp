@@ -3,6 +3,7 @@
 
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
+#include "shell/shell_work.h"
 #include "tests/shell/shell_fixture.h"
 
 using namespace platform;
@@ -57,6 +58,7 @@ TEST_F(ShellTest, PreviewStretchesTheOpenedPictureOverThePane) {
         Rect paneClient{};
         Run({[&] {
                  doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE);
+                 FinishShellWork(shell);
                  atOnce = shell.previewPanel->pictures;
                  paneClient = ClientRect(*shell.previewPanel);
              },

@@ -3,6 +3,7 @@
 #include "shell/file_choosers.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/shell_work.h"
 #include "shell/terrain_lifecycle.h"
 #include "view/gl_view.h"
 
@@ -44,8 +45,12 @@ void ShellTest::TearDown() {
 }
 
 int ShellTest::Run(std::vector<std::function<void()>> actions) {
+    // Each action's work is done before the next, as a user would wait for it.
     for (auto& action : actions)
-        doubles::Script(std::move(action));
+        doubles::Script([this, action = std::move(action)] {
+            action();
+            FinishShellWork(shell);
+        });
     return RunProgram(shell);
 }
 

@@ -22,7 +22,8 @@ bool Blue(Colour c) { return c.red < 8 && c.green < 8 && c.blue > 247; }  // the
 struct StartCase {
     const char* name;
     int clientWidth, clientHeight;  // 0: the frame's outer size
-    int outerHeight;                // grown when the client is too short for the settings
+    int outerHeight;  // grown when the client is too short for the settings; the status bar's 24
+                      // added
     PaneRects panes;
 };
 
@@ -51,8 +52,7 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
     EXPECT_EQ(frame->text, "Kelvarion version 0.16");
     // The status bar lies below the client area, which keeps its size.
     ASSERT_TRUE(frame->hasStatusBar);
-    constexpr int kStatusBarHeight = 24;  // the doubles' bar, as tall as GTK's
-    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, c.outerHeight + kStatusBarHeight})) << "the outer size";
+    EXPECT_EQ(frame->rect, (Rect{0, 0, 640, c.outerHeight})) << "the outer size";
     EXPECT_EQ(frame->menu, LoadMenuResource(IDR_MAIN_MENU));
     EXPECT_EQ(panes.glView, c.panes.glView);
     EXPECT_EQ(panes.preview, c.panes.preview);
@@ -65,8 +65,8 @@ TEST_P(StartUpTest, ShowsTheFrameWithItsThreePanesLaidOutForItsClientSize) {
 }
 
 const StartCase kStartCases[] = {
-    {"Undecorated", 0, 0, 524, {{0, 0, 448, 524}, {448, 0, 192, 192}, {448, 192, 192, 332}}},
-    {"Decorated", 624, 540, 480, {{0, 0, 432, 540}, {432, 0, 192, 192}, {432, 192, 192, 348}}},
+    {"Undecorated", 0, 0, 524 + 24, {{0, 0, 448, 524}, {448, 0, 192, 192}, {448, 192, 192, 332}}},
+    {"Decorated", 624, 540, 480 + 24, {{0, 0, 432, 540}, {432, 0, 192, 192}, {432, 192, 192, 348}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, StartUpTest, ::testing::ValuesIn(kStartCases),

@@ -16,6 +16,7 @@
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "terrain/terrain_document.h"
 #include "tests/doubles/answers.h"
 #include "tests/window/program_run.h"
@@ -78,6 +79,7 @@ void ExportScript() {
 
     doubles::dialogAnswers.push_back({picture});
     frame->ProcessCommand(ID_FILE_OPEN_IMAGE);
+    FinishShellWork(TheShell());
     ASSERT_EQ(TheShell().document.terrainLoaded, 1);
     EXPECT_EQ(TheShell().document.mesh.pointCount, 11 * 11);
     // The terrain is on screen as soon as the command is over.
@@ -104,6 +106,7 @@ void ExportScript() {
     TypeInto(TheShell().panel.Control(Setting::DivisionsX), "12");
     TypeInto(TheShell().panel.Control(Setting::DivisionsZ), "7");
     Click(TheShell().panel.updateButton);
+    FinishShellWork(TheShell());
     EXPECT_EQ(TheShell().document.settings.maxHeight, 25.0);
     EXPECT_EQ(TheShell().document.settings.divisionsX, 12);
     EXPECT_EQ(TheShell().document.settings.divisionsZ, 7);
@@ -127,6 +130,7 @@ void ExportScript() {
         std::filesystem::remove(outputs / e.name);
         doubles::dialogAnswers.push_back({(outputs / e.name).string()});
         frame->ProcessCommand(e.command);
+        FinishShellWork(TheShell());
         EXPECT_TRUE(std::filesystem::exists(outputs / e.name)) << e.name;
     }
     EXPECT_EQ(TheShell().document.terrainLoaded, 1);

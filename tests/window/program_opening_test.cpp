@@ -16,6 +16,7 @@
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
+#include "shell/shell_work.h"
 #include "terrain/terrain_document.h"
 #include "tests/doubles/answers.h"
 #include "tests/window/program_run.h"
@@ -56,6 +57,7 @@ TEST(Program, ADroppedFileOpensAndIsARecentFileAfterARestart) {
                   wxArrayString files;
                   files.Add(wxString::FromUTF8(hill));
                   EXPECT_TRUE(drop->OnDropFiles(100, 100, files));
+                  FinishShellWork(TheShell());
                   EXPECT_EQ(TheShell().document.terrainLoaded, 1);
                   EXPECT_EQ(TheShell().document.picture.pixelWidth, 128);
                   EXPECT_EQ(recent->GetMenuItemCount(), std::max<std::size_t>(before, 1));

@@ -1,0 +1,80 @@
+#include "shell/opening_job.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "picture/picture_loading.h"
+#include "shell/terrain_lifecycle.h"
+#include "shell/true_scale.h"
+#include "terrain/face_normals.h"
+#include "terrain/terrain_proportions.h"
+
+namespace {
+
+OpenedPicture Ended(OpenedPicture::Outcome outcome, std::string message = {}) {
+    OpenedPicture result;
+    result.outcome = outcome;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* progress) {
+    TerrainSettings settings = request.settings;
+    // Refused from the picture's header when its size is enough to refuse.
+    std::string refusal;
+    const auto sizeRefusal = [&](std::int32_t width, std::int32_t height) {
+        PictureImage sized;
+        sized.pixelWidth = static_cast<std::int16_t>(width);
+        sized.pixelHeight = static_cast<std::int16_t>(height);
+        return refusal = BuildRefusal(settings, sized);
+    };
+    PictureImage picture;
+    std::string message;
+    const WorkResult read =
+        ReadPictureFile(picture, request.path.c_str(), message, progress, sizeRefusal);
+    if (read == WorkResult::Stopped || StopRequested(progress)) {
+        ReleasePicture(picture);
+        return Ended(OpenedPicture::Stopped);
+    }
+    if (read != WorkResult::Done && refusal.empty())
+        return Ended(OpenedPicture::Unreadable, std::move(message));
+    if (refusal.empty()) refusal = BuildRefusal(settings, picture);
+    if (!refusal.empty()) {
+        ReleasePicture(picture);
+        return Ended(OpenedPicture::Refused, std::move(refusal));
+    }
+    if (picture.georeferenced) {
+        TakeTrueScale(settings, TrueScaleHeight(picture.highest - picture.lowest,
+                                                picture.groundWidth, picture.groundHeight, 1.0));
+    }
+
+    OpenedPicture result;
+    result.document.settings = settings;
+    std::string reason;
+    WorkResult built = MakeBrightnessMap(picture, reason, progress);
+    if (built == WorkResult::Done)
+        built = MakeTerrainMesh(picture, result.document.settings, result.document.mesh, reason,
+                                progress);
+    if (built == WorkResult::Done && request.normals &&
+        ComputeFaceNormals(result.document.mesh, result.normals, progress) == WorkResult::Stopped)
+        built = WorkResult::Stopped;
+    if (built == WorkResult::Stopped || StopRequested(progress)) {
+        EmptyDocument(result.document);
+        ReleasePicture(picture);
+        result.normals.Reset();
+        return Ended(OpenedPicture::Stopped);
+    }
+    if (built != WorkResult::Done) {
+        // What was tried is given up: the settings stay, as for a rebuild.
+        ReleasePicture(picture);
+        result.outcome = OpenedPicture::Abandoned;
+        result.message = std::move(reason);
+        return result;
+    }
+    result.document.picture = std::move(picture);
+    result.document.terrainLoaded = 1;
+    result.outcome = OpenedPicture::Opened;
+    return result;
+}
