@@ -43,6 +43,7 @@ void NewDocument(Shell& shell) {
     } else {
         shell.document.terrainLoaded = 0;
     }
+    ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     RepaintIfThere(glView);
     RepaintIfThere(shell.previewPanel);
@@ -92,7 +93,7 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
     }
     DrawPreviewNow(shell);
     const bool built = BuildTerrain(document);
-    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+    ShowGridBuilt(shell);
     if (built) {
         document.terrainLoaded = 1;
         platform::AddRecentFile(path);

@@ -95,8 +95,8 @@ constexpr SettingRow kRows[] = {
      .label = "Pleine résolution",
      .fieldName = "Pleine résolution",
      .helpLine = "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur "
-                 "sa hauteur moins un), quelles que soient les divisions tapées ; les champs des "
-                 "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 "
+                 "sa hauteur moins un), quelles que soient les divisions tapées, que les champs "
+                 "gardent ; la grille construite s'affiche sous eux ; au-delà de 4096 "
                  "cases sur un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"},
     {.setting = Setting::MaxError,
      .kind = SettingKind::Number,
