@@ -21,10 +21,12 @@ namespace {
 // The side column while the panes are being created; the layout that
 // follows replaces it by the real one.
 constexpr int kCreationColumn = 256;
-// The narrowest side column, and the client height the window starts at:
-// the 3D view starts 448 x 524 pixels, as the README's screenshot shows it.
+// The narrowest side column.
 constexpr int kSideColumn = 192;
-constexpr int kStartHeight = 524;
+// The window starts as tall as when the settings lay at fixed places below
+// a column of 192 pixels: the 3D view keeps its start size, as the README's
+// screenshot shows it (448 x 524 in a client area without borders).
+constexpr int kStartSettingsHeight = 332;
 // Below the preview at the window's smallest: a few rows of the settings,
 // the rest scrolled to.
 constexpr int kMinimumSettingsHeight = 120;
@@ -44,11 +46,14 @@ int SideColumnFor(const Window* settingsPanel) {
 }
 
 // A side column wider than the narrowest widens the window as much, so that
-// the 3D view keeps its size; the window starts tall enough for its view.
+// the 3D view keeps its size; the window starts tall enough for it, the
+// settings' border counted as the preview's. Once the panes are laid out.
 void GrowForTheSideColumn(Shell& shell) {
+    Window* preview = shell.previewPanel;
     if (!shell.mainWindow) return;
+    const int border = preview ? shell.sideColumn - ClientRect(*preview).height : 0;
     GrowClientSize(*shell.mainWindow, shell.clientWidth + shell.sideColumn - kSideColumn,
-                   kStartHeight);
+                   kSideColumn + std::max(border, 0) + kStartSettingsHeight);
 }
 
 // Small enough for any screen, and for the view and the preview beside a
@@ -110,8 +115,8 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
     CreateSettingsPanel(shell, *mainWindow,
                         {width - kCreationColumn, kCreationColumn, kCreationColumn, height});
     shell.sideColumn = SideColumnFor(shell.panel.pane);
-    GrowForTheSideColumn(shell);
     LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
+    GrowForTheSideColumn(shell);
     KeepSettingsReachable(shell);
     AttachRecentFiles(*mainWindow, ID_FILE_RECENT, kRecentFiles);
     ShowWindow(*mainWindow, true);

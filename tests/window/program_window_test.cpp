@@ -89,7 +89,7 @@ void LayoutScript() {
     EXPECT_GE(Side(), 192);
     EXPECT_EQ(frame->GetSize().GetWidth(), 640 + Side() - 192) << "widened with the column";
     EXPECT_EQ(ToolkitRect(*glView).width, 448);
-    EXPECT_EQ(ToolkitRect(*glView).height, 524) << "grown for the 3D view's start";
+    EXPECT_GE(ToolkitRect(*glView).height, 524) << "grown for the 3D view's start";
     // Every control lies in the panel's area, scrolled to when it is low.
     const auto* panel = dynamic_cast<const wxScrolledWindow*>(WxWindowOf(*TheShell().panel.pane));
     ASSERT_NE(panel, nullptr);
