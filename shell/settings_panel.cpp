@@ -53,7 +53,7 @@ struct PanelRow {
     const char* unit = nullptr;
 };
 
-// Wide enough for a height such as "-3.4e+38"; as high as a check box.
+// Wide enough for a height such as "-3.4e+38", and a row high.
 constexpr int kFieldWidth = 64;
 constexpr int kFieldHeight = 22;
 
