@@ -25,7 +25,7 @@ constexpr int kCreationColumn = 256;
 constexpr int kSideColumn = 192;
 // The window starts as tall as when the settings lay at fixed places below
 // a column of 192 pixels: the 3D view keeps its start size, as the README's
-// screenshot shows it (448 x 524 in a client area without borders).
+// screenshot shows it (448 x 524 where the panes have no border).
 constexpr int kStartSettingsHeight = 332;
 // Below the preview at the window's smallest: a few rows of the settings,
 // the rest scrolled to.
