@@ -50,7 +50,6 @@ struct Fixed {
 struct PanelRow {
     Group group;
     std::variant<Setting, Fixed> what;
-    const char* unit = nullptr;
 };
 
 // Wide enough for a height such as "-3.4e+38", and a row high.
@@ -58,16 +57,16 @@ constexpr int kFieldWidth = 64;
 constexpr int kFieldHeight = 22;
 
 constexpr PanelRow kPanelRows[] = {
-    {Group::Relief, Setting::MaxHeight, "mm"},
+    {Group::Relief, Setting::MaxHeight},
     {Group::Relief, Setting::KeepAspect},
     {Group::Mesh, Fixed{Fixed::Heading, "Nombre de divisions"}},
-    {Group::Mesh, Setting::DivisionsX, "cases"},
-    {Group::Mesh, Setting::DivisionsZ, "cases"},
+    {Group::Mesh, Setting::DivisionsX},
+    {Group::Mesh, Setting::DivisionsZ},
     {Group::Mesh, Setting::FullResolution},
     {Group::Mesh, Fixed{Fixed::Note, "", &SettingsPanel::gridLabel}},
-    {Group::Mesh, Setting::MaxError, "%"},
+    {Group::Mesh, Setting::MaxError},
     {Group::Mesh, Setting::QuadMode},
-    {Group::Print, Setting::BaseThickness, "mm"},
+    {Group::Print, Setting::BaseThickness},
     {Group::None, Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}},
     {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
@@ -122,13 +121,13 @@ Window* CreateFixedControl(Window& panel, const Fixed& fixed) {
     return nullptr;
 }
 
-// The label before a field, or null.
-Window* CreateFieldLabel(Window& panel, const PanelRow& place) {
+// The text before or after a field (its row's label or unit), or null.
+Window* CreateFieldText(Window& panel, const PanelRow& place, const char* SettingRow::*text) {
     const auto* setting = std::get_if<Setting>(&place.what);
     if (!setting) return nullptr;
     const SettingRow& row = SettingRowOf(*setting);
-    return row.kind == SettingKind::Flag || !row.label ? nullptr
-                                                       : platform::CreateLabel(panel, row.label);
+    return row.kind == SettingKind::Flag || !(row.*text) ? nullptr
+                                                         : platform::CreateLabel(panel, row.*text);
 }
 
 void CreateControls(SettingsPanel& controls, Window& panel) {
@@ -142,11 +141,11 @@ void CreateControls(SettingsPanel& controls, Window& panel) {
                               : platform::CreateGroup(panel, GroupTitle(place.group));
             into = box ? box : &panel;
         }
-        Window* label = CreateFieldLabel(panel, place);
+        Window* label = CreateFieldText(panel, place, &SettingRow::label);
         const auto* setting = std::get_if<Setting>(&place.what);
         Window* control = setting ? CreateSettingControl(panel, *setting)
                                   : CreateFixedControl(panel, std::get<Fixed>(place.what));
-        Window* unit = place.unit ? platform::CreateLabel(panel, place.unit) : nullptr;
+        Window* unit = CreateFieldText(panel, place, &SettingRow::unit);
         if (Window** slot = ControlSlot(controls, place)) *slot = control;
         platform::AddRow(*into, label, control, unit);
     }

@@ -1,7 +1,7 @@
 // The settings panel: a field or a check box for each setting it shows, with
-// its label, texts and refusals from the table of settings
-// (terrain/setting_table.h) and its group and unit from the panel's own
-// table, and the buttons; the toolkit lays them out.
+// its label, unit, texts and refusals from the table of settings
+// (terrain/setting_table.h) and its group from the panel's own table, and the
+// buttons; the toolkit lays them out.
 #pragma once
 
 #include <cstdint>
