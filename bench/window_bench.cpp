@@ -30,6 +30,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/shell.h"
+#include "shell/shell_work.h"
 #include "shell/status_texts.h"
 #include "terrain/setting_table.h"
 #include "terrain/thread_budget.h"
@@ -107,7 +108,7 @@ bool MakePicture(const std::filesystem::path& path, int side) {
 // own, what tells that it is over is to be read here.
 bool WorkSettled(const Shell& shell, int pictureSide) {
     const TerrainDocument& document = shell.document;
-    return document.terrainLoaded == 1 && !shell.commandInProgress &&
+    return document.terrainLoaded == 1 && !shell.commandInProgress && !WorkRunning(shell) &&
            document.picture.pixelWidth == pictureSide;
 }
 

@@ -78,7 +78,10 @@ const char* HelpText() {
         "- Aide... (F1) : ce texte. Licence : les conditions d'utilisation. "
         "A propos : la version et les auteurs.\n"
         "\n"
-        "LES RÉGLAGES\n" +
+        "LES RÉGLAGES\n"
+        "Rangés en groupes, Relief, Maillage, Impression et Vue ; quand la fenêtre est trop "
+        "basse pour les montrer tous, le panneau défile. Hauteur Max et Socle sont en "
+        "millimètres dans les fichiers à imprimer.\n" +
         Line(Setting::MaxHeight) + Line(Setting::DivisionsX) + Line(Setting::FullResolution) +
         Line(Setting::MaxError) + Line(Setting::BaseThickness) +
         "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/panel_layout.h"
 #include "platform/recent_files.h"
 #include "platform/status_bar.h"
 #include "resources/menu_resource.h"
@@ -21,7 +22,15 @@ namespace {
 // The side column while the panes are being created; the layout that
 // follows replaces it by the real one.
 constexpr int kCreationColumn = 256;
+// The narrowest side column.
 constexpr int kSideColumn = 192;
+// The window starts as tall as when the settings lay at fixed places below
+// a column of 192 pixels: the 3D view keeps its start size, as the README's
+// screenshot shows it (448 x 524 where the panes have no border).
+constexpr int kStartSettingsHeight = 332;
+// Below the preview at the window's smallest: a few rows of the settings,
+// the rest scrolled to.
+constexpr int kMinimumSettingsHeight = 120;
 constexpr int kRecentFiles = 8;
 
 void SwitchLayout(Shell& shell) {
@@ -32,16 +41,28 @@ void SwitchLayout(Shell& shell) {
     }
 }
 
-// Small enough for any screen, large enough that every control of the
-// settings panel shows: whatever controls it holds, below the preview.
-void KeepSettingsVisible(Shell& shell) {
-    Window* settingsPanel = shell.panel.pane;
-    if (!shell.mainWindow || !settingsPanel) return;
-    constexpr int kMargin = 4;
-    const int border = shell.clientHeight - kSideColumn - ClientRect(*settingsPanel).height;
-    const Rect controls = ChildrenExtent(*settingsPanel);
-    SetMinimumClientSize(*shell.mainWindow, 2 * kSideColumn,
-                         kSideColumn + std::max(border, 0) + controls.height + kMargin);
+// As wide as the settings' groups need, so that they never scroll across.
+int SideColumnFor(const Window* settingsPanel) {
+    return settingsPanel ? std::max(kSideColumn, PanelBestSize(*settingsPanel).width) : kSideColumn;
+}
+
+// A side column wider than the narrowest widens the window as much, so that
+// the 3D view keeps its size; the window starts tall enough for it, the
+// settings' border counted as the preview's. Once the panes are laid out.
+void GrowForTheSideColumn(Shell& shell) {
+    Window* preview = shell.previewPanel;
+    if (!shell.mainWindow) return;
+    const int border = preview ? shell.sideColumn - ClientRect(*preview).height : 0;
+    GrowClientSize(*shell.mainWindow, shell.clientWidth + shell.sideColumn - kSideColumn,
+                   kSideColumn + std::max(border, 0) + kStartSettingsHeight);
+}
+
+// Small enough for any screen, and for the view and the preview beside a
+// few rows of the settings; the rest of them scrolls.
+void KeepSettingsReachable(Shell& shell) {
+    if (!shell.mainWindow || !shell.panel.pane) return;
+    SetMinimumClientSize(*shell.mainWindow, 2 * shell.sideColumn,
+                         shell.sideColumn + kMinimumSettingsHeight);
 }
 
 void MainWindowHandler(Shell& shell, const Event& event) {
@@ -100,8 +121,10 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
         shell, *mainWindow, {width - kCreationColumn, 0, kCreationColumn, kCreationColumn});
     CreateSettingsPanel(shell, *mainWindow,
                         {width - kCreationColumn, kCreationColumn, kCreationColumn, height});
+    shell.sideColumn = SideColumnFor(shell.panel.pane);
     LayoutPanes(shell, shell.clientWidth, shell.clientHeight);
-    KeepSettingsVisible(shell);
+    GrowForTheSideColumn(shell);
+    KeepSettingsReachable(shell);
     AttachRecentFiles(*mainWindow, ID_FILE_RECENT, kRecentFiles);
     ShowWindow(*mainWindow, true);
     // Once the window shows, so that the file opens as a user would see it.
@@ -123,14 +146,14 @@ void LayoutPanes(Shell& shell, int width, int height) {
     if (shell.mainWindow) CheckMenuItem(*shell.mainWindow, ID_VIEW_STANDARD);
     // Extents that come out negative (a minimised or tiny window) are taken
     // as 0 by MoveWindow.
-    if (glView) MoveWindow(*glView, {0, 0, width - kSideColumn, height});
+    const int side = shell.sideColumn;
+    if (glView) MoveWindow(*glView, {0, 0, width - side, height});
     if (previewPanel) {
-        MoveWindow(*previewPanel, {width - kSideColumn, 0, kSideColumn, kSideColumn});
+        MoveWindow(*previewPanel, {width - side, 0, side, side});
         ShowWindow(*previewPanel, true);
     }
     if (settingsPanel) {
-        MoveWindow(*settingsPanel,
-                   {width - kSideColumn, kSideColumn, kSideColumn, height - kSideColumn});
+        MoveWindow(*settingsPanel, {width - side, side, side, height - side});
         ShowWindow(*settingsPanel, true);
     }
 }

@@ -42,6 +42,7 @@ void NewDocument(Shell& shell) {
     TerrainDocument empty;
     empty.settings = shell.document.settings;
     ReplaceDocument(shell, std::move(empty));
+    ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
     RepaintIfThere(glView);
@@ -75,7 +76,7 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
         case OpenedPicture::Abandoned:
             opened.document.settings.quadMode = shell.document.settings.quadMode;
             ReplaceDocument(shell, std::move(opened.document));
-            if (shell.document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+            ShowGridBuilt(shell);
             ShowTerrainAbandoned(opened.message);
             RepaintIfThere(shell.previewPanel);
             break;
@@ -92,7 +93,7 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
                                               picture.groundHeight, 1.0));
             }
             DrawPreviewNow(shell);
-            if (shell.document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+            ShowGridBuilt(shell);
             platform::AddRecentFile(path);
             break;
         }

@@ -1,4 +1,5 @@
-// The 192 x 192 preview at the top right: the picture stretched, or the prompt.
+// The square preview at the top right: the picture with its proportions,
+// centred, or the prompt.
 #pragma once
 
 #include "platform/window_system.h"

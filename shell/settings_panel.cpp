@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/message_box.h"
+#include "platform/panel_layout.h"
 #include "shell/rebuild_job.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
@@ -23,48 +24,56 @@ using platform::Window;
 
 namespace {
 
+// The boxes the panel's rows fall in; a row of None is the panel's own.
+enum class Group { Relief, Mesh, Print, View, None };
+
+const char* GroupTitle(Group group) {
+    switch (group) {
+        case Group::Relief: return "Relief";
+        case Group::Mesh: return "Maillage";
+        case Group::Print: return "Impression";
+        case Group::View: return "Vue";
+        case Group::None: break;
+    }
+    return "";
+}
+
 // What the panel shows that is no setting: a button or a check box, kept in
-// control, or a heading, which has none.
+// control, a heading, which has none, or a note, a text the program sets.
 struct Fixed {
-    enum Kind { Heading, Button, CheckBox, MarkedCheckBox } kind;
+    enum Kind { Heading, Note, Button, CheckBox, MarkedCheckBox } kind;
     const char* text;
     platform::Window* SettingsPanel::*control = nullptr;
 };
 
-struct Spot {
-    int x, y;
-};
-
-// One thing the panel shows, in the order the controls are made and the
-// labels painted. A setting's control is a check box for a flag, labelled by
-// its row, or else a field, digits only for a whole number, with its row's
-// label painted at label. A heading is only its text, painted at label.
+// One thing the panel shows, in the order the controls are made, in its
+// group's box; a box starts where the group changes. A setting's control is
+// a check box for a flag, labelled by its row, or else a field, digits only
+// for a whole number, between its row's label and its unit.
 struct PanelRow {
+    Group group;
     std::variant<Setting, Fixed> what;
-    platform::Rect rect{};
-    std::optional<Spot> label{};
 };
 
-// What makes the grid, with the divisions, pushes the rows below it down.
-constexpr int kBelow = 46;
+// Wide enough for a height such as "-3.4e+38", and a row high.
+constexpr int kFieldWidth = 64;
+constexpr int kFieldHeight = 22;
 
 constexpr PanelRow kPanelRows[] = {
-    {Setting::MaxHeight, {50, 27, 85, 15}, Spot{50, 5}},
-    {Fixed{Fixed::Heading, "Nombre de divisions"}, {}, Spot{25, 47}},
-    {Setting::DivisionsX, {70, 67, 65, 15}, Spot{45, 67}},
-    {Setting::DivisionsZ, {70, 87, 65, 15}, Spot{45, 87}},
-    {Setting::FullResolution, {55, 105, 130, 24}},
-    {Setting::MaxError, {110, 133, 40, 15}, Spot{8, 133}},
-    {Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}, {55, 110 + kBelow, 85, 24}},
-    {Setting::QuadMode, {55, 140 + kBelow, 85, 24}},
-    {Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}, {55, 170 + kBelow, 85, 24}},
-    {Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox},
-     {55, 200 + kBelow, 85, 24}},
-    // The base and the proportions share a row.
-    {Setting::BaseThickness, {50, 232 + kBelow, 40, 15}, Spot{8, 232 + kBelow}},
-    {Setting::KeepAspect, {95, 228 + kBelow, 95, 24}},
-    {Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox},
-     {55, 258 + kBelow, 85, 24}},
+    {Group::Relief, Setting::MaxHeight},
+    {Group::Relief, Setting::KeepAspect},
+    {Group::Mesh, Fixed{Fixed::Heading, "Nombre de divisions"}},
+    {Group::Mesh, Setting::DivisionsX},
+    {Group::Mesh, Setting::DivisionsZ},
+    {Group::Mesh, Setting::FullResolution},
+    {Group::Mesh, Fixed{Fixed::Note, "", &SettingsPanel::gridLabel}},
+    {Group::Mesh, Setting::MaxError},
+    {Group::Mesh, Setting::QuadMode},
+    {Group::Print, Setting::BaseThickness},
+    {Group::None, Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}},
+    {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
+    {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
+    {Group::View, Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}},
 };
 
 // Where the panel keeps row's control; null for a heading.
@@ -88,52 +97,62 @@ std::int32_t TerrainSettings::*FlagOf(const SettingRow& row) {
     return std::get<std::int32_t TerrainSettings::*>(row.field);
 }
 
-// The division fields, which full resolution leaves unread and then shows
-// the terrain's.
+// The division fields, which full resolution leaves unread and as typed.
 bool SetByFullResolution(Setting setting) {
     return setting == Setting::DivisionsX || setting == Setting::DivisionsZ;
 }
 
-Window* CreateSettingControl(Window& panel, const PanelRow& place, Setting setting) {
+Window* CreateSettingControl(Window& panel, Setting setting) {
     // The controls show a fresh start's settings.
     const TerrainSettings fresh;
     const SettingRow& row = SettingRowOf(setting);
     if (row.kind == SettingKind::Flag)
-        return platform::CreateCheckBox(panel, place.rect, row.label, fresh.*FlagOf(row) != 0);
+        return platform::CreateCheckBox(panel, {}, row.label, fresh.*FlagOf(row) != 0);
     const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions;
-    return platform::CreateEditField(panel, place.rect, FieldText(row, fresh).c_str(), whole);
+    return platform::CreateEditField(panel, {0, 0, kFieldWidth, kFieldHeight},
+                                     FieldText(row, fresh).c_str(), whole);
 }
 
-Window* CreateFixedControl(Window& panel, const PanelRow& place, const Fixed& fixed) {
+Window* CreateFixedControl(Window& panel, const Fixed& fixed) {
     switch (fixed.kind) {
-        case Fixed::Button: return platform::CreateButton(panel, place.rect, fixed.text);
-        case Fixed::CheckBox: return platform::CreateCheckBox(panel, place.rect, fixed.text, false);
-        case Fixed::MarkedCheckBox:
-            return platform::CreateCheckBox(panel, place.rect, fixed.text, true);
-        case Fixed::Heading: break;
+        case Fixed::Heading:
+        case Fixed::Note: return platform::CreateLabel(panel, fixed.text);
+        case Fixed::Button: return platform::CreateButton(panel, {}, fixed.text);
+        case Fixed::CheckBox: return platform::CreateCheckBox(panel, {}, fixed.text, false);
+        case Fixed::MarkedCheckBox: return platform::CreateCheckBox(panel, {}, fixed.text, true);
     }
     return nullptr;
 }
 
-void CreateControls(SettingsPanel& controls, Window& panel) {
-    for (const PanelRow& place : kPanelRows) {
-        Window** slot = ControlSlot(controls, place);
-        if (!slot) continue;
-        const auto* setting = std::get_if<Setting>(&place.what);
-        *slot = setting ? CreateSettingControl(panel, place, *setting)
-                        : CreateFixedControl(panel, place, std::get<Fixed>(place.what));
-    }
+// The text before or after a field (its row's label or unit), or null.
+Window* CreateFieldText(Window& panel, const PanelRow& place, const char* SettingRow::*text) {
+    const auto* setting = std::get_if<Setting>(&place.what);
+    if (!setting) return nullptr;
+    const SettingRow& row = SettingRowOf(*setting);
+    return row.kind == SettingKind::Flag || !(row.*text) ? nullptr
+                                                         : platform::CreateLabel(panel, row.*text);
 }
 
-void PaintLabels(platform::Painter& painter) {
-    constexpr platform::Colour black{0, 0, 0};
+void CreateControls(SettingsPanel& controls, Window& panel) {
+    std::optional<Group> current;
+    Window* into = &panel;
     for (const PanelRow& place : kPanelRows) {
-        if (!place.label) continue;
+        if (place.group != current) {
+            current = place.group;
+            Window* box = place.group == Group::None
+                              ? nullptr
+                              : platform::CreateGroup(panel, GroupTitle(place.group));
+            into = box ? box : &panel;
+        }
+        Window* label = CreateFieldText(panel, place, &SettingRow::label);
         const auto* setting = std::get_if<Setting>(&place.what);
-        const char* text =
-            setting ? SettingRowOf(*setting).label : std::get<Fixed>(place.what).text;
-        platform::DrawText(painter, place.label->x, place.label->y, text, black);
+        Window* control = setting ? CreateSettingControl(panel, *setting)
+                                  : CreateFixedControl(panel, std::get<Fixed>(place.what));
+        Window* unit = CreateFieldText(panel, place, &SettingRow::unit);
+        if (Window** slot = ControlSlot(controls, place)) *slot = control;
+        platform::AddRow(*into, label, control, unit);
     }
+    platform::LayOutPanel(panel);
 }
 
 void RepaintView() {
@@ -203,7 +222,7 @@ void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
         ShowTerrainAbandoned(rebuilt.reason);
         if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
     }
-    if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+    ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
     RepaintView();
@@ -235,7 +254,7 @@ void ApplySettings(Shell& shell) {
         // They wait for the next picture.
         TakeSettings(*typed, document);
         RepaintView();
-        if (document.settings.fullResolution != 0) ShowDivisionsInEffect(shell);
+        ShowGridBuilt(shell);
         TellWhenQuadsDoNotApply(shell);
         return;
     }
@@ -282,9 +301,7 @@ void RunButton(Shell& shell, Window& control) {
 }
 
 void SettingsPanelHandler(Shell& shell, const platform::Event& event) {
-    if (const auto* paint = std::get_if<platform::Paint>(&event)) {
-        PaintLabels(paint->painter);
-    } else if (const auto* clicked = std::get_if<platform::Clicked>(&event)) {
+    if (const auto* clicked = std::get_if<platform::Clicked>(&event)) {
         const CommandGuard command(shell);
         if (command.Held()) RunButton(shell, clicked->control);
     } else if (std::holds_alternative<platform::Entered>(event)) {
@@ -298,7 +315,7 @@ void SettingsPanelHandler(Shell& shell, const platform::Event& event) {
 
 Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
     shell.panel = SettingsPanel{};
-    Window* pane = platform::CreatePane(
+    Window* pane = platform::CreateScrolledPane(
         parent, rect, platform::Fill::Panel,
         [&shell](Window&, const platform::Event& event) { SettingsPanelHandler(shell, event); });
     shell.panel.pane = pane;
@@ -333,6 +350,10 @@ std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
         ShowSettingsInEffect(shell);
         return std::nullopt;
     }
+    if (typed.fullResolution == 0) {
+        shell.panel.typedDivisionsX = typed.divisionsX;
+        shell.panel.typedDivisionsZ = typed.divisionsZ;
+    }
     return typed;
 }
 
@@ -344,7 +365,13 @@ void TakeSettings(const TerrainSettings& typed, TerrainDocument& into) {
 }
 
 void ShowSettingsInEffect(Shell& shell) {
-    const TerrainSettings& settings = shell.document.settings;
+    TerrainSettings settings = shell.document.settings;
+    // Full resolution's grid is the note's; the fields keep the divisions
+    // last applied from them.
+    if (settings.fullResolution != 0) {
+        settings.divisionsX = shell.panel.typedDivisionsX;
+        settings.divisionsZ = shell.panel.typedDivisionsZ;
+    }
     ForEachSetting([&](Setting setting, const SettingRow& row) {
         Window* control = shell.panel.Control(setting);
         if (!control) return;
@@ -355,12 +382,15 @@ void ShowSettingsInEffect(Shell& shell) {
     });
 }
 
-void ShowDivisionsInEffect(Shell& shell) {
-    ForEachSetting([&](Setting setting, const SettingRow& row) {
-        Window* control = shell.panel.Control(setting);
-        if (control && SetByFullResolution(setting))
-            platform::SetFieldText(*control, FieldText(row, shell.document.settings).c_str());
-    });
+void ShowGridBuilt(Shell& shell) {
+    Window* note = shell.panel.gridLabel;
+    if (!note) return;
+    const TerrainDocument& document = shell.document;
+    std::string text;
+    if (document.settings.fullResolution != 0 && document.mesh.points.data() != nullptr)
+        text = std::to_string(document.settings.divisionsX) + " × " +
+               std::to_string(document.settings.divisionsZ);
+    platform::SetLabelText(*note, text.c_str());
 }
 
 void TellWhenQuadsDoNotApply(Shell& shell) {

@@ -1,7 +1,7 @@
 // The settings panel: a field or a check box for each setting it shows, with
-// its label, texts and refusals from the table of settings
-// (terrain/setting_table.h) and its place from the panel's own table, and the
-// buttons.
+// its label, unit, texts and refusals from the table of settings
+// (terrain/setting_table.h) and its group from the panel's own table, and the
+// buttons; the toolkit lays them out.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include "shell/shell.h"
 #include "terrain/terrain_document.h"
 
-// Makes the panel at rect of parent and its controls, into shell.panel.
-// Null when the panel could not be made.
+// Makes the panel at rect of parent, its controls in their groups laid out
+// by the toolkit, into shell.panel. Null when the panel could not be made.
 platform::Window* CreateSettingsPanel(Shell& shell, platform::Window& parent, platform::Rect rect);
 
 // Shows a georeferenced model's real relief as the height and its ground's
@@ -29,11 +29,12 @@ std::optional<TerrainSettings> ReadTypedSettings(Shell& shell);
 // Makes them into's (the document's, or a copy to judge them on), but for
 // the quad mode, which applies at a click; builds nothing.
 void TakeSettings(const TerrainSettings& typed, TerrainDocument& into);
-// The fields and the check boxes show the document's settings.
+// The fields and the check boxes show the document's settings; with full
+// resolution the division fields show the divisions last applied from them.
 void ShowSettingsInEffect(Shell& shell);
-// The division fields show the document's divisions, as full resolution
-// sets them.
-void ShowDivisionsInEffect(Shell& shell);
+// Beside the division fields, the grid that full resolution built
+// ("2048 × 1536"); nothing without full resolution or a terrain.
+void ShowGridBuilt(Shell& shell);
 // Says, once each time it comes about, that "Rectangles" leaves a simplified
 // terrain in triangles; to be called after anything that may change the
 // terrain or the quad mode.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -26,6 +27,12 @@ struct SettingsPanel {
     platform::Window* rotationButton = nullptr;
     platform::Window* gridCheckBox = nullptr;
     platform::Window* textureCheckBox = nullptr;
+    // The grid full resolution built, beside the division fields.
+    platform::Window* gridLabel = nullptr;
+    // The divisions last applied from their fields, which full resolution
+    // leaves as typed.
+    std::int32_t typedDivisionsX = TerrainSettings{}.divisionsX;
+    std::int32_t typedDivisionsZ = TerrainSettings{}.divisionsZ;
 
     // setting's control, or null.
     platform::Window* Control(Setting setting) const {
@@ -44,6 +51,9 @@ struct Shell {
     int clientWidth = 640;
     int clientHeight = 480;
     bool landscapeOnly = false;
+    // The width of the preview and of the settings below it: as wide as the
+    // settings' groups need, and at least 192 pixels.
+    int sideColumn = 192;
     platform::Window* mainWindow = nullptr;
     platform::Window* previewPanel = nullptr;
     SettingsPanel panel;

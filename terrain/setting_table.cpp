@@ -50,6 +50,7 @@ constexpr SettingRow kRows[] = {
      .optionRefused = "Hauteur refusée : {} ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour "
                       "que les hauteurs tiennent dans un flottant de 32 bits",
      .label = "Hauteur Max",
+     .unit = "mm",
      .fieldName = "Hauteur Max",
      .fieldInvalid = kNotANumber,
      .fieldRefused = "{} est refusée ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour que "
@@ -73,6 +74,7 @@ constexpr SettingRow kRows[] = {
      .optionRefusedSimplified = "Divisions refusées : {} ; chaque axe va de 0 à 4096, ou "
                                 "jusqu'à 16384 avec --simplify ou --triangles",
      .label = "X:",
+     .unit = "cases",
      .fieldName = "Nombre de divisions X",
      .fieldInvalid = kNotAWholeNumber,
      .fieldRefused = kDivisionsRefused,
@@ -84,6 +86,7 @@ constexpr SettingRow kRows[] = {
      .field = &TerrainSettings::divisionsZ,
      .accepts = DivisionsOk,
      .label = "Z:",
+     .unit = "cases",
      .fieldName = "Nombre de divisions Z",
      .fieldInvalid = kNotAWholeNumber,
      .fieldRefused = kDivisionsRefused,
@@ -95,8 +98,8 @@ constexpr SettingRow kRows[] = {
      .label = "Pleine résolution",
      .fieldName = "Pleine résolution",
      .helpLine = "- Pleine résolution : une case par pixel de l'image (sa largeur moins un sur "
-                 "sa hauteur moins un), quelles que soient les divisions tapées ; les champs des "
-                 "divisions montrent ensuite celles du terrain construit ; au-delà de 4096 "
+                 "sa hauteur moins un), quelles que soient les divisions tapées, que les champs "
+                 "gardent ; la grille construite s'affiche sous eux ; au-delà de 4096 "
                  "cases sur un axe, il faut une erreur max. Appliqué par « Mise à jour ».\n"},
     {.setting = Setting::MaxError,
      .kind = SettingKind::Number,
@@ -110,6 +113,7 @@ constexpr SettingRow kRows[] = {
      .optionInvalid = kErrorRefused,
      .optionRefused = kErrorRefused,
      .label = "Erreur max (%)",
+     .unit = "%",
      .fieldName = "Erreur max (%)",
      .fieldFactor = 100.0,
      .fieldInvalid = kNotANumber,
@@ -151,6 +155,7 @@ constexpr SettingRow kRows[] = {
      .optionInvalid = kBaseRefused,
      .optionRefused = kBaseRefused,
      .label = "Socle",
+     .unit = "mm",
      .fieldName = "Socle",
      .fieldInvalid = kNotANumber,
      .fieldRefused = "{} est refusé ; il faut un nombre de 0 à 1000.",

@@ -64,11 +64,12 @@ struct SettingRow {
     const char* optionRefusedSimplified = nullptr;
 
     // The window: the label beside the control, or null when it has none;
-    // the name its refusals give it; the field shows the setting's value
-    // times fieldFactor (100 for a percentage); the refusals, after the name
-    // and the text, of a text that is no number, of one out of range, and of
-    // one out of range for a simplified mesh (null: the same).
+    // the unit after a field, or null; the name its refusals give it; the field shows the setting's
+    // value times fieldFactor (100 for a percentage); the refusals, after the name and the text, of
+    // a text that is no number, of one out of range, and of one out of range for a simplified mesh
+    // (null: the same).
     const char* label = nullptr;
+    const char* unit = nullptr;
     const char* fieldName = nullptr;
     double fieldFactor = 1.0;
     const char* fieldInvalid = nullptr;

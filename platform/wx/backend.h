@@ -12,7 +12,7 @@ class wxWindow;
 
 namespace platform {
 
-enum class WindowKind { Frame, Pane, EditField, Button, CheckBox };
+enum class WindowKind { Frame, Pane, EditField, Button, CheckBox, Label, Group };
 
 // Lives exactly as long as its wx window.
 struct Window {

@@ -83,7 +83,7 @@ Window* CreateEditField(Window& parent, Rect rect, const char* text, bool digits
     if (!Live(parent)) return nullptr;
     auto* edit =
         new wxTextCtrl(parent.wx, wxID_ANY, wxString::FromUTF8(text ? text : ""), PositionOf(rect),
-                       SizeOf(rect), wxBORDER_NONE | wxTE_RIGHT | wxTE_PROCESS_ENTER);
+                       SizeOf(rect), wxBORDER_THEME | wxTE_RIGHT | wxTE_PROCESS_ENTER);
     if (digitsOnly) KeepTypedDigitsOnly(edit);
     edit->Bind(wxEVT_TEXT_ENTER, [edit](wxCommandEvent&) {
         Window* window = RecordOf(edit);

@@ -144,14 +144,15 @@ TEST_F(MenuCommands, OpenShowsThePreviewAndTheTerrainOnceReady) {
         EXPECT_LT(Frame().statusProgress, 0.0);
         EXPECT_TRUE(Frame().greyedItems.empty());
 
-        // The preview drawn at once, the whole picture over 192 x 192.
+        // The preview drawn at once, the whole picture across 192 pixels,
+        // centred down.
         ASSERT_EQ(shell.previewPanel->pictures.size(), 1u);
         const platform::DrawnPicture& drawn = shell.previewPanel->pictures[0];
         EXPECT_TRUE(drawn.outsidePaint);
         EXPECT_EQ(drawn.destination.x, 0);
-        EXPECT_EQ(drawn.destination.y, 0);
+        EXPECT_EQ(drawn.destination.y, 48);
         EXPECT_EQ(drawn.destination.width, 192);
-        EXPECT_EQ(drawn.destination.height, 192);
+        EXPECT_EQ(drawn.destination.height, 96);
         EXPECT_EQ(drawn.sourceWidth, 4);
         EXPECT_EQ(drawn.sourceHeight, 2);
         const std::vector<std::uint8_t> row{0,   0,   0,   255, 0,   0,   0,   255,

@@ -1,10 +1,13 @@
 // The settings panel of the running program: its controls and labels, and
 // the four buttons.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/window_system.h"
+#include "resources/menu_resource.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
 #include "shell/shell_work.h"
@@ -19,112 +22,80 @@ namespace {
 
 class SettingsPanel : public ProgramTest {};
 
-TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
-    Run([&] {
-        struct Expected {
-            Window* control;
-            WindowKind kind;
-            const char* text;
-            bool digitsOnly;
-            platform::Rect rect;
-        };
-        const Expected expected[] = {
-            {shell.panel.Control(Setting::MaxHeight),
-             WindowKind::EditField,
-             "10",
-             false,
-             {50, 27, 85, 15}},
-            {shell.panel.Control(Setting::DivisionsX),
-             WindowKind::EditField,
-             "10",
-             true,
-             {70, 67, 65, 15}},
-            {shell.panel.Control(Setting::DivisionsZ),
-             WindowKind::EditField,
-             "10",
-             true,
-             {70, 87, 65, 15}},
-            {shell.panel.Control(Setting::FullResolution),
-             WindowKind::CheckBox,
-             "Pleine résolution",
-             false,
-             {55, 105, 130, 24}},
-            {shell.panel.Control(Setting::MaxError),
-             WindowKind::EditField,
-             "0",
-             false,
-             {110, 133, 40, 15}},
-            {shell.panel.updateButton, WindowKind::Button, "Mise à jour", false, {55, 156, 85, 24}},
-            {shell.panel.Control(Setting::QuadMode),
-             WindowKind::CheckBox,
-             "Rectangles",
-             false,
-             {55, 186, 85, 24}},
-            {shell.panel.rotationButton, WindowKind::Button, "Rotation", false, {55, 216, 85, 24}},
-            {shell.panel.gridCheckBox, WindowKind::CheckBox, "Grille", false, {55, 246, 85, 24}},
-            {shell.panel.Control(Setting::BaseThickness),
-             WindowKind::EditField,
-             "2",
-             false,
-             {50, 278, 40, 15}},
-            {shell.panel.Control(Setting::KeepAspect),
-             WindowKind::CheckBox,
-             "Proportions",
-             false,
-             {95, 274, 95, 24}},
-            {shell.panel.textureCheckBox,
-             WindowKind::CheckBox,
-             "Texture",
-             false,
-             {55, 304, 85, 24}},
-        };
-        ASSERT_EQ(shell.panel.pane->children.size(), std::size(expected));
-        for (std::size_t i = 0; i < std::size(expected); ++i) {
-            SCOPED_TRACE(i);
-            const Expected& x = expected[i];
-            ASSERT_EQ(shell.panel.pane->children[i], x.control);
-            const Window& control = *x.control;
-            EXPECT_EQ(control.kind, x.kind);
-            EXPECT_EQ(control.text, x.text);
-            EXPECT_EQ(control.digitsOnly, x.digitsOnly);
-            EXPECT_EQ(control.rect.x, x.rect.x);
-            EXPECT_EQ(control.rect.y, x.rect.y);
-            EXPECT_EQ(control.rect.width, x.rect.width);
-            EXPECT_EQ(control.rect.height, x.rect.height);
-            EXPECT_TRUE(doubles::OnScreen(control));
+// A row as the user reads it: "label | control | unit", a field as [text]
+// ([text]# for digits only), a check box as its label after [x] or [ ], a
+// button in parentheses.
+std::string Described(const platform::LayoutRow& row) {
+    const auto text = [](const Window* w) -> std::string {
+        if (!w) return "-";
+        switch (w->kind) {
+            case WindowKind::EditField: return "[" + w->text + "]" + (w->digitsOnly ? "#" : "");
+            case WindowKind::CheckBox: return (w->checked ? "[x] " : "[ ] ") + w->text;
+            case WindowKind::Button: return "(" + w->text + ")";
+            default: return w->text;
         }
-        EXPECT_TRUE(shell.panel.gridCheckBox->checked);
-        EXPECT_FALSE(shell.panel.Control(Setting::QuadMode)->checked);
-        EXPECT_FALSE(shell.panel.Control(Setting::KeepAspect)->checked);
-        EXPECT_FALSE(shell.panel.Control(Setting::FullResolution)->checked);
-        EXPECT_FALSE(shell.panel.textureCheckBox->checked);
-        EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
-    });
+    };
+    return text(row.label) + " | " + text(row.control) + " | " + text(row.unit);
 }
 
-TEST_F(SettingsPanel, PaintsItsLabelsInBlack) {
-    Run([&] {
-        platform::Repaint(*shell.panel.pane);
-        doubles::DispatchPaints();
-        struct Label {
-            const char* text;
-            int x, y;
-        };
-        const Label labels[] = {
-            {"Hauteur Max", 50, 5}, {"Nombre de divisions", 25, 47}, {"X:", 45, 67},
-            {"Z:", 45, 87},         {"Erreur max (%)", 8, 133},      {"Socle", 8, 278}};
-        const auto& texts = shell.panel.pane->texts;
-        ASSERT_EQ(texts.size(), std::size(labels));
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            SCOPED_TRACE(labels[i].text);
-            EXPECT_EQ(texts[i].text, labels[i].text);
-            EXPECT_EQ(texts[i].x, labels[i].x);
-            EXPECT_EQ(texts[i].y, labels[i].y);
-            EXPECT_EQ(texts[i].colour.red, 0);
-            EXPECT_EQ(texts[i].colour.green, 0);
-            EXPECT_EQ(texts[i].colour.blue, 0);
-            EXPECT_FALSE(texts[i].outsidePaint);
+// Every row of the panel, a group's after its title.
+std::vector<std::string> PanelRows(const Window& pane) {
+    std::vector<std::string> rows;
+    for (const platform::LayoutRow& row : pane.rows) {
+        if (row.control && row.control->kind == WindowKind::Group) {
+            for (const platform::LayoutRow& inner : row.control->rows)
+                rows.push_back(row.control->text + ": " + Described(inner));
+        } else {
+            rows.push_back(Described(row));
         }
+    }
+    return rows;
+}
+
+TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille) {
+    Run([&] {
+        const std::vector<std::string> expected = {
+            "Relief: Hauteur Max | [10] | mm",
+            "Relief: - | [ ] Proportions | -",
+            "Maillage: - | Nombre de divisions | -",
+            "Maillage: X: | [10]# | cases",
+            "Maillage: Z: | [10]# | cases",
+            "Maillage: - | [ ] Pleine résolution | -",
+            "Maillage: - |  | -",
+            "Maillage: Erreur max (%) | [0] | %",
+            "Maillage: - | [ ] Rectangles | -",
+            "Impression: Socle | [2] | mm",
+            "- | (Mise à jour) | -",
+            "Vue: - | [x] Grille | -",
+            "Vue: - | [ ] Texture | -",
+            "Vue: - | (Rotation) | -",
+        };
+        EXPECT_EQ(PanelRows(*shell.panel.pane), expected);
+        // Each control the panel keeps is the one its row shows.
+        const std::pair<Window*, const char*> kept[] = {
+            {shell.panel.Control(Setting::MaxHeight), "[10]"},
+            {shell.panel.Control(Setting::KeepAspect), "[ ] Proportions"},
+            {shell.panel.Control(Setting::DivisionsX), "[10]#"},
+            {shell.panel.Control(Setting::DivisionsZ), "[10]#"},
+            {shell.panel.Control(Setting::FullResolution), "[ ] Pleine résolution"},
+            {shell.panel.gridLabel, ""},
+            {shell.panel.Control(Setting::MaxError), "[0]"},
+            {shell.panel.Control(Setting::QuadMode), "[ ] Rectangles"},
+            {shell.panel.Control(Setting::BaseThickness), "[2]"},
+            {shell.panel.updateButton, "(Mise à jour)"},
+            {shell.panel.gridCheckBox, "[x] Grille"},
+            {shell.panel.textureCheckBox, "[ ] Texture"},
+            {shell.panel.rotationButton, "(Rotation)"},
+        };
+        for (const auto& [control, shown] : kept) {
+            SCOPED_TRACE(shown);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->parent, shell.panel.pane) << "its clicks reach the panel";
+            EXPECT_EQ(Described({nullptr, control, nullptr}), std::string("- | ") + shown + " | -");
+            EXPECT_TRUE(doubles::OnScreen(*control));
+        }
+        EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
+        EXPECT_TRUE(shell.panel.pane->scrolls);
     });
 }
 
@@ -376,6 +347,47 @@ TEST_F(SettingsPanel, ReturnInAnyFieldAppliesTheFieldsAsUpdateDoes) {
             doubles::boxes.clear();
             PressUpdate("10", "10", "10");
         }
+    });
+}
+
+// The fields keep what was typed, whether full resolution is on, off or
+// refused; the note beside them tells the grid it built, while it shows.
+TEST_F(SettingsPanel, FullResolutionLeavesTheDivisionFieldsAsTypedAndNotesTheGridBuilt) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        PressUpdate("10", "40", "30");
+        Window& fullResolution = *shell.panel.Control(Setting::FullResolution);
+        const auto fields = [&] {
+            return shell.panel.Control(Setting::DivisionsX)->text + " " +
+                   shell.panel.Control(Setting::DivisionsZ)->text;
+        };
+        Press(&fullResolution);
+        Press(shell.panel.updateButton);
+        EXPECT_EQ(shell.document.mesh.pointCount, 4 * 2);
+        EXPECT_EQ(fields(), "40 30");
+        EXPECT_EQ(shell.panel.gridLabel->text, "3 × 1");
+
+        // A refusal shows the settings in effect, and the divisions typed.
+        doubles::Paste(*shell.panel.Control(Setting::MaxHeight), "abc");
+        Press(shell.panel.updateButton);
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        doubles::boxes.clear();
+        EXPECT_EQ(fields(), "40 30");
+        EXPECT_TRUE(fullResolution.checked);
+        EXPECT_EQ(shell.panel.gridLabel->text, "3 × 1");
+
+        Press(&fullResolution);
+        Press(shell.panel.updateButton);
+        EXPECT_EQ(shell.document.mesh.pointCount, 41 * 31) << "the divisions typed, read again";
+        EXPECT_EQ(shell.panel.gridLabel->text, "");
+
+        Press(&fullResolution);
+        Press(shell.panel.updateButton);
+        EXPECT_EQ(shell.panel.gridLabel->text, "3 × 1");
+        Choose(ID_FILE_NEW);
+        EXPECT_EQ(shell.panel.gridLabel->text, "") << "no terrain, no grid";
+        EXPECT_EQ(fields(), "40 30");
+        EXPECT_TRUE(doubles::boxes.empty());
     });
 }
 

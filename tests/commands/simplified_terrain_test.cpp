@@ -57,7 +57,7 @@ std::vector<int> FaceCorners(const std::string& obj) {
     return corners;
 }
 
-TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShowTheGridBuilt) {
+TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheNoteShowsTheGridBuilt) {
     const auto hill = HillPicture();
     Run([&] {
         OpenPicture(hill);
@@ -77,8 +77,9 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         EXPECT_EQ(shell.document.settings.maxError, 0.01);
         EXPECT_EQ(shell.document.settings.divisionsX, 16);
         EXPECT_EQ(shell.document.settings.divisionsZ, 8);
-        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "16");
-        EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "8");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "99999") << "left as typed";
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "10");
+        EXPECT_EQ(shell.panel.gridLabel->text, "16 × 8");
         ASSERT_TRUE(IsSimplified(shell.document.mesh));
         EXPECT_LT(shell.document.mesh.faceCount, 2 * 16 * 8 / 2) << "flat ground needs few faces";
         EXPECT_GE(shell.document.mesh.faceCount, 2);
@@ -92,8 +93,8 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         // Another picture takes its own size.
         OpenPicture(HalfWhitePicture());
         EXPECT_EQ(shell.document.mesh.pointCount, 4 * 2);
-        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "3");
-        EXPECT_EQ(shell.panel.Control(Setting::DivisionsZ)->text, "1");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "99999");
+        EXPECT_EQ(shell.panel.gridLabel->text, "3 × 1");
 
         // Unchecked, the divisions typed are read again.
         Press(shell.panel.Control(Setting::FullResolution));
@@ -101,6 +102,7 @@ TEST_F(SimplifiedTerrain, FullResolutionAndTheErrorWaitForUpdateAndTheFieldsShow
         EXPECT_EQ(shell.document.settings.fullResolution, 0);
         EXPECT_EQ(shell.document.mesh.pointCount, 6 * 4);
         EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_EQ(shell.panel.gridLabel->text, "") << "no note without full resolution";
     });
 }
 
@@ -177,7 +179,8 @@ TEST_F(SimplifiedTerrain, ADenseGridBeyondTheLimitIsRefusedAndWhatIsShownStays) 
         EXPECT_TRUE(doubles::boxes.empty());
         EXPECT_TRUE(IsSimplified(shell.document.mesh));
         EXPECT_EQ(shell.document.settings.divisionsX, 4199);
-        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "4199");
+        EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "10");
+        EXPECT_EQ(shell.panel.gridLabel->text, "4199 × 1");
     });
 }
 

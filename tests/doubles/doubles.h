@@ -30,7 +30,7 @@
 
 namespace platform {
 
-enum class WindowKind { Frame, Pane, GlWindow, EditField, Button, CheckBox };
+enum class WindowKind { Frame, Pane, GlWindow, EditField, Button, CheckBox, Label, Group };
 
 // Drawn by DrawText (in a window) or DrawGlText (over a GL frame).
 struct DrawnText {
@@ -46,6 +46,14 @@ struct DrawnPicture {
     int sourceWidth, sourceHeight;
     std::vector<std::uint8_t> pixels;  // a copy of the source, RGBA rows from the top
     bool outsidePaint = false;
+};
+
+// A row of a scrolled pane or of a group (platform/panel_layout.h); null
+// where it has nothing.
+struct LayoutRow {
+    Window* label;
+    Window* control;
+    Window* unit;
 };
 
 struct Window {
@@ -72,6 +80,14 @@ struct Window {
     std::string statusText;
     double statusProgress = -1.0;
     int cancelId = 0;
+
+    // Scrolled panes and groups: their rows, in order; a group is its
+    // pane's row. LayOutPanel stacks them from the pane's top left, each at
+    // its own size, and sets the pane's virtual size, beyond which nothing
+    // lies; the pane scrolls where its client area is smaller.
+    bool scrolls = false;
+    std::vector<LayoutRow> rows;
+    int virtualWidth = 0, virtualHeight = 0;
 
     // Painting. A Paint starts the window afresh: texts and pictures hold
     // what the last Paint drew, then what DrawNow drew over it.
@@ -121,6 +137,10 @@ Window* FocusedWindow();
 // The client size the next CreateFrame gives its frame, which keeps the
 // difference from its outer size on every move. Default: the outer size.
 void SetFrameClientSize(int width, int height);
+
+// The width of a character of the default font in the panels' layout, as a
+// larger font would have it; 6 pixels until Reset.
+void SetCharacterWidth(int pixels);
 
 // What a user does.
 void ChooseMenuItem(Window& frame, int id);

@@ -12,7 +12,10 @@ bool Failing(Step step);
 void ResizeGlBuffer(Window& window);
 void ResetGl();
 void ResetRecentFiles();
+void ResetPanelLayout();
 // A radio item chosen or checked: marked, the others of its run not.
 void MarkRadioItem(Window& frame, int id);
+// A control of parent: no handler, text as its label.
+Window* MakeControl(Window& parent, WindowKind kind, platform::Rect rect, const char* text);
 
 }  // namespace doubles

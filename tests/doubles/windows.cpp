@@ -134,10 +134,15 @@ bool Failing(Step step) {
     return false;
 }
 
+Window* MakeControl(Window& parent, WindowKind kind, Rect rect, const char* text) {
+    return Control(parent, kind, rect, text);
+}
+
 void Reset() {
     ResetGl();
     ResetAnswers();
     ResetRecentFiles();
+    ResetPanelLayout();
     S() = State{};
 }
 

@@ -44,11 +44,17 @@ TEST_F(ShellTest, PreviewPromptsInRedWhileNothingIsLoaded) {
 }
 
 // Opened through the menu, the picture is shown at once and in every paint
-// after, stretched over the pane from the pixels the terrain was built from.
-TEST_F(ShellTest, PreviewStretchesTheOpenedPictureOverThePane) {
+// after, from the pixels the terrain was built from, with its proportions
+// and centred in the square pane.
+TEST_F(ShellTest, PreviewShowsTheOpenedPictureWithItsProportionsCentred) {
     struct PictureCase {
         int width, height;
-    } cases[] = {{64, 48}, {10, 30}, {1, 1}};
+        Rect drawn;
+    } cases[] = {{64, 48, {0, 24, 192, 144}},
+                 {48, 64, {24, 0, 144, 192}},
+                 {10, 30, {64, 0, 64, 192}},
+                 {1, 1, {0, 0, 192, 192}},
+                 {300, 1, {0, 95, 192, 1}}};
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         const auto path = WriteBmp("p.bmp", c.width, c.height,
@@ -74,12 +80,13 @@ TEST_F(ShellTest, PreviewStretchesTheOpenedPictureOverThePane) {
                 const Rgba p = Quadrant(x, y, c.width, c.height);
                 expected.insert(expected.end(), {p.red, p.green, p.blue, 255});
             }
+        EXPECT_EQ(paneClient, (Rect{0, 0, 192, 192})) << "the square it is fitted in";
         ASSERT_EQ(atOnce.size(), 1u);
         EXPECT_TRUE(atOnce[0].outsidePaint);
         ASSERT_EQ(painted.size(), 1u);
         EXPECT_FALSE(painted[0].outsidePaint);
         for (const platform::DrawnPicture& drawn : {atOnce[0], painted[0]}) {
-            EXPECT_EQ(drawn.destination, paneClient);
+            EXPECT_EQ(drawn.destination, c.drawn);
             EXPECT_EQ(drawn.sourceWidth, c.width);
             EXPECT_EQ(drawn.sourceHeight, c.height);
             ASSERT_EQ(drawn.pixels.size(), std::size_t(c.width) * c.height * 4);

@@ -1,8 +1,10 @@
 // What the window offers beyond its panes: the shortcuts in the menu, the
 // switch between the layouts, the minimum size and the help.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/panel_layout.h"
 #include "resources/menu_resource.h"
 #include "shell/help_text.h"
 #include "shell/main_window.h"
@@ -11,6 +13,7 @@
 
 using namespace platform;
 using doubles::WindowKind;
+using platform::LayoutRow;
 
 namespace {
 
@@ -72,29 +75,117 @@ TEST_F(ShellTest, F11SwitchesBetweenTheLandscapeAndTheStandardLayout) {
     EXPECT_EQ(panels, (std::vector<bool>{false, true, false, true}));
 }
 
-// The frame grows to the minimum at once, and keeps it; whatever the
-// settings panel holds is inside it.
-TEST_F(ShellTest, TheWindowIsNeverTooSmallForAControlOfTheSettings) {
-    doubles::SetFrameClientSize(500, 300);
-    Rect client{}, settings{};
-    std::vector<Rect> controls;
-    Run({[&] {
-        client = ClientRect(*shell.mainWindow);
-        settings = ClientRect(*shell.panel.pane);
-        for (const Window* control : shell.panel.pane->children)
-            controls.push_back(control->rect);
-    }});
-    ASSERT_FALSE(controls.empty());
-    EXPECT_EQ(client.width, 500) << "wide enough already";
-    EXPECT_GT(client.height, 300);
-    EXPECT_EQ(shell.mainWindow->minimumClientHeight, client.height);
-    EXPECT_GE(shell.mainWindow->minimumClientWidth, 2 * 192);
-    for (const Rect& r : controls) {
-        EXPECT_LE(r.x + r.width, settings.width);
-        EXPECT_LE(r.y + r.height, settings.height);
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Where the settings lie, in the panel's virtual area, and how much of it
+// shows.
+struct SettingsSeen {
+    Rect client{}, virtualArea{};
+    std::vector<std::pair<Rect, std::string>> groups;  // with their title
+    std::vector<std::pair<Rect, std::string>> controls;
+    std::vector<std::pair<std::string, std::string>> outsideTheirGroup;
+};
+
+SettingsSeen Seen(const Window& pane) {
+    SettingsSeen seen;
+    seen.client = ClientRect(pane);
+    seen.virtualArea = {0, 0, pane.virtualWidth, pane.virtualHeight};
+    for (const Window* child : pane.children) {
+        const std::string name = child->text.empty() ? "(empty)" : child->text;
+        if (child->kind != WindowKind::Group) {
+            seen.controls.push_back({child->rect, name});
+            continue;
+        }
+        seen.groups.push_back({child->rect, name});
+        for (const LayoutRow& row : child->rows)
+            for (const Window* cell : {row.label, row.control, row.unit})
+                if (cell && !Inside(cell->rect, child->rect))
+                    seen.outsideTheirGroup.push_back({name, cell->text});
     }
-    EXPECT_LE(client.height, 192 + controls.back().y + controls.back().height + 8)
-        << "and no larger than it needs";
+    return seen;
+}
+
+void ExpectLaidOut(const SettingsSeen& seen, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(seen.groups.size(), 4u);
+    EXPECT_GE(seen.controls.size(), 13u);
+    EXPECT_TRUE(seen.outsideTheirGroup.empty())
+        << seen.outsideTheirGroup.front().second << " outside "
+        << seen.outsideTheirGroup.front().first;
+    EXPECT_LE(seen.virtualArea.width, seen.client.width) << "never scrolled across";
+    for (const auto* list : {&seen.groups, &seen.controls})
+        for (const auto& [rect, name] : *list)
+            EXPECT_TRUE(Inside(rect, seen.virtualArea)) << name;
+    for (const auto& [a, nameA] : seen.groups)
+        for (const auto& [b, nameB] : seen.groups)
+            if (&a != &b) EXPECT_FALSE(Overlap(a, b)) << nameA << " over " << nameB;
+    for (const auto& [a, nameA] : seen.controls)
+        for (const auto& [b, nameB] : seen.controls)
+            if (&a != &b) EXPECT_FALSE(Overlap(a, b)) << nameA << " over " << nameB;
+}
+
+}  // namespace
+
+// The window starts tall enough for the 3D view's start and keeps a minimum
+// of a few rows of settings below the preview; the panel scrolls down to
+// the others, in their groups, none over another.
+TEST_F(ShellTest, TheSettingsScrollAtTheSmallestWindowAndLieInTheirGroupsWithoutOverlap) {
+    doubles::SetFrameClientSize(500, 300);
+    Rect started{}, smallest{};
+    SettingsSeen atMinimum, tall;
+    Run({[&] {
+        started = ClientRect(*shell.mainWindow);
+        doubles::ResizeClient(*shell.mainWindow, shell.mainWindow->minimumClientWidth,
+                              shell.mainWindow->minimumClientHeight);
+        smallest = ClientRect(*shell.mainWindow);
+        atMinimum = Seen(*shell.panel.pane);
+        doubles::ResizeClient(*shell.mainWindow, 800, 900);
+        tall = Seen(*shell.panel.pane);
+    }});
+    EXPECT_EQ(started.width, 500) << "wide enough already";
+    EXPECT_EQ(started.height, 524) << "the 3D view's start height";
+    EXPECT_EQ(smallest.width, 2 * 192);
+    EXPECT_LT(smallest.height, 524);
+    EXPECT_GE(atMinimum.client.height, 100) << "a few rows show";
+    EXPECT_GT(atMinimum.virtualArea.height, atMinimum.client.height) << "the rest scrolls";
+    ExpectLaidOut(atMinimum, "at the minimum");
+    EXPECT_LE(tall.virtualArea.height, tall.client.height) << "all show, nothing scrolls";
+    ExpectLaidOut(tall, "tall");
+}
+
+// Groups that need more than 192 pixels widen the side column and the
+// window as much: the 3D view keeps its start size, the preview stays
+// square.
+TEST_F(ShellTest, AWiderPanelWidensTheWindowAndTheViewKeepsItsSize) {
+    doubles::SetCharacterWidth(9);
+    PaneRects panes{};
+    Rect frame{};
+    SettingsSeen seen;
+    Run({[&] {
+        panes = Panes();
+        frame = shell.mainWindow->rect;
+        seen = Seen(*shell.panel.pane);
+    }});
+    const int side = shell.sideColumn;
+    EXPECT_GT(side, 192);
+    EXPECT_EQ(side, PanelBestSize(*shell.panel.pane).width);
+    EXPECT_EQ(frame.width, 640 + side - 192);
+    EXPECT_EQ(panes.glView, (Rect{0, 0, 448, 524}));
+    EXPECT_EQ(panes.preview, (Rect{448, 0, side, side}));
+    EXPECT_EQ(panes.settings, (Rect{448, side, side, 524 - side}));
+    EXPECT_EQ(shell.mainWindow->minimumClientWidth, 2 * side);
+    ExpectLaidOut(seen, "wider");
 }
 
 TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
@@ -106,7 +197,8 @@ TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
             if (const char* text = menu.popups[p].items[i].text) names.push_back(Shown(text));
     Run({[&] {
         for (const Window* control : shell.panel.pane->children)
-            if (control->kind != WindowKind::EditField) names.push_back(control->text);
+            if (control->kind != WindowKind::EditField && control->kind != WindowKind::Label)
+                names.push_back(control->text);
     }});
     for (const char* other : {"Hauteur Max",
                               "Nombre de divisions",

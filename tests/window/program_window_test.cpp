@@ -2,6 +2,7 @@
 // panes, the two layouts, a resize, and the end when the user closes it.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kSide = 192;
+// The side column: as wide as the settings' groups need, 192 pixels or more.
+int Side() { return TheShell().sideColumn; }
 
 void ExpectRect(const Window* window, Rect expected, const char* what) {
     ASSERT_NE(window, nullptr) << what;
@@ -33,17 +35,17 @@ void ExpectRect(const Window* window, Rect expected, const char* what) {
 bool StandardLayout() {
     const Rect client = ClientRect(*TheShell().mainWindow);
     const Rect view = ToolkitRect(*glView);
-    return client.width > kSide && view.width == client.width - kSide &&
+    return client.width > Side() && view.width == client.width - Side() &&
            view.height == client.height &&
-           ToolkitRect(*TheShell().panel.pane).height == client.height - kSide;
+           ToolkitRect(*TheShell().panel.pane).height == client.height - Side();
 }
 
 void ExpectStandardLayout(const char* when) {
     const Rect client = ClientRect(*TheShell().mainWindow);
-    const int side = client.width - kSide;
+    const int side = client.width - Side();
     ExpectRect(glView, {0, 0, side, client.height}, when);
-    ExpectRect(TheShell().previewPanel, {side, 0, kSide, kSide}, when);
-    ExpectRect(TheShell().panel.pane, {side, kSide, kSide, client.height - kSide}, when);
+    ExpectRect(TheShell().previewPanel, {side, 0, Side(), Side()}, when);
+    ExpectRect(TheShell().panel.pane, {side, Side(), Side(), client.height - Side()}, when);
     EXPECT_TRUE(ShownOnScreen(*TheShell().previewPanel)) << when;
     EXPECT_TRUE(ShownOnScreen(*TheShell().panel.pane)) << when;
 }
@@ -51,7 +53,7 @@ void ExpectStandardLayout(const char* when) {
 // What the user sees: the view black around its grid, the preview on the
 // highlight colour with its red prompt, the settings on the panel colour.
 void ExpectStandardPicture(const Capture& shown) {
-    const int side = shown.width - kSide;
+    const int side = shown.width - Side();
     EXPECT_TRUE(Near(shown.At(4, 4), {0, 0, 0})) << "the 3D view";
     EXPECT_GT(shown.Count({0, 255, 0}, 0, 0, side, shown.height), 300) << "its grid";
     EXPECT_TRUE(Near(shown.At(side + 180, 150), ColourOf(Fill::Highlight))) << "the preview";
@@ -84,12 +86,21 @@ void LayoutScript() {
     ASSERT_NE(glView, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && StandardLayout(); }));
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Kelvarion version 0.16"));
-    EXPECT_EQ(frame->GetSize().GetWidth(), 640);
-    EXPECT_GE(frame->GetSize().GetHeight(), 480) << "grown to show every setting";
-    const Rect settings = ClientRect(*TheShell().panel.pane);
-    for (const wxWindow* control : WxWindowOf(*TheShell().panel.pane)->GetChildren()) {
-        EXPECT_LE(control->GetRect().GetBottom(), settings.height) << control->GetLabel();
-        EXPECT_LE(control->GetRect().GetRight(), settings.width) << control->GetLabel();
+    EXPECT_GE(Side(), 192);
+    EXPECT_EQ(frame->GetSize().GetWidth(), 640 + Side() - 192) << "widened with the column";
+    EXPECT_EQ(ToolkitRect(*glView).width, 448);
+    EXPECT_GE(ToolkitRect(*glView).height, 524) << "grown for the 3D view's start";
+    // Every control lies in the panel's area, scrolled to when it is low.
+    const auto* panel = dynamic_cast<const wxScrolledWindow*>(WxWindowOf(*TheShell().panel.pane));
+    ASSERT_NE(panel, nullptr);
+    const wxSize area = panel->GetVirtualSize();
+    EXPECT_LE(area.GetWidth(), ClientRect(*TheShell().panel.pane).width) << "no scrolling across";
+    for (const wxWindow* control : panel->GetChildren()) {
+        const wxPoint at = panel->CalcUnscrolledPosition(control->GetPosition());
+        EXPECT_GE(at.x, 0) << control->GetLabel();
+        EXPECT_GE(at.y, 0) << control->GetLabel();
+        EXPECT_LE(at.y + control->GetSize().GetHeight(), area.GetHeight()) << control->GetLabel();
+        EXPECT_LE(at.x + control->GetSize().GetWidth(), area.GetWidth()) << control->GetLabel();
     }
     ExpectProgramIcon();
     ExpectStandardLayout("at start");
@@ -98,7 +109,7 @@ void LayoutScript() {
         shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 &&
                shown.Count({255, 0, 0}, shown.width - 182, 10, 120, 25, 40) > 20 &&
-               shown.Count({0, 255, 0}, 0, 0, shown.width - kSide, shown.height) > 300;
+               shown.Count({0, 255, 0}, 0, 0, shown.width - Side(), shown.height) > 300;
     }));
     SavePng(shown, KELVARION_BINARY_DIR "/window-test-start.png");
     ExpectStandardPicture(shown);
@@ -112,9 +123,9 @@ void LayoutScript() {
     EXPECT_TRUE(PumpUntil([&] {
         shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 && shown.CountAll(ColourOf(Fill::Highlight), 8) == 0 &&
-               shown.Count(ColourOf(Fill::Panel), shown.width - kSide, kSide, kSide,
-                           shown.height - kSide, 8) < 50 &&
-               shown.Count({0, 255, 0}, shown.width - kSide, 0, kSide, shown.height) > 0;
+               shown.Count(ColourOf(Fill::Panel), shown.width - Side(), Side(), Side(),
+                           shown.height - Side(), 8) < 50 &&
+               shown.Count({0, 255, 0}, shown.width - Side(), 0, Side(), shown.height) > 0;
     })) << "the panels still show, or the view does not reach the right edge";
     SavePng(shown, KELVARION_BINARY_DIR "/window-test-landscape.png");
     EXPECT_TRUE(Near(shown.At(shown.width - 10, shown.height - 10), {0, 0, 0}));
