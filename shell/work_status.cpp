@@ -7,9 +7,9 @@
 
 namespace {
 
-// What would take the document from under the work, or start more of it;
-// the view's commands, "Rectangles", "Rotation", "Grille" and "Texture"
-// keep answering.
+// What would take the document from under the work, or start more of it.
+// The fields and check boxes keep answering, and the keyboard's focus with
+// them: what they hold is only read by "Mise à jour", greyed meanwhile.
 void EnableConflicting(Shell& shell, bool enabled) {
     if (platform::Window* frame = shell.mainWindow) {
         for (int id : {ID_FILE_NEW, ID_FILE_OPEN_IMAGE, ID_FILE_RECENT})
@@ -17,13 +17,8 @@ void EnableConflicting(Shell& shell, bool enabled) {
         for (const ExportFormatInfo& format : ExportFormats())
             platform::EnableMenuItem(*frame, format.commandId, enabled);
     }
-    SettingsPanel& panel = shell.panel;
-    if (panel.updateButton) platform::EnableControl(*panel.updateButton, enabled);
-    for (std::size_t i = 0; i < panel.settingControls.size(); ++i) {
-        platform::Window* control = panel.settingControls[i];
-        if (control && static_cast<Setting>(i) != Setting::QuadMode)
-            platform::EnableControl(*control, enabled);
-    }
+    if (platform::Window* update = shell.panel.updateButton)
+        platform::EnableControl(*update, enabled);
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST_F(BackgroundWorkTest, HeldWorkLeavesTheWindowAnsweringAndCancelledLeavesEve
                                ID_FILE_EXPORT_WAVEFRONT, ID_FILE_EXPORT_STL})
                     EXPECT_TRUE(Greyed(Frame(), id)) << id;
                 EXPECT_FALSE(shell.panel.updateButton->enabled);
-                EXPECT_TRUE(shell.panel.Control(Setting::QuadMode)->enabled);
+                // The fields keep answering, and the focus with them.
+                for (Setting setting : {Setting::QuadMode, Setting::MaxHeight, Setting::DivisionsX})
+                    EXPECT_TRUE(shell.panel.Control(setting)->enabled);
 
                 // The window's thread is free: the view turns and paints,
                 // the layout switches, and what would conflict waits.
