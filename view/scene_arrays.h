@@ -15,8 +15,18 @@ struct SceneArrays {
     bool normals = false;    // lit: a normal per corner
     bool texture = false;    // u, v per corner, for the picture draped over the terrain
     bool meshFaces = false;  // unlit triangles: drawn from the mesh's own points and faces
-    // Unlit quads: corners of the mesh's points, four per cell.
+    // Unlit: indices holds each edge once, as pairs of the mesh's points,
+    // lineEnds of them.
+    bool edges = false;
+    std::int32_t lineEnds = 0;
+    // Lit smoothly: the mesh's own points with a normal each, drawn through
+    // the mesh's faces, or through indices for quads.
+    bool pointNormals = false;
+    // Unlit quads, and smooth ones: corners of the mesh's points, four per
+    // cell.
     std::vector<std::uint32_t> indices;
+    // Smooth and textured: u, v per point.
+    std::vector<float> texcoords;
     // Otherwise, per corner: x, y, z, then nx, ny, nz when lit, then u, v
     // when textured.
     std::vector<float> corners;
@@ -40,10 +50,18 @@ struct ArrayLook {
     bool shaded = false;
     bool quads = false;
     bool textured = false;  // only lit terrains take it
+    bool smooth = false;    // lit: one normal per point
+    // Unlit: each edge drawn once, as lines, rather than each polygon's
+    // outline; the pixels are the same, and half the lines are drawn.
+    bool eachEdgeOnce = true;
 };
 
 // The mesh's arrays; lit when the look is shaded and normals, one per face
-// of mesh, are given (they must outlive the arrays). divisionsX and
+// of mesh, or with look.smooth one per point, are given (they must outlive
+// the arrays). Unlit with look.eachEdgeOnce, each edge once when the mesh is
+// a consistently turned triangulation of a disk (as the builder and the
+// simplifier make) and the edges fit in maxKeptBytes; each polygon's
+// outline otherwise. divisionsX and
 // divisionsZ are the mesh's grid's, for the picture's coordinates and the
 // corners' order. A simplified mesh is drawn as triangles whatever the look.
 // Throws std::bad_alloc when they do not fit in memory.
@@ -54,5 +72,6 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normal
 SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
                             const ArrayLook& look);
 // Draws them in the current colour; mesh and normals are the ones they were
-// built from (unused for the grid). Leaves the client arrays disabled.
+// built from (unused for the grid), normals being per point for smooth ones. Leaves the client
+// arrays disabled.
 void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals);

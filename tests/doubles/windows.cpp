@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/doubles/state.h"
+#include "tests/doubles/timer.h"
 
 namespace platform {
 
@@ -137,6 +138,7 @@ void Reset() {
     ResetGl();
     ResetAnswers();
     ResetRecentFiles();
+    ResetTimers();
     S() = State{};
 }
 
