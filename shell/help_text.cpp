@@ -89,7 +89,9 @@ const char* HelpText() {
         Line(Setting::QuadMode) +
         "- Rotation : tourne la vue de 15 degrés autour de l'axe vertical.\n"
         "- Grille : fil de fer (coché) ou surface éclairée.\n"
-        "- Texture : drape l'image sur la surface éclairée.\n" +
+        "- Texture : drape l'image sur la surface éclairée.\n"
+        "- Ombrage doux : éclaire la surface avec une normale par point, la moyenne des "
+        "faces qui l'entourent, au lieu d'une par face (décoché au départ).\n" +
         Line(Setting::KeepAspect) +
         "\n"
         "LA SOURIS DANS LA VUE 3D\n"

@@ -62,6 +62,9 @@ constexpr PanelRow kPanelRows[] = {
     {Setting::KeepAspect, {95, 228 + kBelow, 95, 24}},
     {Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox},
      {55, 258 + kBelow, 85, 24}},
+    // Beside "Texture", over the end of its row: the panel has no room below.
+    {Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox},
+     {118, 258 + kBelow, 72, 24}},
 };
 
 // Where the panel keeps row's control; null for a heading.
@@ -154,6 +157,18 @@ void ToggleGrid(Shell& shell, Window& checkBox) {
     RepaintView();
 }
 
+void ToggleSmoothShading(Shell& shell, Window& checkBox) {
+    FlipMark(checkBox);
+    ShowSmoothShading(platform::IsChecked(checkBox));
+    // Its normals are made now, as for "Grille", so that a lack of memory is
+    // told as for the terrain itself.
+    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
+        AbandonTerrainForMemory(shell.document);
+        ReleaseTerrainArrays();
+        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
+    }
+}
+
 void TurnView(Shell& shell) {
     shell.view.rotationDegrees = NormalisedDegrees(shell.view.rotationDegrees + 15.0);
     RepaintView();
@@ -238,6 +253,8 @@ void RunButton(Shell& shell, Window& control) {
     } else if (&control == controls.textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
+    } else if (&control == controls.smoothCheckBox) {
+        ToggleSmoothShading(shell, control);
     } else if (setting && SettingRowOf(*setting).kind == SettingKind::Flag) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);

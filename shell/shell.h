@@ -23,6 +23,7 @@ struct SettingsPanel {
     platform::Window* rotationButton = nullptr;
     platform::Window* gridCheckBox = nullptr;
     platform::Window* textureCheckBox = nullptr;
+    platform::Window* smoothCheckBox = nullptr;
 
     // setting's control, or null.
     platform::Window* Control(Setting setting) const {

@@ -4,11 +4,13 @@
 
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
+#include "shell/light_mesh_maker.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
 
 void EmptyDocument(TerrainDocument& document) {
+    StopLightMesh();
     document.terrainLoaded = 0;
     FreeTerrainMesh(document.mesh);
     ReleasePicture(document.picture);
@@ -54,5 +56,6 @@ bool BuildTerrain(TerrainDocument& document) {
         AbandonTerrainForMemory(document);
         return false;
     }
+    StartLightMesh(document);
     return true;
 }

@@ -76,6 +76,11 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
              "Texture",
              false,
              {55, 304, 85, 24}},
+            {shell.panel.smoothCheckBox,
+             WindowKind::CheckBox,
+             "Ombrage doux",
+             false,
+             {118, 304, 72, 24}},
         };
         ASSERT_EQ(shell.panel.pane->children.size(), std::size(expected));
         for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -97,6 +102,7 @@ TEST_F(SettingsPanel, HoldsItsControlsAndMarksGrille) {
         EXPECT_FALSE(shell.panel.Control(Setting::KeepAspect)->checked);
         EXPECT_FALSE(shell.panel.Control(Setting::FullResolution)->checked);
         EXPECT_FALSE(shell.panel.textureCheckBox->checked);
+        EXPECT_FALSE(shell.panel.smoothCheckBox->checked);
         EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
     });
 }
