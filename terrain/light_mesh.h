@@ -10,7 +10,7 @@
 #include "terrain/work_result.h"
 
 // Few enough triangles that an orbit over them stays fluid on a software GL.
-constexpr std::int64_t kLightMeshTriangles = 200000;
+constexpr std::int64_t kLightMeshTriangles = 100000;
 
 // True when mesh has more faces than maxTriangles, so that a light mesh
 // would draw faster than it.
@@ -19,8 +19,10 @@ bool NeedsLightMesh(const TerrainMesh& mesh, std::int64_t maxTriangles = kLightM
 // Builds in light, replacing what it held, the simplified mesh of the grid
 // that recipe makes from map (its divisions, height and extent; its own
 // simplification bounds are not used), with at most maxTriangles triangles
-// (at least 2), through SimplifyTerrainMesh. Returns what that returns; on
-// anything but Done, light holds no arrays. In the phase "Simplification" of
+// (at least 2), through SimplifyTerrainMesh, its faces then ordered so that
+// neighbours come together (what it covers and their turn are the same).
+// Returns what that returns, or NoMemory for the ordering; on anything but
+// Done, light holds no arrays. In the phase "Simplification" of
 // progress, whose stop request ends it within a few insertions.
 WorkResult MakeLightMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                          std::int64_t maxTriangles, TerrainMesh& light,

@@ -45,7 +45,8 @@ struct ArraysKey {
         return terrain == other.terrain && build == other.build && normals == other.normals &&
                divisionsX == other.divisionsX && divisionsZ == other.divisionsZ &&
                look.shaded == other.look.shaded && look.quads == other.look.quads &&
-               look.textured == other.look.textured && look.smooth == other.look.smooth;
+               look.textured == other.look.textured && look.smooth == other.look.smooth &&
+               look.wires == other.look.wires;
     }
 };
 
@@ -193,12 +194,15 @@ void DrawFrame() {
     // made again when "Rectangles" changes.
     if (terrain && IsSimplified(mesh)) style.quads = false;
     style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
+    ArrayLook look = LookOf(style);
+    // In motion the pixels may differ a little: half the lines.
+    if (lighter) look.wires = ArrayLook::Wires::EachEdgeOnce;
     const ArraysKey key{terrain,
                         terrain ? mesh.build : 0,
                         normals != nullptr,
                         document.settings.divisionsX,
                         document.settings.divisionsZ,
-                        LookOf(style)};
+                        look};
     if (!drawing.built || !(key == drawing.key)) {
         drawing.arrays = SceneArrays{};  // its memory back before the next is made
         drawing.arrays = ArraysFor(document, mesh, key, normals);

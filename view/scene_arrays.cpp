@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "terrain/face_walk.h"
@@ -151,6 +152,34 @@ bool EachEdgeOnce(const TerrainMesh& mesh, bool quads, std::size_t maxBytes,
     return true;
 }
 
+// The sides of polygons first to first + count, each from a corner to the
+// next in the polygon's turn, as line mode draws them: two points a side.
+void FillSides(const TerrainMesh& mesh, bool quads, std::int32_t first, std::int32_t count,
+               std::uint32_t* out) {
+    const std::int32_t facesPer = quads ? 2 : 1;
+    const TerrainFace* faces = mesh.faces.data() + static_cast<std::size_t>(first) * facesPer;
+    WalkPolygons(faces, count * facesPer, quads, [&](const MeshPolygon& polygon) {
+        for (int i = 0; i < polygon.count; ++i) {
+            *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
+            *out++ = static_cast<std::uint32_t>(polygon.corner[(i + 1) % polygon.count]);
+        }
+    });
+}
+
+// A streamed unlit terrain's sides, a slice at a time.
+void DrawStreamedSides(const SceneArrays& arrays, const TerrainMesh& mesh) {
+    constexpr std::int32_t kSlice = 1 << 15;  // polygons
+    const int sides = arrays.quads ? 4 : 3;
+    const std::int32_t polygons = arrays.lineEnds / (2 * sides);
+    std::vector<std::uint32_t> slice(static_cast<std::size_t>(kSlice) * 2 * sides);
+    glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
+    for (std::int32_t first = 0; first < polygons; first += kSlice) {
+        const std::int32_t count = std::min(kSlice, polygons - first);
+        FillSides(mesh, arrays.quads, first, count, slice.data());
+        glDrawElements(GL_LINES, count * 2 * sides, GL_UNSIGNED_INT, slice.data());
+    }
+}
+
 std::vector<std::uint32_t> QuadCorners(const TerrainMesh& mesh) {
     std::vector<std::uint32_t> corners(static_cast<std::size_t>(mesh.faceCount / 2) * 4);
     std::uint32_t* out = corners.data();
@@ -220,9 +249,23 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normal
     const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
     arrays.cornerCount = polygons * (quads ? 4 : 3);
     if (!arrays.normals) {
-        if (look.eachEdgeOnce && EachEdgeOnce(mesh, quads, maxKeptBytes, arrays.indices)) {
-            arrays.edges = true;
+        using Wires = ArrayLook::Wires;
+        if (look.wires == Wires::EachEdgeOnce &&
+            EachEdgeOnce(mesh, quads, maxKeptBytes, arrays.indices)) {
+            arrays.lines = true;
             arrays.lineEnds = static_cast<std::int32_t>(arrays.indices.size());
+            return arrays;
+        }
+        const std::int64_t sideEnds = std::int64_t{arrays.cornerCount} * 2;
+        if (look.wires != Wires::LineMode && sideEnds <= INT32_MAX) {
+            arrays.lines = true;
+            arrays.lineEnds = static_cast<std::int32_t>(sideEnds);
+            if (static_cast<std::uint64_t>(sideEnds) * sizeof(std::uint32_t) > maxKeptBytes) {
+                arrays.streamed = true;
+            } else {
+                arrays.indices.resize(static_cast<std::size_t>(sideEnds));
+                FillSides(mesh, quads, 0, polygons, arrays.indices.data());
+            }
             return arrays;
         }
         if (!quads) {
@@ -298,7 +341,9 @@ void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNo
         glEnableClientState(GL_VERTEX_ARRAY);
         if (arrays.pointNormals) {
             DrawSmooth(arrays, mesh, normals, mode);
-        } else if (arrays.edges) {
+        } else if (arrays.lines && arrays.streamed) {
+            DrawStreamedSides(arrays, mesh);
+        } else if (arrays.lines) {
             glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
             glDrawElements(GL_LINES, arrays.lineEnds, GL_UNSIGNED_INT, arrays.indices.data());
         } else if (arrays.meshFaces || !arrays.indices.empty()) {

@@ -15,9 +15,10 @@ struct SceneArrays {
     bool normals = false;    // lit: a normal per corner
     bool texture = false;    // u, v per corner, for the picture draped over the terrain
     bool meshFaces = false;  // unlit triangles: drawn from the mesh's own points and faces
-    // Unlit: indices holds each edge once, as pairs of the mesh's points,
-    // lineEnds of them.
-    bool edges = false;
+    // Unlit: drawn as lines, pairs of the mesh's points, lineEnds of them:
+    // kept in indices, or made again a slice at a time each frame when
+    // streamed.
+    bool lines = false;
     std::int32_t lineEnds = 0;
     // Lit smoothly: the mesh's own points with a normal each, drawn through
     // the mesh's faces, or through indices for quads.
@@ -51,17 +52,26 @@ struct ArrayLook {
     bool quads = false;
     bool textured = false;  // only lit terrains take it
     bool smooth = false;    // lit: one normal per point
-    // Unlit: each edge drawn once, as lines, rather than each polygon's
-    // outline; the pixels are the same, and half the lines are drawn.
-    bool eachEdgeOnce = true;
+    // Unlit: how the lines go.
+    enum class Wires {
+        // Each polygon's sides as lines, each in the polygon's turn: the
+        // pixels of line mode, which a software GL draws more slowly.
+        Sides,
+        // Each edge once: half the lines, for frames in motion; an end pixel
+        // of a line here and there may differ, as a line is drawn from one
+        // end.
+        EachEdgeOnce,
+        // Each polygon in line mode, as the view drew it before.
+        LineMode,
+    } wires = Wires::Sides;
 };
 
 // The mesh's arrays; lit when the look is shaded and normals, one per face
 // of mesh, or with look.smooth one per point, are given (they must outlive
-// the arrays). Unlit with look.eachEdgeOnce, each edge once when the mesh is
-// a consistently turned triangulation of a disk (as the builder and the
-// simplifier make) and the edges fit in maxKeptBytes; each polygon's
-// outline otherwise. divisionsX and
+// the arrays). Unlit, lines as look.wires says; each edge once only when
+// the mesh is a consistently turned triangulation of a disk (as the builder
+// and the simplifier make) and the edges fit in maxKeptBytes, the sides
+// otherwise. divisionsX and
 // divisionsZ are the mesh's grid's, for the picture's coordinates and the
 // corners' order. A simplified mesh is drawn as triangles whatever the look.
 // Throws std::bad_alloc when they do not fit in memory.
