@@ -209,6 +209,12 @@ void DrawFrame() {
         drawing.key = key;
         drawing.built = true;
     }
+    // The base square is lit by the normal the last frame left: after the
+    // light mesh's, the one the full terrain leaves, as if it had been drawn.
+    if (lightDrawn && !lighter && drawing.arrays.leavesNormal) {
+        const FaceNormal& n = drawing.arrays.lastNormal;
+        glNormal3f(n.x, n.y, n.z);
+    }
     lightDrawn = lighter;
     if (terrain) {
         DrawTerrainFrame(mesh, normals, drawing.arrays, style);

@@ -192,6 +192,27 @@ TEST_F(SettingsPanel, GrilleMakesAndDropsTheViewsNormalsOnlyWithATerrain) {
     });
 }
 
+TEST_F(SettingsPanel, OmbrageDouxSmoothsTheLitTerrainAloneAndComesBackWhenUnmarked) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        for (bool shaded : {false, true}) {
+            SCOPED_TRACE(shaded ? "lit" : "wireframe");
+            if (shaded) Press(shell.panel.gridCheckBox);
+            const std::vector<std::uint8_t> flat = ShownFrame();
+            Press(shell.panel.smoothCheckBox);
+            EXPECT_TRUE(shell.panel.smoothCheckBox->checked);
+            EXPECT_EQ(ShownFrame() != flat, shaded) << "the wireframe stays as it is";
+            EXPECT_FALSE(HoldsFaceNormals()) << "one normal per point instead";
+            Press(shell.panel.smoothCheckBox);
+            EXPECT_FALSE(shell.panel.smoothCheckBox->checked);
+            EXPECT_EQ(ShownFrame(), flat);
+            EXPECT_EQ(HoldsFaceNormals(), shaded);
+        }
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_TRUE(doubles::boxes.empty());
+    });
+}
+
 TEST_F(SettingsPanel, UpdateRebuildsALoadedTerrainWithTheBusyTextShown) {
     Run([&] {
         for (int shaded : {0, 1}) {
