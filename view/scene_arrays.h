@@ -71,10 +71,9 @@ struct ArrayLook {
 // the arrays). Unlit, lines as look.wires says; each edge once only when
 // the mesh is a consistently turned triangulation of a disk (as the builder
 // and the simplifier make) and the edges fit in maxKeptBytes, the sides
-// otherwise. divisionsX and
-// divisionsZ are the mesh's grid's, for the picture's coordinates and the
-// corners' order. A simplified mesh is drawn as triangles whatever the look.
-// Throws std::bad_alloc when they do not fit in memory.
+// otherwise. divisionsX and divisionsZ are the mesh's grid's, for the
+// picture's coordinates and the corners' order. A simplified mesh is drawn as triangles whatever
+// the look. Throws std::bad_alloc when they do not fit in memory.
 SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normals,
                                std::int32_t divisionsX, std::int32_t divisionsZ,
                                const ArrayLook& look, std::size_t maxKeptBytes = kMaxKeptBytes);
@@ -82,6 +81,6 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normal
 SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
                             const ArrayLook& look);
 // Draws them in the current colour; mesh and normals are the ones they were
-// built from (unused for the grid), normals being per point for smooth ones. Leaves the client
-// arrays disabled.
+// built from (unused for the grid), normals being per point for smooth ones.
+// Leaves the client arrays disabled.
 void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals);
