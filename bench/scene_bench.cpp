@@ -1,7 +1,10 @@
-// Frames of the 3D view, rendered off-screen and waited for: wireframe and
-// lit, triangles and quads, on terrains of 256 x 256 and 1024 x 1024 cells,
-// drawn from the view's arrays beside the drawing point by point that came
-// before them (kept here alone, as the yardstick); and an orbit drag.
+// Frames of the 3D view, rendered off-screen and waited for. A still frame of
+// terrains of 256 x 256 and 1024 x 1024 cells, wireframe and lit, triangles
+// and quads, drawn as the view draws it now beside today's drawing (every
+// polygon's outline in line mode), kept as the yardstick and alternated with
+// it in the same run; the smooth-shaded frame beside the flat one. And orbit
+// drags: of a 512 x 512 terrain drawn whole, and of a 2048 x 2048 one drawn
+// through its light mesh, as the view draws it while the mouse moves.
 #include <GL/glu.h>
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
@@ -10,14 +13,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
-#include "terrain/face_walk.h"
+#include "terrain/light_mesh.h"
+#include "terrain/point_normals.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
 #include "view/navigation.h"
@@ -30,63 +35,12 @@ constexpr int kWidth = 448;
 constexpr int kHeight = 480;
 constexpr double kMaxHeight = 10.0;
 
-// A rolling terrain built as the program builds it, from a map of one value
-// per point, with its normals.
-bool MakeTerrain(int divisions, TerrainMesh& mesh, HeapArray<FaceNormal>& normals) {
-    const int w = divisions + 1;
-    BrightnessMap map;
-    if (!map.values.Allocate(static_cast<std::size_t>(w) * w)) return false;
-    map.width = map.height = w;
-    for (int row = 0; row < w; ++row) {
-        for (int column = 0; column < w; ++column) {
-            const float x = -50.0f + 100.0f * column / divisions;
-            const float z = -50.0f + 100.0f * row / divisions;
-            map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
-        }
-    }
-    const bool built =
-        BuildTerrainMesh(map, divisions, divisions, kMaxHeight, mesh) == WorkResult::Done &&
-        ComputeFaceNormals(mesh, normals) == WorkResult::Done;
-    FreeBrightnessMap(map);
-    return built;
-}
-
-// The frame as it was drawn before the arrays: one begin and end a polygon.
-void DrawTerrainPointByPoint(const TerrainMesh& mesh, const FaceNormal* normals,
-                             const SceneStyle& style) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    gluLookAt(100.0, 50.0, 100.0, -5.0, 0.0, -5.0, 0.0, 1.0, 0.0);
-    glRotatef(style.rotationDegrees, 0.0f, 1.0f, 0.0f);
-    glColor3ub(0, 0, 255);
-    glBegin(GL_LINES);
-    const float square[][2] = {{-50, -50}, {-50, 50}, {-50, 50}, {50, 50},
-                               {50, 50},   {50, -50}, {50, -50}, {-50, -50}};
-    for (const auto& corner : square)
-        glVertex3f(corner[0], 0.0f, corner[1]);
-    glEnd();
-    glColor3ub(0, 255, 0);
-    WalkPolygons(mesh.faces.data(), mesh.faceCount, style.quads, [&](const MeshPolygon& polygon) {
-        glBegin(polygon.count == 4 ? GL_QUADS : GL_TRIANGLES);
-        std::int32_t normalFace = -1;
-        for (int i = 0; i < polygon.count; ++i) {
-            if (style.shaded && polygon.FaceOfCorner(i) != normalFace) {
-                normalFace = polygon.FaceOfCorner(i);
-                const FaceNormal& n = normals[normalFace];
-                glNormal3f(n.x, n.y, n.z);
-            }
-            const TerrainPoint& p = mesh.points[polygon.corner[i]];
-            glVertex3f(p.x, p.y, p.z);
-        }
-        glEnd();
-    });
-    glPopMatrix();
-}
-
-// An off-screen context set up as the view sets up its own, with a terrain.
+// An off-screen context set up as the view sets up its own, with a rolling
+// terrain built as the program builds it, from a map of one value per point.
 class Scene {
 public:
-    Scene(int divisions, benchmark::State& state) : buffer_(std::size_t{kWidth} * kHeight * 4) {
+    Scene(int divisions, benchmark::State& state)
+        : divisions_(divisions), buffer_(std::size_t{kWidth} * kHeight * 4) {
         context_ = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
         if (context_ == nullptr ||
             !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, kWidth, kHeight)) {
@@ -100,7 +54,7 @@ public:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         InitGlState();
-        if (!MakeTerrain(divisions, mesh, normals)) {
+        if (!MakeTerrain()) {
             state.SkipWithError("no memory for the terrain");
             return;
         }
@@ -108,6 +62,7 @@ public:
     }
     ~Scene() {
         FreeTerrainMesh(mesh);
+        FreeBrightnessMap(map);
         if (context_) {
             OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
             OSMesaDestroyContext(context_);
@@ -115,11 +70,32 @@ public:
     }
     bool ok() const { return ok_; }
     const std::vector<std::uint8_t>& pixels() const { return buffer_; }
+    TerrainRecipe Recipe() const {
+        TerrainRecipe recipe;
+        recipe.divisionsX = recipe.divisionsZ = divisions_;
+        recipe.maxHeight = kMaxHeight;
+        return recipe;
+    }
 
+    BrightnessMap map;
     TerrainMesh mesh;
-    HeapArray<FaceNormal> normals;
 
 private:
+    bool MakeTerrain() {
+        const int w = divisions_ + 1;
+        if (!map.values.Allocate(static_cast<std::size_t>(w) * w)) return false;
+        map.width = map.height = w;
+        for (int row = 0; row < w; ++row) {
+            for (int column = 0; column < w; ++column) {
+                const float x = -50.0f + 100.0f * column / divisions_;
+                const float z = -50.0f + 100.0f * row / divisions_;
+                map.values[column + w * row] = 0.5 + 0.5 * std::sin(x * 0.1f) * std::cos(z * 0.13f);
+            }
+        }
+        return BuildRecipeMesh(map, Recipe(), mesh) == WorkResult::Done;
+    }
+
+    int divisions_;
     std::vector<std::uint8_t> buffer_;
     OSMesaContext context_ = nullptr;
     bool ok_ = false;
@@ -129,61 +105,125 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// One frame from the arrays, built once as the view builds them when the
-// terrain changes. Counters: the point-by-point frame's time in the same
-// run, how many times faster the arrays are, and the pixels the two frames
-// do not share.
-void BM_Frame(benchmark::State& state) {
+// One frame drawn and waited for, in milliseconds.
+double TimedFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
+                  const SceneStyle& style) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawTerrainFrame(mesh, normals, arrays, style);
+    glFinish();
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+long PixelsDiffering(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    long differing = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return differing;
+}
+
+// A still frame from the view's arrays, built once as the view builds them
+// when the terrain changes, each iteration beside today's frame. Counters:
+// the medians of both, how many times faster the new one is, and the pixels
+// the two frames do not share.
+void BM_StillFrame(benchmark::State& state) {
     const int divisions = static_cast<int>(state.range(0));
     Scene scene(divisions, state);
     if (!scene.ok()) return;
     SceneStyle style{state.range(1) == 1, state.range(2) == 1, 0.0f};
     ApplyShadingMode(style.shaded);
-
-    // Twice each, so that the second of each frame starts from the state
-    // (the current normal) the first left, as every frame of the view does.
-    constexpr int kYardstickFrames = 2;
-    std::vector<std::uint8_t> before;
-    double yardstick = 0.0;
-    for (int i = 0; i < kYardstickFrames; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        DrawTerrainPointByPoint(scene.mesh, scene.normals.data(), style);
-        glFinish();
-        yardstick += Milliseconds(std::chrono::steady_clock::now() - start);
+    HeapArray<FaceNormal> normals;
+    if (style.shaded && ComputeFaceNormals(scene.mesh, normals) != WorkResult::Done) {
+        state.SkipWithError("no memory for the normals");
+        return;
     }
-    before = scene.pixels();
-    const SceneArrays arrays =
-        BuildTerrainArrays(scene.mesh, scene.normals.data(), divisions, divisions, LookOf(style));
-    DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
-    const auto start = std::chrono::steady_clock::now();
+    ArrayLook todaysLook = LookOf(style);
+    todaysLook.wires = ArrayLook::Wires::LineMode;
+    const SceneArrays today =
+        BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, todaysLook);
+    const SceneArrays now =
+        BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, LookOf(style));
+    // Twice each first, so that every frame starts from the state (the
+    // current normal) the one before left, as every frame of the view does.
+    for (int i = 0; i < 2; ++i)
+        TimedFrame(scene.mesh, normals.data(), today, style);
+    const std::vector<std::uint8_t> before = scene.pixels();
+    for (int i = 0; i < 2; ++i)
+        TimedFrame(scene.mesh, normals.data(), now, style);
+    const long differing = PixelsDiffering(before, scene.pixels());
+    std::vector<double> todays, news;
     for (auto _ : state) {
-        DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
-        glFinish();
+        state.PauseTiming();
+        todays.push_back(TimedFrame(scene.mesh, normals.data(), today, style));
+        state.ResumeTiming();
+        news.push_back(TimedFrame(scene.mesh, normals.data(), now, style));
     }
-    const double frame =
-        Milliseconds(std::chrono::steady_clock::now() - start) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    long differing = 0;
-    for (std::size_t i = 0; i < before.size(); i += 4)
-        differing += before[i] != scene.pixels()[i] || before[i + 1] != scene.pixels()[i + 1] ||
-                     before[i + 2] != scene.pixels()[i + 2];
-    state.counters["pointwise_ms"] = yardstick / kYardstickFrames;
-    state.counters["times_faster"] = yardstick / kYardstickFrames / frame;
+    const double todayMs = bench::Median(todays), newMs = bench::Median(news);
+    state.counters["today_ms"] = todayMs;
+    state.counters["new_ms"] = newMs;
+    state.counters["times_faster"] = todayMs / newMs;
     state.counters["pixels_differing"] = static_cast<double>(differing);
     state.SetLabel(std::string(style.shaded ? "lit" : "wireframe") +
                    (style.quads ? " quads" : " triangles"));
 }
 
-// An orbit drag: each frame the pointer has moved across and down, and the
-// view turned and tilted by it is drawn; nothing is built again.
-void BM_OrbitDrag(benchmark::State& state) {
+// "Ombrage doux": the smooth frame beside the flat one, both lit.
+void BM_SmoothFrame(benchmark::State& state) {
     const int divisions = static_cast<int>(state.range(0));
     Scene scene(divisions, state);
     if (!scene.ok()) return;
+    SceneStyle flat{true, false, 0.0f};
+    SceneStyle smooth = flat;
+    smooth.smooth = true;
+    ApplyShadingMode(true);
+    HeapArray<FaceNormal> faceNormals, pointNormals;
+    if (ComputeFaceNormals(scene.mesh, faceNormals) != WorkResult::Done ||
+        ComputePointNormals(scene.mesh, divisions, divisions, false, pointNormals) !=
+            WorkResult::Done) {
+        state.SkipWithError("no memory for the normals");
+        return;
+    }
+    const SceneArrays flatArrays =
+        BuildTerrainArrays(scene.mesh, faceNormals.data(), divisions, divisions, LookOf(flat));
+    const SceneArrays smoothArrays =
+        BuildTerrainArrays(scene.mesh, pointNormals.data(), divisions, divisions, LookOf(smooth));
+    std::vector<double> flats, smooths;
+    for (auto _ : state) {
+        state.PauseTiming();
+        flats.push_back(TimedFrame(scene.mesh, faceNormals.data(), flatArrays, flat));
+        state.ResumeTiming();
+        smooths.push_back(TimedFrame(scene.mesh, pointNormals.data(), smoothArrays, smooth));
+    }
+    state.counters["flat_ms"] = bench::Median(flats);
+    state.counters["smooth_ms"] = bench::Median(smooths);
+}
+
+// An orbit drag: each frame the pointer has moved across and down, and the
+// view turned and tilted by it is drawn; nothing is built again. Through the
+// light mesh when asked, as the view draws a drag once it has it.
+void BM_OrbitDrag(benchmark::State& state) {
+    const int divisions = static_cast<int>(state.range(0));
     const bool lit = state.range(1) == 1;
+    const bool lighter = state.range(2) == 1;
+    Scene scene(divisions, state);
+    if (!scene.ok()) return;
+    TerrainMesh light;
+    if (lighter &&
+        MakeLightMesh(scene.map, scene.Recipe(), kLightMeshTriangles, light) != WorkResult::Done) {
+        state.SkipWithError("no light mesh");
+        return;
+    }
+    const TerrainMesh& drawn = lighter ? light : scene.mesh;
+    HeapArray<FaceNormal> normals;
+    if (lit && ComputeFaceNormals(drawn, normals) != WorkResult::Done) {
+        state.SkipWithError("no memory for the normals");
+        return;
+    }
     ApplyShadingMode(lit);
-    const SceneArrays arrays = BuildTerrainArrays(scene.mesh, scene.normals.data(), divisions,
-                                                  divisions, ArrayLook{lit, false, false});
+    ArrayLook look{lit, false, false};
+    // As the view draws the light mesh: each edge once.
+    if (lighter) look.wires = ArrayLook::Wires::EachEdgeOnce;
+    const SceneArrays arrays =
+        BuildTerrainArrays(drawn, normals.data(), divisions, divisions, look);
     ViewPose pose;
     Gesture gesture =
         Follow({}, platform::MousePressed{platform::MouseButton::Left, 200, 200}, pose, kHeight);
@@ -194,26 +234,34 @@ void BM_OrbitDrag(benchmark::State& state) {
         if (y > 300 || y < 100) step = -step;
         gesture = Follow(gesture, platform::MouseMoved{x, y}, pose, kHeight);
         const SceneStyle style{lit, false, pose.rotationDegrees, pose.camera};
-        DrawTerrainFrame(scene.mesh, scene.normals.data(), arrays, style);
+        DrawTerrainFrame(drawn, normals.data(), arrays, style);
         glFinish();
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(lit ? "lit" : "wireframe");
+    state.counters["triangles"] = drawn.faceCount;
+    state.SetLabel(std::string(lit ? "lit" : "wireframe") + (lighter ? ", light mesh" : ""));
+    FreeTerrainMesh(light);
 }
 
 }  // namespace
 
 // divisions, lit, quads.
-BENCHMARK(BM_Frame)
+BENCHMARK(BM_StillFrame)
     ->ArgsProduct({{256, 1024}, {0, 1}, {0, 1}})
     ->ArgNames({"divisions", "lit", "quads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// divisions, lit.
+BENCHMARK(BM_SmoothFrame)
+    ->Arg(1024)
+    ->ArgName("divisions")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// divisions, lit, light mesh.
 BENCHMARK(BM_OrbitDrag)
-    ->ArgsProduct({{512}, {0, 1}})
-    ->ArgNames({"divisions", "lit"})
+    ->ArgsProduct({{512}, {0, 1}, {0}})
+    ->ArgsProduct({{2048}, {0, 1}, {1}})
+    ->ArgNames({"divisions", "lit", "light"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -92,7 +92,9 @@ const char* HelpText() {
         Line(Setting::QuadMode) +
         "- Rotation : tourne la vue de 15 degrés autour de l'axe vertical.\n"
         "- Grille : fil de fer (coché) ou surface éclairée.\n"
-        "- Texture : drape l'image sur la surface éclairée.\n" +
+        "- Texture : drape l'image sur la surface éclairée.\n"
+        "- Ombrage doux : éclaire la surface avec une normale par point, la moyenne des "
+        "faces qui l'entourent, au lieu d'une par face (décoché au départ).\n" +
         Line(Setting::KeepAspect) +
         "\n"
         "LA SOURIS DANS LA VUE 3D\n"
@@ -102,6 +104,9 @@ const char* HelpText() {
         "- Molette : rapproche ou éloigne du centre.\n"
         "- Glisser avec le bouton droit ou celui du milieu : déplace la vue.\n"
         "- Double clic : revient à la vue initiale.\n"
+        "Sur un terrain de plus de 100 000 triangles, la vue montre une version allégée "
+        "du terrain pendant que la souris le déplace ou que la molette tourne, puis le "
+        "terrain entier dès qu'elles s'arrêtent.\n"
         "\n"
         "LES TOUCHES\n"
         "Origine : vue initiale. F : cadrer le terrain (la vue 3D doit avoir le focus). "

@@ -9,6 +9,7 @@
 #include "platform/recent_files.h"
 #include "platform/status_bar.h"
 #include "resources/menu_resource.h"
+#include "shell/light_mesh_maker.h"
 #include "shell/menu_commands.h"
 #include "shell/preview_panel.h"
 #include "shell/settings_panel.h"
@@ -134,6 +135,7 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
     // Work still running is stopped: an export leaves no file behind.
     shell.work.Abandon();
     DetachRecentFiles();
+    StopLightMesh();
     EmptyDocument(shell.document);
     ReleaseTerrainArrays();
     return exitCode;

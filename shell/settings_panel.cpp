@@ -9,6 +9,7 @@
 
 #include "platform/message_box.h"
 #include "platform/panel_layout.h"
+#include "shell/light_mesh_maker.h"
 #include "shell/rebuild_job.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
@@ -73,6 +74,7 @@ constexpr PanelRow kPanelRows[] = {
     {Group::None, Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}},
     {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
+    {Group::View, Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox}},
     {Group::View, Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}},
 };
 
@@ -179,6 +181,18 @@ void ToggleGrid(Shell& shell, Window& checkBox) {
     RepaintView();
 }
 
+void ToggleSmoothShading(Shell& shell, Window& checkBox) {
+    FlipMark(checkBox);
+    ShowSmoothShading(platform::IsChecked(checkBox));
+    // Its normals are made now, as for "Grille", so that a lack of memory is
+    // told as for the terrain itself.
+    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
+        AbandonTerrainForMemory(shell.document);
+        ReleaseTerrainArrays();
+        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
+    }
+}
+
 void TurnView(Shell& shell) {
     shell.view.rotationDegrees = NormalisedDegrees(shell.view.rotationDegrees + 15.0);
     RepaintView();
@@ -204,6 +218,8 @@ void Refuse(const std::string& reason) {
 // not be made, the picture closed and why said.
 void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
     TerrainDocument& document = shell.document;
+    // It reads the map of the picture about to move.
+    StopLightMesh();
     // "Rectangles" applies at a click, also while the terrain was built.
     rebuilt.settings.quadMode = document.settings.quadMode;
     if (rebuilt.result == WorkResult::Done) {
@@ -294,6 +310,8 @@ void RunButton(Shell& shell, Window& control) {
     } else if (&control == controls.textureCheckBox) {
         FlipMark(control);
         ShowPictureOnTerrain(platform::IsChecked(control));
+    } else if (&control == controls.smoothCheckBox) {
+        ToggleSmoothShading(shell, control);
     } else if (setting && SettingRowOf(*setting).kind == SettingKind::Flag) {
         // Waits for "Mise à jour", like the fields.
         FlipMark(control);

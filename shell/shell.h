@@ -33,6 +33,7 @@ struct SettingsPanel {
     // leaves as typed.
     std::int32_t typedDivisionsX = TerrainSettings{}.divisionsX;
     std::int32_t typedDivisionsZ = TerrainSettings{}.divisionsZ;
+    platform::Window* smoothCheckBox = nullptr;
 
     // setting's control, or null.
     platform::Window* Control(Setting setting) const {

@@ -6,6 +6,7 @@
 
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
+#include "shell/light_mesh_maker.h"
 #include "terrain/brightness_map.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
@@ -68,8 +69,11 @@ WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& setting
 }
 
 void ReplaceDocument(Shell& shell, TerrainDocument next) {
+    // It reads the shown picture's map, which may go with the document.
+    StopLightMesh();
     auto previous = std::make_shared<TerrainDocument>(std::move(shell.document));
     shell.document = std::move(next);
     ReleaseTerrainArrays();
     shell.work.Discard(std::move(previous));
+    if (shell.document.terrainLoaded == 1) StartLightMesh(shell.document);
 }

@@ -12,7 +12,10 @@
 #include <utility>
 
 #include "platform/message_box.h"
+#include "platform/timer.h"
 #include "terrain/face_normals.h"
+#include "terrain/point_normals.h"
+#include "terrain/terrain_mesh.h"
 #include "view/navigation.h"
 #include "view/scene.h"
 #include "view/terrain_texture.h"
@@ -43,17 +46,45 @@ struct ArraysKey {
         return terrain == other.terrain && build == other.build && normals == other.normals &&
                divisionsX == other.divisionsX && divisionsZ == other.divisionsZ &&
                look.shaded == other.look.shaded && look.quads == other.look.quads &&
-               look.textured == other.look.textured;
+               look.textured == other.look.textured && look.smooth == other.look.smooth &&
+               look.wires == other.look.wires;
     }
 };
-ArraysKey arraysKey;
-bool arraysBuilt = false;
-SceneArrays arrays;
 
-// The lit terrain's face normals, made for one build; a streamed terrain's
-// frames read them again.
-HeapArray<FaceNormal> normals;
-std::uint64_t normalsBuild = 0;
+// What one mesh is drawn with, made for one build when first needed: the
+// lit terrain's normals, which a streamed terrain's frames read again, and
+// the arrays.
+struct MeshDrawing {
+    ArraysKey key;
+    bool built = false;
+    SceneArrays arrays;
+    HeapArray<FaceNormal> faceNormals;
+    std::uint64_t faceBuild = 0;
+    HeapArray<FaceNormal> pointNormals;
+    std::uint64_t pointBuild = 0;
+    bool pointQuads = false;
+
+    void Release() {
+        arrays = SceneArrays{};
+        built = false;
+        faceNormals.Reset();
+        pointNormals.Reset();
+    }
+};
+// The document's terrain, and its light stand-in while the mouse moves it.
+MeshDrawing full, light;
+
+// The light mesh of the terrain of build lightFor, once made.
+TerrainMesh lightMesh;
+std::uint64_t lightFor = 0;
+// The mouse drags, or the wheel turned less than kQuietMilliseconds ago:
+// the light mesh is drawn, if there is one.
+constexpr int kQuietMilliseconds = 250;
+bool wheelTurning = false;
+std::uint64_t wheelTurns = 0;
+bool lightDrawn = false;  // by the last frame
+
+bool smoothShading = false;
 
 // The texture is made for one build's picture.
 unsigned texture = 0;
@@ -85,67 +116,124 @@ bool TextureReady(const TerrainDocument& document) {
     return texture != 0;
 }
 
-// The face normals of the document's build when it is drawn lit, null
-// otherwise or when they do not fit in memory; the memory of others back.
-const FaceNormal* FaceNormalsFor(const TerrainDocument& document, bool lit) {
-    if (!lit) {
-        normals.Reset();
-        return nullptr;
+// The normals mesh is drawn lit with (per point when smooth), made for its
+// build and kept in drawing; null when unlit or when they do not fit in
+// memory. The memory of the others back.
+const FaceNormal* NormalsFor(MeshDrawing& drawing, const TerrainMesh& mesh,
+                             const TerrainSettings& settings, bool lit, bool smooth) {
+    if (!lit || smooth) drawing.faceNormals.Reset();
+    if (!lit || !smooth) drawing.pointNormals.Reset();
+    if (!lit) return nullptr;
+    if (smooth) {
+        const bool quads = settings.quadMode != 0 && !IsSimplified(mesh);
+        if (drawing.pointNormals.empty() || drawing.pointBuild != mesh.build ||
+            drawing.pointQuads != quads) {
+            drawing.pointNormals.Reset();
+            if (ComputePointNormals(mesh, settings.divisionsX, settings.divisionsZ, quads,
+                                    drawing.pointNormals) != WorkResult::Done)
+                return nullptr;
+            drawing.pointBuild = mesh.build;
+            drawing.pointQuads = quads;
+        }
+        return drawing.pointNormals.data();
     }
-    if (normals.empty() || normalsBuild != document.mesh.build) {
-        normals.Reset();
-        if (ComputeFaceNormals(document.mesh, normals) != WorkResult::Done) return nullptr;
-        normalsBuild = document.mesh.build;
+    if (drawing.faceNormals.empty() || drawing.faceBuild != mesh.build) {
+        drawing.faceNormals.Reset();
+        if (ComputeFaceNormals(mesh, drawing.faceNormals) != WorkResult::Done) return nullptr;
+        drawing.faceBuild = mesh.build;
     }
-    return normals.data();
+    return drawing.faceNormals.data();
 }
 
 // The arrays of key's frame; none, the base square alone, when they or a lit
 // terrain's normals do not fit in memory.
-SceneArrays ArraysFor(const TerrainDocument& document, const ArraysKey& key,
-                      const FaceNormal* faceNormals) {
-    if (key.terrain && key.look.shaded && !faceNormals) return SceneArrays{};
+SceneArrays ArraysFor(const TerrainDocument& document, const TerrainMesh& mesh,
+                      const ArraysKey& key, const FaceNormal* normals) {
+    if (key.terrain && key.look.shaded && !normals) return SceneArrays{};
     try {
         // The flat grid only stands for a terrain: finer than a dense grid
         // may be (a simplified one's divisions) it would only cost memory.
-        return key.terrain
-                   ? BuildTerrainArrays(document.mesh, faceNormals, document.settings.divisionsX,
-                                        document.settings.divisionsZ, key.look)
-                   : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
-                                     std::min(document.settings.divisionsZ, kMaxDivisions),
-                                     key.look);
+        return key.terrain ? BuildTerrainArrays(mesh, normals, document.settings.divisionsX,
+                                                document.settings.divisionsZ, key.look)
+                           : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
+                                             std::min(document.settings.divisionsZ, kMaxDivisions),
+                                             key.look);
     } catch (const std::bad_alloc&) {
         return SceneArrays{};
     }
 }
 
+void DropLightMesh() {
+    FreeTerrainMesh(lightMesh);
+    lightFor = 0;
+    light.Release();
+}
+
+// Whether the light mesh stands for the document's terrain now; one left
+// from another is dropped.
+bool LightMeshFits(const TerrainDocument& document) {
+    if (lightMesh.points.empty()) return false;
+    if (TerrainShown(document) && lightFor == document.mesh.build) return true;
+    DropLightMesh();
+    return false;
+}
+
+bool Moving() { return gesture.kind != Gesture::Kind::None || wheelTurning; }
+
 void DrawFrame() {
     const TerrainDocument& document = *shown;
     SceneStyle style{state->shaded, document.settings.quadMode != 0, state->rotationDegrees, camera,
                      false};
+    style.smooth = smoothShading;
     const bool terrain = TerrainShown(document);
-    const FaceNormal* faceNormals = FaceNormalsFor(document, terrain && style.shaded);
+    const bool lighter = LightMeshFits(document) && Moving();
+    const TerrainMesh& mesh = lighter ? lightMesh : document.mesh;
+    MeshDrawing& drawing = lighter ? light : full;
+    const FaceNormal* normals =
+        NormalsFor(drawing, mesh, document.settings, terrain && style.shaded, style.smooth);
     // A simplified terrain's arrays are the same with quads or without: not
     // made again when "Rectangles" changes.
-    if (terrain && IsSimplified(document.mesh)) style.quads = false;
+    if (terrain && IsSimplified(mesh)) style.quads = false;
     style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
+    ArrayLook look = LookOf(style);
+    // In motion the pixels may differ a little: half the lines.
+    if (lighter) look.wires = ArrayLook::Wires::EachEdgeOnce;
     const ArraysKey key{terrain,
-                        terrain ? document.mesh.build : 0,
-                        faceNormals != nullptr,
+                        terrain ? mesh.build : 0,
+                        normals != nullptr,
                         document.settings.divisionsX,
                         document.settings.divisionsZ,
-                        LookOf(style)};
-    if (!arraysBuilt || !(key == arraysKey)) {
-        arrays = SceneArrays{};  // its memory back before the next is made
-        arrays = ArraysFor(document, key, faceNormals);
-        arraysKey = key;
-        arraysBuilt = true;
+                        look};
+    if (!drawing.built || !(key == drawing.key)) {
+        drawing.arrays = SceneArrays{};  // its memory back before the next is made
+        drawing.arrays = ArraysFor(document, mesh, key, normals);
+        drawing.key = key;
+        drawing.built = true;
     }
+    // The base square is lit by the normal the last frame left: after the
+    // light mesh's, the one the full terrain leaves, as if it had been drawn.
+    if (lightDrawn && !lighter && drawing.arrays.leavesNormal) {
+        const FaceNormal& n = drawing.arrays.lastNormal;
+        glNormal3f(n.x, n.y, n.z);
+    }
+    lightDrawn = lighter;
     if (terrain) {
-        DrawTerrainFrame(document.mesh, faceNormals, arrays, style);
+        DrawTerrainFrame(mesh, normals, drawing.arrays, style);
     } else {
-        DrawGridFrame(arrays, style);
+        DrawGridFrame(drawing.arrays, style);
     }
+}
+
+// The wheel's quiet time begins again; once it passes untouched, the full
+// terrain comes back.
+void StartQuietTime() {
+    wheelTurning = true;
+    const std::uint64_t turn = ++wheelTurns;
+    CallAfter(kQuietMilliseconds, [turn] {
+        if (turn != wheelTurns || !wheelTurning) return;
+        wheelTurning = false;
+        if (glView && lightDrawn) Repaint(*glView);
+    });
 }
 
 ViewPose Pose() { return {camera, state->rotationDegrees}; }
@@ -167,9 +255,15 @@ void GlViewHandler(Window& window, const Event& event) {
         if (key->key == Key::Home) ShowStartView();
         if (key->key == Key::F) FrameTerrain();
     } else {
+        if (std::holds_alternative<WheelTurned>(event)) StartQuietTime();
         ViewPose pose = Pose();
         gesture = Follow(gesture, event, pose, viewHeight);
-        if (!(pose == Pose())) Show(pose);
+        if (!(pose == Pose())) {
+            Show(pose);
+        } else if (lightDrawn && !Moving()) {
+            // Released: the full terrain where the mouse left it.
+            Repaint(window);
+        }
     }
 }
 
@@ -194,9 +288,11 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
                   ViewState& viewState) {
     shown = &document;
     state = &viewState;
-    arrays = SceneArrays{};
-    arraysBuilt = false;
-    normals.Reset();
+    full.Release();
+    DropLightMesh();
+    wheelTurning = false;
+    lightDrawn = false;
+    smoothShading = false;
     camera = ViewCamera{};
     gesture = Gesture{};
     pictureShown = false;
@@ -217,9 +313,8 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
 
 void DestroyGlView() {
     // What was made in the context goes with it.
-    arrays = SceneArrays{};
-    arraysBuilt = false;
-    normals.Reset();
+    full.Release();
+    DropLightMesh();
     texture = 0;
     textureBuild = 0;
     if (glViewContext) {
@@ -270,18 +365,38 @@ void ShowPictureOnTerrain(bool on) {
     if (glView) Repaint(*glView);
 }
 
-bool HoldsFaceNormals() { return !normals.empty(); }
+void ShowSmoothShading(bool smooth) {
+    smoothShading = smooth;
+    if (glView) Repaint(*glView);
+}
 
-bool PrepareFaceNormals() { return shown == nullptr || FaceNormalsFor(*shown, true) != nullptr; }
+bool HoldsFaceNormals() { return !full.faceNormals.empty(); }
+
+bool PrepareFaceNormals() {
+    return shown == nullptr ||
+           NormalsFor(full, shown->mesh, shown->settings, true, smoothShading) != nullptr;
+}
 
 void TakeFaceNormals(HeapArray<FaceNormal> faceNormals, std::uint64_t build) {
-    if (faceNormals.empty()) return;
-    normals = std::move(faceNormals);
-    normalsBuild = build;
+    // Smooth shading lights with point normals; these would only be released.
+    if (faceNormals.empty() || smoothShading) return;
+    full.faceNormals = std::move(faceNormals);
+    full.faceBuild = build;
 }
 
 void ReleaseTerrainArrays() {
-    arrays = SceneArrays{};
-    arraysBuilt = false;
-    normals.Reset();
+    full.Release();
+    DropLightMesh();
 }
+
+void TakeLightMesh(TerrainMesh mesh, std::uint64_t build) {
+    if (!shown || !TerrainShown(*shown) || shown->mesh.build != build) return;
+    DropLightMesh();
+    lightMesh = std::move(mesh);
+    lightFor = build;
+    if (glView && Moving()) Repaint(*glView);
+}
+
+bool HoldsLightMesh() { return !lightMesh.points.empty(); }
+
+bool LightMeshDrawn() { return lightDrawn; }

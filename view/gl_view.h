@@ -33,16 +33,30 @@ void ShowStartView();
 void FrameTerrain();
 // "Texture": the picture draped over the lit terrain, or not.
 void ShowPictureOnTerrain(bool shown);
+// "Ombrage doux": the lit terrain with one normal per point (the mean of
+// the faces around it), or one per face; the wireframe stays as it is.
+void ShowSmoothShading(bool smooth);
 // Whether the view holds face normals: made when it draws a terrain lit (once
-// a build), released when it draws anything else.
+// a build), released when it draws anything else or draws it smooth.
 bool HoldsFaceNormals();
-// Makes the face normals of the document's terrain now, as the lit view will
-// need them, so that a lack of memory is known before it paints. Returns
-// false when they do not fit.
+// Makes the normals of the document's terrain now (per point when smooth),
+// as the lit view will need them, so that a lack of memory is known before it
+// paints. Returns false when they do not fit.
 bool PrepareFaceNormals();
 // Takes the face normals of the document's terrain of build, made off the
 // window's thread, so that its first lit frame need not make them.
 void TakeFaceNormals(HeapArray<FaceNormal> faceNormals, std::uint64_t build);
-// Releases what the view made from the terrain (its arrays and face
-// normals), once the document is emptied; the next paint makes what it needs.
+// Releases what the view made from the terrain (its arrays, normals and
+// light mesh), once the document is emptied; the next paint makes what it
+// needs.
 void ReleaseTerrainArrays();
+// Takes mesh, a light stand-in for the terrain of build `build` (its
+// mesh.build), to draw while the mouse drags the view or the wheel turned
+// less than a quarter of a second ago; the full terrain is drawn again once
+// they rest. Dropped at once when the document's terrain is no longer of
+// that build, or later when it changes or is emptied. Repaints when it comes
+// during a move.
+void TakeLightMesh(TerrainMesh mesh, std::uint64_t build);
+// Whether the view holds a light mesh, and whether its last frame drew it.
+bool HoldsLightMesh();
+bool LightMeshDrawn();

@@ -71,7 +71,9 @@ void EndFrame() { glPopMatrix(); }
 
 }  // namespace
 
-ArrayLook LookOf(const SceneStyle& style) { return {style.shaded, style.quads, style.textured}; }
+ArrayLook LookOf(const SceneStyle& style) {
+    return {style.shaded, style.quads, style.textured, style.shaded && style.smooth};
+}
 
 void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
                       const SceneStyle& style) {

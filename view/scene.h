@@ -18,6 +18,9 @@ struct SceneStyle {
     // Lit terrains: the bound 2D texture laid over them, lit, in place of
     // the green.
     bool textured = false;
+    // Lit terrains: one normal per point ("Ombrage doux"), given with the
+    // arrays, rather than one per face.
+    bool smooth = false;
 };
 
 // The fixed state, once per context; always returns true.
@@ -25,7 +28,8 @@ bool InitGlState();
 // Lighting and polygon fill for the shaded or the wireframe look.
 void ApplyShadingMode(bool shaded);
 // One frame of arrays built for style's look (and, for a terrain's, from
-// mesh and normals, its face normals when lit).
+// mesh and normals, its face normals when lit, or its point normals when
+// smooth).
 void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
                       const SceneStyle& style);
 void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style);

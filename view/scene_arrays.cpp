@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
+#include <new>
 
 #include "terrain/face_walk.h"
 
@@ -87,6 +89,152 @@ void DrawStreamed(const SceneArrays& arrays, const TerrainMesh& mesh, const Face
     }
 }
 
+// A directed edge of a face whose twin runs the other way in the next face,
+// unless it lies along the outline: both its ends on one side of the box.
+struct Outline {
+    float lowX, highX, lowZ, highZ;
+    bool Along(const TerrainPoint& a, const TerrainPoint& b) const {
+        return (a.x == b.x && (a.x == lowX || a.x == highX)) ||
+               (a.z == b.z && (a.z == lowZ || a.z == highZ));
+    }
+};
+
+Outline OutlineOf(const TerrainMesh& mesh) {
+    Outline box{0.0f, 0.0f, 0.0f, 0.0f};
+    if (mesh.pointCount > 0)
+        box = {mesh.points[0].x, mesh.points[0].x, mesh.points[0].z, mesh.points[0].z};
+    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
+        const TerrainPoint& p = mesh.points[i];
+        box.lowX = std::min(box.lowX, p.x);
+        box.highX = std::max(box.highX, p.x);
+        box.lowZ = std::min(box.lowZ, p.z);
+        box.highZ = std::max(box.highZ, p.z);
+    }
+    return box;
+}
+
+// Each edge of the mesh's polygons once, as pairs, into edges: a face's edge
+// from the lower index to the higher, or along the outline. False, edges
+// emptied, when they would pass maxBytes, or when their count is not what a
+// disk's triangulation has (points - edges + polygons = 1), so that some
+// edge would be missed or doubled.
+bool EachEdgeOnce(const TerrainMesh& mesh, bool quads, std::size_t maxBytes,
+                  std::vector<std::uint32_t>& edges) {
+    const std::int64_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
+    const std::int64_t expected = std::int64_t{mesh.pointCount} + polygons - 1;
+    if (polygons <= 0 || expected <= 0 ||
+        static_cast<std::uint64_t>(expected) * 2 * sizeof(std::uint32_t) > maxBytes)
+        return false;
+    try {
+        edges.reserve(static_cast<std::size_t>(expected) * 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const Outline outline = OutlineOf(mesh);
+    std::int64_t kept = 0;
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, quads, [&](const MeshPolygon& polygon) {
+        for (int i = 0; i < polygon.count; ++i) {
+            const std::int32_t a = polygon.corner[i];
+            const std::int32_t b = polygon.corner[(i + 1) % polygon.count];
+            if (a < b || outline.Along(mesh.points[a], mesh.points[b])) {
+                // Counted past the reserve rather than grown into.
+                if (++kept <= expected) {
+                    edges.push_back(static_cast<std::uint32_t>(a));
+                    edges.push_back(static_cast<std::uint32_t>(b));
+                }
+            }
+        }
+    });
+    if (kept != expected) {
+        std::vector<std::uint32_t>().swap(edges);
+        return false;
+    }
+    return true;
+}
+
+// The sides of polygons first to first + count, each from a corner to the
+// next in the polygon's turn, as line mode draws them: two points a side.
+void FillSides(const TerrainMesh& mesh, bool quads, std::int32_t first, std::int32_t count,
+               std::uint32_t* out) {
+    const std::int32_t facesPer = quads ? 2 : 1;
+    const TerrainFace* faces = mesh.faces.data() + static_cast<std::size_t>(first) * facesPer;
+    WalkPolygons(faces, count * facesPer, quads, [&](const MeshPolygon& polygon) {
+        for (int i = 0; i < polygon.count; ++i) {
+            *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
+            *out++ = static_cast<std::uint32_t>(polygon.corner[(i + 1) % polygon.count]);
+        }
+    });
+}
+
+// A streamed unlit terrain's sides, a slice at a time.
+void DrawStreamedSides(const SceneArrays& arrays, const TerrainMesh& mesh) {
+    constexpr std::int32_t kSlice = 1 << 15;  // polygons
+    const int sides = arrays.quads ? 4 : 3;
+    const std::int32_t polygons = arrays.lineEnds / (2 * sides);
+    std::vector<std::uint32_t> slice(static_cast<std::size_t>(kSlice) * 2 * sides);
+    glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
+    for (std::int32_t first = 0; first < polygons; first += kSlice) {
+        const std::int32_t count = std::min(kSlice, polygons - first);
+        FillSides(mesh, arrays.quads, first, count, slice.data());
+        glDrawElements(GL_LINES, count * 2 * sides, GL_UNSIGNED_INT, slice.data());
+    }
+}
+
+std::vector<std::uint32_t> QuadCorners(const TerrainMesh& mesh) {
+    std::vector<std::uint32_t> corners(static_cast<std::size_t>(mesh.faceCount / 2) * 4);
+    std::uint32_t* out = corners.data();
+    WalkPolygons(mesh.faces.data(), mesh.faceCount, true, [&](const MeshPolygon& polygon) {
+        for (int i = 0; i < 4; ++i)
+            *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
+    });
+    return corners;
+}
+
+// A smooth terrain's arrays: the mesh's points and their normals as they
+// are, the picture's coordinates per point.
+SceneArrays SmoothArrays(SceneArrays arrays, const TerrainMesh& mesh, const FaceNormal* normals,
+                         std::int32_t divisionsX, std::int32_t divisionsZ) {
+    arrays.pointNormals = true;
+    if (arrays.quads) arrays.indices = QuadCorners(mesh);
+    if (arrays.texture) {
+        const std::int32_t column = divisionsZ + 1;
+        const float uScale = divisionsX > 0 ? 1.0f / static_cast<float>(divisionsX) : 0.0f;
+        const float vScale = divisionsZ > 0 ? 1.0f / static_cast<float>(divisionsZ) : 0.0f;
+        arrays.texcoords.resize(static_cast<std::size_t>(mesh.pointCount) * 2);
+        for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
+            const std::int32_t grid = mesh.gridIndex ? mesh.gridIndex[i] : i;
+            arrays.texcoords[2 * static_cast<std::size_t>(i)] =
+                static_cast<float>(grid / column) * uScale;
+            arrays.texcoords[2 * static_cast<std::size_t>(i) + 1] =
+                static_cast<float>(grid % column) * vScale;
+        }
+    }
+    if (arrays.cornerCount > 0) {
+        const std::uint32_t last =
+            arrays.quads ? arrays.indices.back()
+                         : static_cast<std::uint32_t>(mesh.faces[mesh.faceCount - 1][2]);
+        arrays.leavesNormal = true;
+        arrays.lastNormal = normals[last];
+    }
+    return arrays;
+}
+
+void DrawSmooth(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
+                GLenum mode) {
+    glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, sizeof(FaceNormal), normals);
+    if (arrays.texture) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, arrays.texcoords.data());
+    }
+    const void* indices = arrays.quads ? static_cast<const void*>(arrays.indices.data())
+                                       : static_cast<const void*>(mesh.faces.data());
+    glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
 }  // namespace
 
 SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normals,
@@ -101,18 +249,33 @@ SceneArrays BuildTerrainArrays(const TerrainMesh& mesh, const FaceNormal* normal
     const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
     arrays.cornerCount = polygons * (quads ? 4 : 3);
     if (!arrays.normals) {
+        using Wires = ArrayLook::Wires;
+        if (look.wires == Wires::EachEdgeOnce &&
+            EachEdgeOnce(mesh, quads, maxKeptBytes, arrays.indices)) {
+            arrays.lines = true;
+            arrays.lineEnds = static_cast<std::int32_t>(arrays.indices.size());
+            return arrays;
+        }
+        const std::int64_t sideEnds = std::int64_t{arrays.cornerCount} * 2;
+        if (look.wires != Wires::LineMode && sideEnds <= INT32_MAX) {
+            arrays.lines = true;
+            arrays.lineEnds = static_cast<std::int32_t>(sideEnds);
+            if (static_cast<std::uint64_t>(sideEnds) * sizeof(std::uint32_t) > maxKeptBytes) {
+                arrays.streamed = true;
+            } else {
+                arrays.indices.resize(static_cast<std::size_t>(sideEnds));
+                FillSides(mesh, quads, 0, polygons, arrays.indices.data());
+            }
+            return arrays;
+        }
         if (!quads) {
             arrays.meshFaces = true;
             return arrays;
         }
-        arrays.indices.resize(static_cast<std::size_t>(arrays.cornerCount));
-        std::uint32_t* out = arrays.indices.data();
-        WalkPolygons(mesh.faces.data(), mesh.faceCount, true, [&](const MeshPolygon& polygon) {
-            for (int i = 0; i < 4; ++i)
-                *out++ = static_cast<std::uint32_t>(polygon.corner[i]);
-        });
+        arrays.indices = QuadCorners(mesh);
         return arrays;
     }
+    if (look.smooth) return SmoothArrays(std::move(arrays), mesh, normals, divisionsX, divisionsZ);
     arrays.divisionsX = divisionsX;
     arrays.divisionsZ = divisionsZ;
     if (static_cast<std::size_t>(arrays.cornerCount) * Stride(arrays) * sizeof(float) >
@@ -176,7 +339,14 @@ void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNo
     const GLenum mode = arrays.quads ? GL_QUADS : GL_TRIANGLES;
     if (arrays.cornerCount > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
-        if (arrays.meshFaces || !arrays.indices.empty()) {
+        if (arrays.pointNormals) {
+            DrawSmooth(arrays, mesh, normals, mode);
+        } else if (arrays.lines && arrays.streamed) {
+            DrawStreamedSides(arrays, mesh);
+        } else if (arrays.lines) {
+            glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
+            glDrawElements(GL_LINES, arrays.lineEnds, GL_UNSIGNED_INT, arrays.indices.data());
+        } else if (arrays.meshFaces || !arrays.indices.empty()) {
             glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
             const void* indices = arrays.meshFaces ? static_cast<const void*>(mesh.faces.data())
                                                    : arrays.indices.data();

@@ -68,6 +68,7 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             "- | (Mise à jour) | -",
             "Vue: - | [x] Grille | -",
             "Vue: - | [ ] Texture | -",
+            "Vue: - | [ ] Ombrage doux | -",
             "Vue: - | (Rotation) | -",
         };
         EXPECT_EQ(PanelRows(*shell.panel.pane), expected);
@@ -85,6 +86,7 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             {shell.panel.updateButton, "(Mise à jour)"},
             {shell.panel.gridCheckBox, "[x] Grille"},
             {shell.panel.textureCheckBox, "[ ] Texture"},
+            {shell.panel.smoothCheckBox, "[ ] Ombrage doux"},
             {shell.panel.rotationButton, "(Rotation)"},
         };
         for (const auto& [control, shown] : kept) {
@@ -96,6 +98,27 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
         }
         EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
         EXPECT_TRUE(shell.panel.pane->scrolls);
+    });
+}
+
+TEST_F(SettingsPanel, OmbrageDouxSmoothsTheLitTerrainAloneAndComesBackWhenUnmarked) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        for (bool shaded : {false, true}) {
+            SCOPED_TRACE(shaded ? "lit" : "wireframe");
+            if (shaded) Press(shell.panel.gridCheckBox);
+            const std::vector<std::uint8_t> flat = ShownFrame();
+            Press(shell.panel.smoothCheckBox);
+            EXPECT_TRUE(shell.panel.smoothCheckBox->checked);
+            EXPECT_EQ(ShownFrame() != flat, shaded) << "the wireframe stays as it is";
+            EXPECT_FALSE(HoldsFaceNormals()) << "one normal per point instead";
+            Press(shell.panel.smoothCheckBox);
+            EXPECT_FALSE(shell.panel.smoothCheckBox->checked);
+            EXPECT_EQ(ShownFrame(), flat);
+            EXPECT_EQ(HoldsFaceNormals(), shaded);
+        }
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
+        EXPECT_TRUE(doubles::boxes.empty());
     });
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tests/doubles/state.h"
+#include "tests/doubles/timer.h"
 
 namespace platform {
 
@@ -143,6 +144,7 @@ void Reset() {
     ResetAnswers();
     ResetRecentFiles();
     ResetPanelLayout();
+    ResetTimers();
     S() = State{};
 }
 
