@@ -63,7 +63,7 @@ void GrowForTheSideColumn(Shell& shell) {
 void KeepSettingsReachable(Shell& shell) {
     if (!shell.mainWindow || !shell.panel.pane) return;
     SetMinimumClientSize(*shell.mainWindow, 2 * shell.sideColumn,
-                         shell.sideColumn + kMinimumSettingsHeight);
+                         shell.sideColumn + kMinimumSettingsHeight + kActionsHeight);
 }
 
 void MainWindowHandler(Shell& shell, const Event& event) {
@@ -154,9 +154,20 @@ void LayoutPanes(Shell& shell, int width, int height) {
         MoveWindow(*previewPanel, {width - side, 0, side, side});
         ShowWindow(*previewPanel, true);
     }
+    // The strip of "Mise à jour" at the bottom, the settings scrolling above
+    // it; in a window too low for both, the strip first.
+    Window* const actions = shell.panel.actions;
+    const int below = std::max(0, height - side);
+    const int strip = actions ? std::min(kActionsHeight, below) : 0;
     if (settingsPanel) {
-        MoveWindow(*settingsPanel, {width - side, side, side, height - side});
+        MoveWindow(*settingsPanel, {width - side, side, side, below - strip});
         ShowWindow(*settingsPanel, true);
+    }
+    if (actions) {
+        MoveWindow(*actions, {width - side, side + below - strip, side, strip});
+        if (shell.panel.updateButton)
+            MoveWindow(*shell.panel.updateButton, ActionButtonRect(ClientRect(*actions).width));
+        ShowWindow(*actions, true);
     }
 }
 
@@ -168,4 +179,5 @@ void ShowLandscapeOnly(Shell& shell, int width, int height) {
     MoveWindow(*glView, {0, 0, width, height});
     if (shell.previewPanel) ShowWindow(*shell.previewPanel, false);
     if (shell.panel.pane) ShowWindow(*shell.panel.pane, false);
+    if (shell.panel.actions) ShowWindow(*shell.panel.actions, false);
 }

@@ -71,7 +71,6 @@ constexpr PanelRow kPanelRows[] = {
     {Group::Mesh, Setting::MaxError},
     {Group::Mesh, Setting::QuadMode},
     {Group::Print, Setting::BaseThickness},
-    {Group::None, Fixed{Fixed::Button, "Mise à jour", &SettingsPanel::updateButton}},
     {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox}},
@@ -333,12 +332,26 @@ void SettingsPanelHandler(Shell& shell, const platform::Event& event) {
 
 Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
     shell.panel = SettingsPanel{};
-    Window* pane = platform::CreateScrolledPane(
-        parent, rect, platform::Fill::Panel,
-        [&shell](Window&, const platform::Event& event) { SettingsPanelHandler(shell, event); });
+    const auto handler = [&shell](Window&, const platform::Event& event) {
+        SettingsPanelHandler(shell, event);
+    };
+    Window* pane = platform::CreateScrolledPane(parent, rect, platform::Fill::Panel, handler);
     shell.panel.pane = pane;
-    if (pane) CreateControls(shell.panel, *pane);
+    if (!pane) return nullptr;
+    CreateControls(shell.panel, *pane);
+    shell.panel.actions =
+        platform::CreatePane(parent, {rect.x, rect.y + rect.height, rect.width, kActionsHeight},
+                             platform::Fill::Panel, handler);
+    if (shell.panel.actions) {
+        shell.panel.updateButton = platform::CreateButton(
+            *shell.panel.actions, ActionButtonRect(rect.width), "Mise à jour");
+    }
     return pane;
+}
+
+platform::Rect ActionButtonRect(int width) {
+    return {(width - kActionButtonWidth) / 2, (kActionsHeight - kActionButtonHeight) / 2,
+            kActionButtonWidth, kActionButtonHeight};
 }
 
 std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {

@@ -11,8 +11,17 @@
 #include "shell/shell.h"
 #include "terrain/terrain_document.h"
 
+// The strip below the settings that holds "Mise à jour", always in sight
+// however many settings scroll above it: as high as this, the button centred.
+constexpr int kActionsHeight = 44;
+constexpr int kActionButtonWidth = 120;
+constexpr int kActionButtonHeight = 34;
+// Where "Mise à jour" goes in a strip of width.
+platform::Rect ActionButtonRect(int width);
+
 // Makes the panel at rect of parent, its controls in their groups laid out
-// by the toolkit, into shell.panel. Null when the panel could not be made.
+// by the toolkit, into shell.panel, and the strip of "Mise à jour" below
+// rect. Null when the panel could not be made.
 platform::Window* CreateSettingsPanel(Shell& shell, platform::Window& parent, platform::Rect rect);
 
 // Shows a georeferenced model's real relief as the height and its ground's

@@ -23,6 +23,9 @@ struct SettingsPanel {
     // Each setting's field or check box, by its Setting; null for one the
     // panel does not show.
     std::array<platform::Window*, kSettingCount> settingControls{};
+    // Below the scrolled settings, always in sight however many they are:
+    // the strip that holds "Mise à jour".
+    platform::Window* actions = nullptr;
     platform::Window* updateButton = nullptr;
     platform::Window* rotationButton = nullptr;
     platform::Window* gridCheckBox = nullptr;

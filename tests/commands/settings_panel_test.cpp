@@ -65,7 +65,6 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             "Maillage: Erreur max (%) | [0] | %",
             "Maillage: - | [ ] Rectangles | -",
             "Impression: Socle | [2] | mm",
-            "- | (Mise à jour) | -",
             "Vue: - | [x] Grille | -",
             "Vue: - | [ ] Texture | -",
             "Vue: - | [ ] Ombrage doux | -",
@@ -83,7 +82,6 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             {shell.panel.Control(Setting::MaxError), "[0]"},
             {shell.panel.Control(Setting::QuadMode), "[ ] Rectangles"},
             {shell.panel.Control(Setting::BaseThickness), "[2]"},
-            {shell.panel.updateButton, "(Mise à jour)"},
             {shell.panel.gridCheckBox, "[x] Grille"},
             {shell.panel.textureCheckBox, "[ ] Texture"},
             {shell.panel.smoothCheckBox, "[ ] Ombrage doux"},
@@ -96,6 +94,16 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             EXPECT_EQ(Described({nullptr, control, nullptr}), std::string("- | ") + shown + " | -");
             EXPECT_TRUE(doubles::OnScreen(*control));
         }
+        // "Mise à jour" below the settings, in a strip of its own that never
+        // scrolls out of sight.
+        ASSERT_NE(shell.panel.actions, nullptr);
+        ASSERT_NE(shell.panel.updateButton, nullptr);
+        EXPECT_EQ(shell.panel.updateButton->parent, shell.panel.actions);
+        EXPECT_EQ(Described({nullptr, shell.panel.updateButton, nullptr}), "- | (Mise à jour) | -");
+        EXPECT_TRUE(doubles::OnScreen(*shell.panel.updateButton));
+        EXPECT_FALSE(shell.panel.actions->scrolls);
+        EXPECT_EQ(shell.panel.actions->rect.y,
+                  shell.panel.pane->rect.y + shell.panel.pane->rect.height);
         EXPECT_EQ(shell.panel.pane->fill, platform::Fill::Panel);
         EXPECT_TRUE(shell.panel.pane->scrolls);
     });

@@ -55,7 +55,10 @@ int ShellTest::Run(std::vector<std::function<void()>> actions) {
 }
 
 PaneRects ShellTest::Panes() const {
-    return {RectOf(glView), RectOf(shell.previewPanel), RectOf(shell.panel.pane)};
+    // The settings and, below them, the strip of "Mise à jour".
+    platform::Rect settings = RectOf(shell.panel.pane);
+    if (shell.panel.actions) settings.height += RectOf(shell.panel.actions).height;
+    return {RectOf(glView), RectOf(shell.previewPanel), settings};
 }
 
 bool ShellTest::PanelsOnScreen() const {

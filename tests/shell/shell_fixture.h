@@ -16,6 +16,8 @@
 #include "tests/support/bmp_fixture.h"
 
 struct PaneRects {
+    // settings: the column below the preview, the scrolled settings and the
+    // strip of "Mise à jour" under them.
     platform::Rect glView, preview, settings;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/wx/wx_window.h"
 #include "resources/menu_resource.h"
 #include "shell/main_window.h"
+#include "shell/settings_panel.h"
 #include "tests/doubles/answers.h"
 #include "tests/window/program_run.h"
 #include "tests/window/window_test_support.h"
@@ -31,13 +32,16 @@ void ExpectRect(const Window* window, Rect expected, const char* what) {
     EXPECT_EQ(r.height, expected.height) << what;
 }
 
+// The settings scroll above the strip of "Mise à jour", which stays in sight.
+int Strip() { return kActionsHeight; }
+
 // The three panes as the layout puts them for the window's client size.
 bool StandardLayout() {
     const Rect client = ClientRect(*TheShell().mainWindow);
     const Rect view = ToolkitRect(*glView);
     return client.width > Side() && view.width == client.width - Side() &&
            view.height == client.height &&
-           ToolkitRect(*TheShell().panel.pane).height == client.height - Side();
+           ToolkitRect(*TheShell().panel.pane).height == client.height - Side() - Strip();
 }
 
 void ExpectStandardLayout(const char* when) {
@@ -45,9 +49,12 @@ void ExpectStandardLayout(const char* when) {
     const int side = client.width - Side();
     ExpectRect(glView, {0, 0, side, client.height}, when);
     ExpectRect(TheShell().previewPanel, {side, 0, Side(), Side()}, when);
-    ExpectRect(TheShell().panel.pane, {side, Side(), Side(), client.height - Side()}, when);
+    ExpectRect(TheShell().panel.pane, {side, Side(), Side(), client.height - Side() - Strip()},
+               when);
+    ExpectRect(TheShell().panel.actions, {side, client.height - Strip(), Side(), Strip()}, when);
     EXPECT_TRUE(ShownOnScreen(*TheShell().previewPanel)) << when;
     EXPECT_TRUE(ShownOnScreen(*TheShell().panel.pane)) << when;
+    EXPECT_TRUE(ShownOnScreen(*TheShell().panel.updateButton)) << when;
 }
 
 // What the user sees: the view black around its grid, the preview on the
@@ -120,6 +127,7 @@ void LayoutScript() {
     ExpectRect(glView, {0, 0, client.width, client.height}, "landscape only");
     EXPECT_FALSE(ShownOnScreen(*TheShell().previewPanel));
     EXPECT_FALSE(ShownOnScreen(*TheShell().panel.pane));
+    EXPECT_FALSE(ShownOnScreen(*TheShell().panel.actions));
     EXPECT_TRUE(PumpUntil([&] {
         shown = CaptureClientArea(*TheShell().mainWindow);
         return shown.width > 0 && shown.CountAll(ColourOf(Fill::Highlight), 8) == 0 &&
