@@ -163,19 +163,24 @@ void RepaintView() {
 // The check boxes keep the mark the program gives them, never a click's.
 void FlipMark(Window& checkBox) { platform::SetChecked(checkBox, !platform::IsChecked(checkBox)); }
 
+// The view's normals did not fit: the terrain shown goes, and why is said.
+// The work in flight and the light mesh may read it: stopped first.
+void AbandonShownTerrain(Shell& shell) {
+    shell.work.Cancel();
+    FinishShellWork(shell);
+    StopLightMesh();
+    AbandonTerrainForMemory(shell.document);
+    ReleaseTerrainArrays();
+    if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
+}
+
 void ToggleGrid(Shell& shell, Window& checkBox) {
     FlipMark(checkBox);
     shell.view.shaded = !shell.view.shaded;
     // The view makes its normals when it draws lit; made now, a lack of
     // memory is told as for the terrain itself.
-    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
-        // The work in flight may read the terrain about to go.
-        shell.work.Cancel();
-        FinishShellWork(shell);
-        AbandonTerrainForMemory(shell.document);
-        ReleaseTerrainArrays();
-        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
-    }
+    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals())
+        AbandonShownTerrain(shell);
     ApplyShadingMode(shell.view.shaded);
     RepaintView();
 }
@@ -185,11 +190,8 @@ void ToggleSmoothShading(Shell& shell, Window& checkBox) {
     ShowSmoothShading(platform::IsChecked(checkBox));
     // Its normals are made now, as for "Grille", so that a lack of memory is
     // told as for the terrain itself.
-    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals()) {
-        AbandonTerrainForMemory(shell.document);
-        ReleaseTerrainArrays();
-        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
-    }
+    if (shell.view.shaded && shell.document.terrainLoaded == 1 && !PrepareFaceNormals())
+        AbandonShownTerrain(shell);
 }
 
 void TurnView(Shell& shell) {
