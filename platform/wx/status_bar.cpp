@@ -33,8 +33,13 @@ void PlaceInField(wxStatusBar& bar, wxWindow* child, int field) {
     wxRect rect;
     // A field of no width, while no work runs, comes out narrower than
     // nothing, which GTK refuses with a warning on the terminal.
-    if (child && bar.GetFieldRect(field, rect) && rect.width > 0 && rect.height > 0)
-        child->SetSize(rect);
+    if (!child || !bar.GetFieldRect(field, rect) || rect.width <= 0 || rect.height <= 0) return;
+    // Centred across the field at its own height: GTK draws a thin gauge at
+    // the bottom of whatever height it is given.
+    const int height = std::min(rect.height, child->GetBestSize().GetHeight());
+    rect.y += (rect.height - height) / 2;
+    rect.height = height;
+    child->SetSize(rect);
 }
 
 void TellCancel(wxFrame* wx, int cancelId) {
