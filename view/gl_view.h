@@ -3,6 +3,8 @@
 // mouse and the keys move it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gl_surface.h"
 #include "platform/window_system.h"
 #include "terrain/terrain_document.h"
@@ -60,3 +62,26 @@ void TakeLightMesh(TerrainMesh mesh, std::uint64_t build);
 // Whether the view holds a light mesh, and whether its last frame drew it.
 bool HoldsLightMesh();
 bool LightMeshDrawn();
+
+// Frames of many parts (ArrayParts: polygons or lines) are drawn a slice at
+// a time, a slice a turn of the loop, into the back buffer, and shown once
+// whole: the window keeps showing the last frame and serving its events
+// meanwhile. A Paint, or anything found changed at the next slice, begins
+// the frame again; the light mesh, while the mouse moves, is drawn whole.
+struct FrameSlicing {
+    std::int32_t wholeUpTo;   // frames of at most this many parts are drawn in one go
+    std::int32_t firstSlice;  // parts
+    // The later slices sized, from the time the last one took, to take
+    // about this long; 0: each of firstSlice parts.
+    double sliceMilliseconds;
+};
+constexpr std::int32_t kWholeFrameParts = 1 << 17;
+constexpr std::int32_t kFirstSliceParts = 1 << 14;
+FrameSlicing DefaultFrameSlicing();
+// For the tests, which lower it to slice small terrains; kept until set again.
+void SetFrameSlicing(const FrameSlicing& slicing);
+// Whether a frame is being drawn in slices, not yet shown.
+bool FrameUnderway();
+// The build of the terrain the last frame shown drew; 0 for the grid, or
+// before any frame.
+std::uint64_t BuildShown();
