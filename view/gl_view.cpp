@@ -320,7 +320,7 @@ void DrawNextSlice() {
     const std::uint64_t turn = sliced.turn;
     // The timer rather than CallSoon: the toolkit serves its own events
     // between timers, whereas tasks posted from a task run with it.
-    CallAfter(0, [turn] { ContinueFrame(turn); });
+    CallAfter(1, [turn] { ContinueFrame(turn); });
 }
 
 // Draws the current frame: in one go when it is small (or the light mesh),
