@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -310,13 +309,7 @@ void DrawNextSlice() {
         ShowFrame(sliced.plan);
         return;
     }
-    if (slicing.sliceMilliseconds > 0.0 && took > 0.0) {
-        // Grown by at most twice a turn, so that one quick slice (the
-        // terrain's far side) does not make the next one long.
-        const double scale = std::min(2.0, slicing.sliceMilliseconds / took);
-        sliced.slice = static_cast<std::int32_t>(
-            std::clamp(sliced.slice * scale, 1024.0, static_cast<double>(INT32_MAX / 2)));
-    }
+    sliced.slice = NextSliceParts(slicing, sliced.slice, took);
     const std::uint64_t turn = sliced.turn;
     // The timer rather than CallSoon: the toolkit serves its own events
     // between timers, whereas tasks posted from a task run with it.
@@ -533,7 +526,9 @@ bool HoldsLightMesh() { return !lightMesh.points.empty(); }
 
 bool LightMeshDrawn() { return lightDrawn; }
 
-FrameSlicing DefaultFrameSlicing() { return {kWholeFrameParts, kFirstSliceParts, 40.0}; }
+FrameSlicing DefaultFrameSlicing() {
+    return {kWholeFrameParts, kFirstSliceParts, kSliceMilliseconds};
+}
 
 void SetFrameSlicing(const FrameSlicing& how) { slicing = how; }
 

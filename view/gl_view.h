@@ -9,6 +9,7 @@
 #include "platform/window_system.h"
 #include "terrain/terrain_document.h"
 #include "view/camera.h"
+#include "view/frame_slices.h"
 #include "view/view_state.h"
 
 extern platform::Window* glView;
@@ -63,20 +64,11 @@ void TakeLightMesh(TerrainMesh mesh, std::uint64_t build);
 bool HoldsLightMesh();
 bool LightMeshDrawn();
 
-// Frames of many parts (ArrayParts: polygons or lines) are drawn a slice at
-// a time, a slice a turn of the loop, into the back buffer, and shown once
-// whole: the window keeps showing the last frame and serving its events
-// meanwhile. A Paint, or anything found changed at the next slice, begins
-// the frame again; the light mesh, while the mouse moves, is drawn whole.
-struct FrameSlicing {
-    std::int32_t wholeUpTo;   // frames of at most this many parts are drawn in one go
-    std::int32_t firstSlice;  // parts
-    // The later slices sized, from the time the last one took, to take
-    // about this long; 0: each of firstSlice parts.
-    double sliceMilliseconds;
-};
-constexpr std::int32_t kWholeFrameParts = 1 << 17;
-constexpr std::int32_t kFirstSliceParts = 1 << 14;
+// Frames of many parts are drawn a slice a turn of the loop, into the back
+// buffer, and shown once whole: the window keeps showing the last frame and
+// serving its events meanwhile. A Paint, or anything found changed at the
+// next slice, begins the frame again; the light mesh, while the mouse
+// moves, is drawn whole.
 FrameSlicing DefaultFrameSlicing();
 // For the tests, which lower it to slice small terrains; kept until set again.
 void SetFrameSlicing(const FrameSlicing& slicing);
