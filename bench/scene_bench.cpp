@@ -248,9 +248,10 @@ void BM_OrbitDrag(benchmark::State& state) {
 }
 
 // The view's slices of a still frame, each waited for and timed, the next
-// sized from it; beside the frame in one go. Counters: the medians of both
-// totals and their ratio, the slices and the longest, and the pixels the two
-// frames do not share (none).
+// sized from it, from arrays made a slice at a time as the view makes those
+// of a terrain it slices; beside the frame in one go from kept arrays.
+// Counters: the medians of both totals and their ratio, the slices and the
+// longest, and the pixels the two frames do not share (none).
 void BM_SlicedFrame(benchmark::State& state) {
     const int divisions = static_cast<int>(state.range(0));
     Scene scene(divisions, state);
@@ -264,7 +265,9 @@ void BM_SlicedFrame(benchmark::State& state) {
     }
     const SceneArrays arrays =
         BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, LookOf(style));
-    const std::int32_t parts = ArrayParts(arrays);
+    const SceneArrays streamed =
+        BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, LookOf(style), 0);
+    const std::int32_t parts = ArrayParts(streamed);
     const FrameSlicing how{kWholeFrameParts, kFirstSliceParts, kSliceMilliseconds};
     for (int i = 0; i < 2; ++i)
         TimedFrame(scene.mesh, normals.data(), arrays, style);
@@ -282,7 +285,7 @@ void BM_SlicedFrame(benchmark::State& state) {
         std::int32_t slice = how.firstSlice;
         for (std::int32_t first = 0; first < parts; first += slice) {
             const auto start = std::chrono::steady_clock::now();
-            DrawTerrainSlice(scene.mesh, normals.data(), arrays, style, first, slice);
+            DrawTerrainSlice(scene.mesh, normals.data(), streamed, style, first, slice);
             glFinish();
             const double took = Milliseconds(std::chrono::steady_clock::now() - start);
             total += took;

@@ -87,6 +87,8 @@ bool lightDrawn = false;  // by the last frame
 
 bool smoothShading = false;
 
+FrameSlicing slicing = DefaultFrameSlicing();
+
 // The texture is made for one build's picture.
 unsigned texture = 0;
 std::uint64_t textureBuild = 0;
@@ -151,11 +153,16 @@ const FaceNormal* NormalsFor(MeshDrawing& drawing, const TerrainMesh& mesh,
 SceneArrays ArraysFor(const TerrainDocument& document, const TerrainMesh& mesh,
                       const ArraysKey& key, const FaceNormal* normals) {
     if (key.terrain && key.look.shaded && !normals) return SceneArrays{};
+    // A terrain drawn in slices makes its corners or sides a slice at a
+    // time, as it draws them: kept, they would be made in one go first.
+    const std::int32_t polygons =
+        key.look.quads && !IsSimplified(mesh) ? mesh.faceCount / 2 : mesh.faceCount;
+    const std::size_t maxKept = polygons > slicing.wholeUpTo ? 0 : kMaxKeptBytes;
     try {
         // The flat grid only stands for a terrain: finer than a dense grid
         // may be (a simplified one's divisions) it would only cost memory.
         return key.terrain ? BuildTerrainArrays(mesh, normals, document.settings.divisionsX,
-                                                document.settings.divisionsZ, key.look)
+                                                document.settings.divisionsZ, key.look, maxKept)
                            : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
                                              std::min(document.settings.divisionsZ, kMaxDivisions),
                                              key.look);
@@ -268,8 +275,6 @@ void DrawSlice(const FramePlan& plan, std::int32_t first, std::int32_t count) {
         DrawGridSlice(arrays, plan.style, first, count);
     }
 }
-
-FrameSlicing slicing = DefaultFrameSlicing();
 
 // The frame drawn a slice a turn of the loop, shown once whole.
 struct SlicedFrame {
