@@ -283,7 +283,7 @@ void BM_SlicedFrame(benchmark::State& state) {
         double total = 0.0;
         slices = 0;
         std::int32_t slice = how.firstSlice;
-        for (std::int32_t first = 0; first < parts; first += slice) {
+        for (std::int32_t first = 0; first < parts;) {
             const auto start = std::chrono::steady_clock::now();
             DrawTerrainSlice(scene.mesh, normals.data(), streamed, style, first, slice);
             glFinish();
@@ -291,7 +291,8 @@ void BM_SlicedFrame(benchmark::State& state) {
             total += took;
             longest = std::max(longest, took);
             ++slices;
-            if (first + slice < parts) slice = NextSliceParts(how, slice, took);
+            first += slice;
+            slice = NextSliceParts(how, slice, took);
         }
         sliceds.push_back(total);
         differing = std::max(differing, PixelsDiffering(whole, scene.pixels()));

@@ -14,7 +14,7 @@ struct FrameSlicing {
 // About 0.1 s of lit triangles on a software GL.
 constexpr std::int32_t kWholeFrameParts = 1 << 17;
 constexpr std::int32_t kFirstSliceParts = 1 << 12;
-constexpr double kSliceMilliseconds = 40.0;
+constexpr double kSliceMilliseconds = 30.0;
 
 // The parts of the slice after one of `parts` parts that took `took`
 // milliseconds: sized to take how.sliceMilliseconds, growing at most twofold
