@@ -326,8 +326,7 @@ void DrawNextSlice() {
 // Whatever was underway is dropped. atOnce: drawn whole and not shown, for
 // the caller to show.
 FramePlan StartFrame(bool atOnce) {
-    ++sliced.turn;
-    sliced.underway = false;
+    StopFrame();
     const FramePlan plan = PlanFrame();
     if (atOnce || plan.lighter || plan.parts <= slicing.wholeUpTo) {
         DrawSlice(plan, 0, plan.parts);
