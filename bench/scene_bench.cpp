@@ -4,7 +4,9 @@
 // polygon's outline in line mode), kept as the yardstick and alternated with
 // it in the same run; the smooth-shaded frame beside the flat one. And orbit
 // drags: of a 512 x 512 terrain drawn whole, and of a 2048 x 2048 one drawn
-// through its light mesh, as the view draws it while the mouse moves.
+// through its light mesh, as the view draws it while the mouse moves. And a
+// still frame of 2 million triangles drawn in slices, as the view draws it
+// over turns of the loop, beside the same frame drawn in one go.
 #include <GL/glu.h>
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
+#include "view/frame_slices.h"
 #include "view/navigation.h"
 #include "view/scene.h"
 
@@ -244,6 +247,66 @@ void BM_OrbitDrag(benchmark::State& state) {
     FreeTerrainMesh(light);
 }
 
+// The view's slices of a still frame, each waited for and timed, the next
+// sized from it, from arrays made a slice at a time as the view makes those
+// of a terrain it slices; beside the frame in one go from kept arrays.
+// Counters: the medians of both totals and their ratio, the slices and the
+// longest, and the pixels the two frames do not share (none).
+void BM_SlicedFrame(benchmark::State& state) {
+    const int divisions = static_cast<int>(state.range(0));
+    Scene scene(divisions, state);
+    if (!scene.ok()) return;
+    const SceneStyle style{state.range(1) == 1, false, 0.0f};
+    ApplyShadingMode(style.shaded);
+    HeapArray<FaceNormal> normals;
+    if (style.shaded && ComputeFaceNormals(scene.mesh, normals) != WorkResult::Done) {
+        state.SkipWithError("no memory for the normals");
+        return;
+    }
+    const SceneArrays arrays =
+        BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, LookOf(style));
+    const SceneArrays streamed =
+        BuildTerrainArrays(scene.mesh, normals.data(), divisions, divisions, LookOf(style), 0);
+    const std::int32_t parts = ArrayParts(streamed);
+    const FrameSlicing how{kWholeFrameParts, kFirstSliceParts, kSliceMilliseconds};
+    for (int i = 0; i < 2; ++i)
+        TimedFrame(scene.mesh, normals.data(), arrays, style);
+    const std::vector<std::uint8_t> whole = scene.pixels();
+    std::vector<double> wholes, sliceds;
+    double longest = 0.0;
+    int slices = 0;
+    long differing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wholes.push_back(TimedFrame(scene.mesh, normals.data(), arrays, style));
+        state.ResumeTiming();
+        double total = 0.0;
+        slices = 0;
+        std::int32_t slice = how.firstSlice;
+        for (std::int32_t first = 0; first < parts;) {
+            const auto start = std::chrono::steady_clock::now();
+            DrawTerrainSlice(scene.mesh, normals.data(), streamed, style, first, slice);
+            glFinish();
+            const double took = Milliseconds(std::chrono::steady_clock::now() - start);
+            total += took;
+            longest = std::max(longest, took);
+            ++slices;
+            first += slice;
+            slice = NextSliceParts(how, slice, took);
+        }
+        sliceds.push_back(total);
+        differing = std::max(differing, PixelsDiffering(whole, scene.pixels()));
+    }
+    const double wholeMs = bench::Median(wholes), slicedMs = bench::Median(sliceds);
+    state.counters["whole_ms"] = wholeMs;
+    state.counters["sliced_ms"] = slicedMs;
+    state.counters["sliced_over_whole"] = slicedMs / wholeMs;
+    state.counters["slices"] = slices;
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["pixels_differing"] = static_cast<double>(differing);
+    state.SetLabel(style.shaded ? "lit" : "wireframe");
+}
+
 }  // namespace
 
 // divisions, lit, quads.
@@ -262,6 +325,12 @@ BENCHMARK(BM_OrbitDrag)
     ->ArgsProduct({{512}, {0, 1}, {0}})
     ->ArgsProduct({{2048}, {0, 1}, {1}})
     ->ArgNames({"divisions", "lit", "light"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// divisions (1024: 2 million triangles), lit.
+BENCHMARK(BM_SlicedFrame)
+    ->ArgsProduct({{1024}, {0, 1}})
+    ->ArgNames({"divisions", "lit"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -34,6 +34,7 @@
 #include "shell/status_texts.h"
 #include "terrain/setting_table.h"
 #include "terrain/thread_budget.h"
+#include "view/gl_view.h"
 
 namespace {
 
@@ -104,12 +105,14 @@ bool MakePicture(const std::filesystem::path& path, int side) {
 }
 
 // The work a phase asked for is over: the terrain of the picture it opened
-// is shown and no command holds the window. With the work on a thread of its
-// own, what tells that it is over is to be read here.
+// is shown, its frame whole on screen, and no command holds the window. With
+// the work on a thread of its own, what tells that it is over is to be read
+// here.
 bool WorkSettled(const Shell& shell, int pictureSide) {
     const TerrainDocument& document = shell.document;
     return document.terrainLoaded == 1 && !shell.commandInProgress && !WorkRunning(shell) &&
-           document.picture.pixelWidth == pictureSide;
+           document.picture.pixelWidth == pictureSide && !FrameUnderway() &&
+           BuildShown() == document.mesh.build;
 }
 
 struct Phase {

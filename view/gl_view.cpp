@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <new>
 #include <utility>
@@ -86,6 +87,8 @@ bool lightDrawn = false;  // by the last frame
 
 bool smoothShading = false;
 
+FrameSlicing slicing = DefaultFrameSlicing();
+
 // The texture is made for one build's picture.
 unsigned texture = 0;
 std::uint64_t textureBuild = 0;
@@ -150,11 +153,16 @@ const FaceNormal* NormalsFor(MeshDrawing& drawing, const TerrainMesh& mesh,
 SceneArrays ArraysFor(const TerrainDocument& document, const TerrainMesh& mesh,
                       const ArraysKey& key, const FaceNormal* normals) {
     if (key.terrain && key.look.shaded && !normals) return SceneArrays{};
+    // A terrain drawn in slices makes its corners or sides a slice at a
+    // time, as it draws them: kept, they would be made in one go first.
+    const std::int32_t polygons =
+        key.look.quads && !IsSimplified(mesh) ? mesh.faceCount / 2 : mesh.faceCount;
+    const std::size_t maxKept = polygons > slicing.wholeUpTo ? 0 : kMaxKeptBytes;
     try {
         // The flat grid only stands for a terrain: finer than a dense grid
         // may be (a simplified one's divisions) it would only cost memory.
         return key.terrain ? BuildTerrainArrays(mesh, normals, document.settings.divisionsX,
-                                                document.settings.divisionsZ, key.look)
+                                                document.settings.divisionsZ, key.look, maxKept)
                            : BuildGridArrays(std::min(document.settings.divisionsX, kMaxDivisions),
                                              std::min(document.settings.divisionsZ, kMaxDivisions),
                                              key.look);
@@ -180,10 +188,25 @@ bool LightMeshFits(const TerrainDocument& document) {
 
 bool Moving() { return gesture.kind != Gesture::Kind::None || wheelTurning; }
 
-void DrawFrame() {
+// What a frame draws, its arrays made: what it shows and what it is drawn
+// from.
+struct FramePlan {
+    SceneStyle style;
+    bool terrain = false;
+    bool lighter = false;
+    const TerrainMesh* mesh = nullptr;
+    MeshDrawing* drawing = nullptr;
+    const FaceNormal* normals = nullptr;
+    ArraysKey key;
+    int width = 0, height = 0;
+    std::int32_t parts = 0;
+};
+
+FramePlan PlanFrame() {
     const TerrainDocument& document = *shown;
-    SceneStyle style{state->shaded, document.settings.quadMode != 0, state->rotationDegrees, camera,
-                     false};
+    FramePlan plan;
+    SceneStyle& style = plan.style;
+    style = {state->shaded, document.settings.quadMode != 0, state->rotationDegrees, camera, false};
     style.smooth = smoothShading;
     const bool terrain = TerrainShown(document);
     const bool lighter = LightMeshFits(document) && Moving();
@@ -210,18 +233,122 @@ void DrawFrame() {
         drawing.key = key;
         drawing.built = true;
     }
-    // The base square is lit by the normal the last frame left: after the
-    // light mesh's, the one the full terrain leaves, as if it had been drawn.
-    if (lightDrawn && !lighter && drawing.arrays.leavesNormal) {
-        const FaceNormal& n = drawing.arrays.lastNormal;
-        glNormal3f(n.x, n.y, n.z);
+    plan.terrain = terrain;
+    plan.lighter = lighter;
+    plan.mesh = &mesh;
+    plan.drawing = &drawing;
+    plan.normals = normals;
+    plan.key = key;
+    plan.width = viewWidth;
+    plan.height = viewHeight;
+    plan.parts = ArrayParts(drawing.arrays);
+    return plan;
+}
+
+// Whether two plans draw the same pixels.
+bool SameFrame(const FramePlan& a, const FramePlan& b) {
+    const SceneStyle& s = a.style;
+    const SceneStyle& t = b.style;
+    return s.shaded == t.shaded && s.quads == t.quads && s.rotationDegrees == t.rotationDegrees &&
+           s.camera == t.camera && s.textured == t.textured && s.smooth == t.smooth &&
+           a.terrain == b.terrain && a.lighter == b.lighter && a.mesh == b.mesh &&
+           a.drawing == b.drawing && a.key == b.key && a.normals == b.normals &&
+           a.width == b.width && a.height == b.height && a.parts == b.parts;
+}
+
+// Parts first to first + count of the plan's frame into the back buffer.
+void DrawSlice(const FramePlan& plan, std::int32_t first, std::int32_t count) {
+    const SceneArrays& arrays = plan.drawing->arrays;
+    if (first == 0) {
+        // The base square is lit by the normal the last frame left: after
+        // the light mesh's, the one the full terrain leaves, as if it had
+        // been drawn.
+        if (lightDrawn && !plan.lighter && arrays.leavesNormal) {
+            const FaceNormal& n = arrays.lastNormal;
+            glNormal3f(n.x, n.y, n.z);
+        }
+        lightDrawn = plan.lighter;
     }
-    lightDrawn = lighter;
-    if (terrain) {
-        DrawTerrainFrame(mesh, normals, drawing.arrays, style);
+    if (plan.terrain) {
+        DrawTerrainSlice(*plan.mesh, plan.normals, arrays, plan.style, first, count);
     } else {
-        DrawGridFrame(drawing.arrays, style);
+        DrawGridSlice(arrays, plan.style, first, count);
     }
+}
+
+// The frame drawn a slice a turn of the loop, shown once whole.
+struct SlicedFrame {
+    bool underway = false;
+    std::uint64_t turn = 0;  // a slice set for another turn is dropped
+    FramePlan plan;
+    std::int32_t done = 0;
+    std::int32_t slice = 0;
+};
+SlicedFrame sliced;
+std::uint64_t buildShown = 0;
+
+void ShowFrame(const FramePlan& plan) {
+    SwapGlBuffers(*glView);
+    buildShown = plan.terrain ? plan.mesh->build : 0;
+}
+
+void ContinueFrame(std::uint64_t turn);
+
+void StopFrame() {
+    ++sliced.turn;
+    sliced.underway = false;
+}
+
+// The next slice of the frame underway, paid for within this turn; the
+// frame shown once whole, or the next slice set for a later turn.
+void DrawNextSlice() {
+    using Clock = std::chrono::steady_clock;
+    const std::int32_t count = std::min(sliced.slice, sliced.plan.parts - sliced.done);
+    const Clock::time_point start = Clock::now();
+    DrawSlice(sliced.plan, sliced.done, count);
+    glFinish();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    sliced.done += count;
+    if (sliced.done >= sliced.plan.parts) {
+        sliced.underway = false;
+        ShowFrame(sliced.plan);
+        return;
+    }
+    sliced.slice = NextSliceParts(slicing, sliced.slice, took);
+    const std::uint64_t turn = sliced.turn;
+    // The timer rather than CallSoon: the toolkit serves its own events
+    // between timers, whereas tasks posted from a task run with it.
+    CallAfter(1, [turn] { ContinueFrame(turn); });
+}
+
+// Draws the current frame: in one go when it is small (or the light mesh),
+// shown at once; otherwise begun, to be drawn over the loop's next turns.
+// Whatever was underway is dropped. atOnce: drawn whole and not shown, for
+// the caller to show.
+FramePlan StartFrame(bool atOnce) {
+    StopFrame();
+    const FramePlan plan = PlanFrame();
+    if (atOnce || plan.lighter || plan.parts <= slicing.wholeUpTo) {
+        DrawSlice(plan, 0, plan.parts);
+        if (!atOnce) ShowFrame(plan);
+        return plan;
+    }
+    sliced.underway = true;
+    sliced.plan = plan;
+    sliced.done = 0;
+    sliced.slice = std::max(slicing.firstSlice, 1);
+    DrawNextSlice();
+    return plan;
+}
+
+void ContinueFrame(std::uint64_t turn) {
+    if (!sliced.underway || turn != sliced.turn || !glView || !shown) return;
+    // Changed without a repaint asked: begun again as it is now.
+    if (!SameFrame(PlanFrame(), sliced.plan)) {
+        StartFrame(false);
+        return;
+    }
+    DrawNextSlice();
 }
 
 // The wheel's quiet time begins again; once it passes untouched, the full
@@ -249,8 +376,7 @@ void GlViewHandler(Window& window, const Event& event) {
         SetupProjection(resized->width, resized->height);
         Repaint(window);
     } else if (std::holds_alternative<Paint>(event)) {
-        DrawFrame();
-        SwapGlBuffers(window);
+        StartFrame(false);
     } else if (const auto* key = std::get_if<KeyPressed>(&event)) {
         if (key->key == Key::Home) ShowStartView();
         if (key->key == Key::F) FrameTerrain();
@@ -288,6 +414,8 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
                   ViewState& viewState) {
     shown = &document;
     state = &viewState;
+    StopFrame();
+    buildShown = 0;
     full.Release();
     DropLightMesh();
     wheelTurning = false;
@@ -312,6 +440,7 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
 }
 
 void DestroyGlView() {
+    StopFrame();
     // What was made in the context goes with it.
     full.Release();
     DropLightMesh();
@@ -344,9 +473,9 @@ void SetupProjection(int width, int height) {
 
 void ShowTextOverView(int x, int y, const char* text, Colour colour) {
     if (!glView || !glViewContext) return;
-    DrawFrame();
+    const FramePlan plan = StartFrame(true);
     DrawGlText(*glView, x, y, text, colour);
-    SwapGlBuffers(*glView);
+    ShowFrame(plan);
 }
 
 void ShowStartView() {
@@ -400,3 +529,13 @@ void TakeLightMesh(TerrainMesh mesh, std::uint64_t build) {
 bool HoldsLightMesh() { return !lightMesh.points.empty(); }
 
 bool LightMeshDrawn() { return lightDrawn; }
+
+FrameSlicing DefaultFrameSlicing() {
+    return {kWholeFrameParts, kFirstSliceParts, kSliceMilliseconds};
+}
+
+void SetFrameSlicing(const FrameSlicing& how) { slicing = how; }
+
+bool FrameUnderway() { return sliced.underway; }
+
+std::uint64_t BuildShown() { return buildShown; }

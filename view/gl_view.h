@@ -3,10 +3,13 @@
 // mouse and the keys move it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gl_surface.h"
 #include "platform/window_system.h"
 #include "terrain/terrain_document.h"
 #include "view/camera.h"
+#include "view/frame_slices.h"
 #include "view/view_state.h"
 
 extern platform::Window* glView;
@@ -60,3 +63,17 @@ void TakeLightMesh(TerrainMesh mesh, std::uint64_t build);
 // Whether the view holds a light mesh, and whether its last frame drew it.
 bool HoldsLightMesh();
 bool LightMeshDrawn();
+
+// Frames of many parts are drawn a slice a turn of the loop, into the back
+// buffer, and shown once whole: the window keeps showing the last frame and
+// serving its events meanwhile. A Paint, or anything found changed at the
+// next slice, begins the frame again; the light mesh, while the mouse
+// moves, is drawn whole.
+FrameSlicing DefaultFrameSlicing();
+// For the tests, which lower it to slice small terrains; kept until set again.
+void SetFrameSlicing(const FrameSlicing& slicing);
+// Whether a frame is being drawn in slices, not yet shown.
+bool FrameUnderway();
+// The build of the terrain the last frame shown drew; 0 for the grid, or
+// before any frame.
+std::uint64_t BuildShown();

@@ -41,16 +41,20 @@ void ApplyShadingMode(bool shaded) {
 
 namespace {
 
-// Clears, places the camera, turns the scene and draws the base square; the
-// caller draws in green and then calls EndFrame.
-void BeginFrame(const SceneStyle& style) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// Places the camera and turns the scene; with whole, clears first and
+// draws the base square. The caller draws in green and then calls EndFrame.
+void BeginFrame(const SceneStyle& style, bool whole = true) {
+    if (whole) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     const ViewCamera& c = style.camera;
     const Vector3 up = CameraUp(c);
     gluLookAt(c.eye[0], c.eye[1], c.eye[2], c.target[0], c.target[1], c.target[2], up[0], up[1],
               up[2]);
     glRotatef(style.rotationDegrees, 0.0f, 1.0f, 0.0f);
+    if (!whole) {
+        glColor3ub(0, 255, 0);
+        return;
+    }
 
     glColor3ub(0, 0, 255);
     glBegin(GL_LINES);
@@ -77,22 +81,32 @@ ArrayLook LookOf(const SceneStyle& style) {
 
 void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
                       const SceneStyle& style) {
-    BeginFrame(style);
+    DrawTerrainSlice(mesh, normals, arrays, style, 0, ArrayParts(arrays));
+}
+
+void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style) {
+    DrawGridSlice(arrays, style, 0, ArrayParts(arrays));
+}
+
+void DrawTerrainSlice(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
+                      const SceneStyle& style, std::int32_t first, std::int32_t count) {
+    BeginFrame(style, first == 0);
     if (arrays.texture) {
         // The picture's own colours, lit.
         glColor3ub(255, 255, 255);
         glEnable(GL_TEXTURE_2D);
-        DrawArrays(arrays, mesh, normals);
+        DrawArrayRange(arrays, mesh, normals, first, count);
         glDisable(GL_TEXTURE_2D);
         glColor3ub(0, 255, 0);
     } else {
-        DrawArrays(arrays, mesh, normals);
+        DrawArrayRange(arrays, mesh, normals, first, count);
     }
     EndFrame();
 }
 
-void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style) {
-    BeginFrame(style);
-    DrawArrays(arrays, TerrainMesh{}, nullptr);
+void DrawGridSlice(const SceneArrays& arrays, const SceneStyle& style, std::int32_t first,
+                   std::int32_t count) {
+    BeginFrame(style, first == 0);
+    DrawArrayRange(arrays, TerrainMesh{}, nullptr, first, count);
     EndFrame();
 }

@@ -33,5 +33,13 @@ void ApplyShadingMode(bool shaded);
 void DrawTerrainFrame(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
                       const SceneStyle& style);
 void DrawGridFrame(const SceneArrays& arrays, const SceneStyle& style);
+// Parts first to first + count (ArrayParts) of the frames above, so that a
+// frame can be drawn over several calls: the slice from part 0 clears and
+// draws the base square, the others draw over what the buffers hold. Slices
+// drawn in turn from 0 to the end give the whole frame's pixels.
+void DrawTerrainSlice(const TerrainMesh& mesh, const FaceNormal* normals, const SceneArrays& arrays,
+                      const SceneStyle& style, std::int32_t first, std::int32_t count);
+void DrawGridSlice(const SceneArrays& arrays, const SceneStyle& style, std::int32_t first,
+                   std::int32_t count);
 // The look of style, for the arrays.
 ArrayLook LookOf(const SceneStyle& style);

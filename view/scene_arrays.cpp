@@ -59,6 +59,14 @@ void FillCorners(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceN
     });
 }
 
+int CornersPer(const SceneArrays& arrays) { return arrays.quads ? 4 : 3; }
+
+// Element indices from the first of polygon `first`, perPolygon a polygon.
+const void* IndicesFrom(const void* indices, std::int32_t first, int perPolygon) {
+    return static_cast<const char*>(indices) +
+           static_cast<std::size_t>(first) * perPolygon * sizeof(std::uint32_t);
+}
+
 void DrawCorners(const SceneArrays& arrays, GLenum mode, const float* base, std::int32_t count) {
     const GLsizei stride = Stride(arrays) * static_cast<GLsizei>(sizeof(float));
     glVertexPointer(3, GL_FLOAT, stride, base);
@@ -75,15 +83,15 @@ void DrawCorners(const SceneArrays& arrays, GLenum mode, const float* base, std:
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-// A streamed terrain's corners, a slice at a time.
+// Polygons begin to end of a streamed terrain's corners, a slice at a time.
 void DrawStreamed(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
-                  GLenum mode) {
+                  GLenum mode, std::int32_t begin, std::int32_t end) {
     constexpr std::int32_t kSlice = 1 << 15;  // polygons
-    const int perPolygon = arrays.quads ? 4 : 3;
-    const std::int32_t polygons = arrays.cornerCount / perPolygon;
-    std::vector<float> slice(static_cast<std::size_t>(kSlice) * perPolygon * Stride(arrays));
-    for (std::int32_t first = 0; first < polygons; first += kSlice) {
-        const std::int32_t count = std::min(kSlice, polygons - first);
+    const int perPolygon = CornersPer(arrays);
+    std::vector<float> slice(static_cast<std::size_t>(std::min(kSlice, end - begin)) * perPolygon *
+                             Stride(arrays));
+    for (std::int32_t first = begin; first < end; first += kSlice) {
+        const std::int32_t count = std::min(kSlice, end - first);
         FillCorners(arrays, mesh, normals, first, count, slice.data());
         DrawCorners(arrays, mode, slice.data(), count * perPolygon);
     }
@@ -166,15 +174,17 @@ void FillSides(const TerrainMesh& mesh, bool quads, std::int32_t first, std::int
     });
 }
 
-// A streamed unlit terrain's sides, a slice at a time.
-void DrawStreamedSides(const SceneArrays& arrays, const TerrainMesh& mesh) {
+// Polygons begin to end of a streamed unlit terrain's sides, a slice at a
+// time.
+void DrawStreamedSides(const SceneArrays& arrays, const TerrainMesh& mesh, std::int32_t begin,
+                       std::int32_t end) {
     constexpr std::int32_t kSlice = 1 << 15;  // polygons
-    const int sides = arrays.quads ? 4 : 3;
-    const std::int32_t polygons = arrays.lineEnds / (2 * sides);
-    std::vector<std::uint32_t> slice(static_cast<std::size_t>(kSlice) * 2 * sides);
+    const int sides = CornersPer(arrays);
+    std::vector<std::uint32_t> slice(static_cast<std::size_t>(std::min(kSlice, end - begin)) * 2 *
+                                     sides);
     glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
-    for (std::int32_t first = 0; first < polygons; first += kSlice) {
-        const std::int32_t count = std::min(kSlice, polygons - first);
+    for (std::int32_t first = begin; first < end; first += kSlice) {
+        const std::int32_t count = std::min(kSlice, end - first);
         FillSides(mesh, arrays.quads, first, count, slice.data());
         glDrawElements(GL_LINES, count * 2 * sides, GL_UNSIGNED_INT, slice.data());
     }
@@ -220,7 +230,7 @@ SceneArrays SmoothArrays(SceneArrays arrays, const TerrainMesh& mesh, const Face
 }
 
 void DrawSmooth(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
-                GLenum mode) {
+                GLenum mode, std::int32_t first, std::int32_t count) {
     glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, sizeof(FaceNormal), normals);
@@ -230,7 +240,9 @@ void DrawSmooth(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNo
     }
     const void* indices = arrays.quads ? static_cast<const void*>(arrays.indices.data())
                                        : static_cast<const void*>(mesh.faces.data());
-    glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
+    const int perPolygon = CornersPer(arrays);
+    glDrawElements(mode, count * perPolygon, GL_UNSIGNED_INT,
+                   IndicesFrom(indices, first, perPolygon));
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
@@ -336,29 +348,49 @@ SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
 }
 
 void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals) {
+    DrawArrayRange(arrays, mesh, normals, 0, ArrayParts(arrays));
+}
+
+std::int32_t ArrayParts(const SceneArrays& arrays) {
+    if (arrays.cornerCount <= 0) return 0;
+    if (arrays.lines) return arrays.lineEnds / (arrays.streamed ? 2 * CornersPer(arrays) : 2);
+    return arrays.cornerCount / CornersPer(arrays);
+}
+
+void DrawArrayRange(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
+                    std::int32_t first, std::int32_t count) {
     const GLenum mode = arrays.quads ? GL_QUADS : GL_TRIANGLES;
-    if (arrays.cornerCount > 0) {
+    const std::int32_t parts = ArrayParts(arrays);
+    first = std::clamp(first, 0, parts);
+    count = std::clamp(count, 0, parts - first);
+    const int perPolygon = CornersPer(arrays);
+    if (count > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
         if (arrays.pointNormals) {
-            DrawSmooth(arrays, mesh, normals, mode);
+            DrawSmooth(arrays, mesh, normals, mode, first, count);
         } else if (arrays.lines && arrays.streamed) {
-            DrawStreamedSides(arrays, mesh);
+            DrawStreamedSides(arrays, mesh, first, first + count);
         } else if (arrays.lines) {
             glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
-            glDrawElements(GL_LINES, arrays.lineEnds, GL_UNSIGNED_INT, arrays.indices.data());
+            glDrawElements(GL_LINES, count * 2, GL_UNSIGNED_INT,
+                           IndicesFrom(arrays.indices.data(), first, 2));
         } else if (arrays.meshFaces || !arrays.indices.empty()) {
             glVertexPointer(3, GL_FLOAT, sizeof(TerrainPoint), mesh.points.data());
             const void* indices = arrays.meshFaces ? static_cast<const void*>(mesh.faces.data())
                                                    : arrays.indices.data();
-            glDrawElements(mode, arrays.cornerCount, GL_UNSIGNED_INT, indices);
+            glDrawElements(mode, count * perPolygon, GL_UNSIGNED_INT,
+                           IndicesFrom(indices, first, perPolygon));
         } else if (arrays.streamed) {
-            DrawStreamed(arrays, mesh, normals, mode);
+            DrawStreamed(arrays, mesh, normals, mode, first, first + count);
         } else {
-            DrawCorners(arrays, mode, arrays.corners.data(), arrays.cornerCount);
+            DrawCorners(arrays, mode,
+                        arrays.corners.data() +
+                            static_cast<std::size_t>(first) * perPolygon * Stride(arrays),
+                        count * perPolygon);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
     }
-    if (arrays.leavesNormal) {
+    if (arrays.leavesNormal && first + count == parts) {
         glNormal3f(arrays.lastNormal.x, arrays.lastNormal.y, arrays.lastNormal.z);
     }
 }

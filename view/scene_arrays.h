@@ -84,3 +84,12 @@ SceneArrays BuildGridArrays(std::int32_t divisionsX, std::int32_t divisionsZ,
 // built from (unused for the grid), normals being per point for smooth ones.
 // Leaves the client arrays disabled.
 void DrawArrays(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals);
+// The parts a frame of them can be split into: their lines when drawn as
+// kept lines, their polygons otherwise.
+std::int32_t ArrayParts(const SceneArrays& arrays);
+// Draws parts first to first + count of them (clamped to ArrayParts) as
+// DrawArrays does: ranges drawn one after another from 0 to the end give
+// the same pixels as DrawArrays, and only the range that reaches the end
+// leaves the current normal.
+void DrawArrayRange(const SceneArrays& arrays, const TerrainMesh& mesh, const FaceNormal* normals,
+                    std::int32_t first, std::int32_t count);
