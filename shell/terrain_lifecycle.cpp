@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "picture/picture_loading.h"
+#include "platform/memory_pages.h"
 #include "platform/message_box.h"
 #include "shell/light_mesh_maker.h"
 #include "terrain/brightness_map.h"
@@ -68,10 +69,36 @@ WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& setting
     return WorkResult::Done;
 }
 
+namespace {
+
+template <typename T>
+void ReturnPagesOf(HeapArray<T>& array) {
+    platform::ReturnPages(array.data(), array.size() * sizeof(T));
+}
+
+// A document on its way out, freed on a thread of its own: its big arrays'
+// pages go back a slice at a time first, so that the window's thread, which
+// touches memory meanwhile, is never held by one long unmapping.
+struct GoingDocument {
+    explicit GoingDocument(TerrainDocument going) : document(std::move(going)) {}
+    GoingDocument(const GoingDocument&) = delete;
+    GoingDocument& operator=(const GoingDocument&) = delete;
+    ~GoingDocument() {
+        ReturnPagesOf(document.picture.pixels);
+        ReturnPagesOf(document.picture.sourceBytes);
+        ReturnPagesOf(document.picture.brightness.values);
+        ReturnPagesOf(document.mesh.points);
+        ReturnPagesOf(document.mesh.faces);
+    }
+    TerrainDocument document;
+};
+
+}  // namespace
+
 void ReplaceDocument(Shell& shell, TerrainDocument next) {
     // It reads the shown picture's map, which may go with the document.
     StopLightMesh();
-    auto previous = std::make_shared<TerrainDocument>(std::move(shell.document));
+    auto previous = std::make_shared<GoingDocument>(std::move(shell.document));
     shell.document = std::move(next);
     ReleaseTerrainArrays();
     shell.work.Discard(std::move(previous));

@@ -16,6 +16,10 @@ class OneShot : public wxTimer {
 public:
     explicit OneShot(std::function<void()> task) : task_(std::move(task)) {}
     void Notify() override {
+        // The tasks of CallSoon first: the toolkit runs them only when it is
+        // idle, which timers set back to back (a frame drawn a slice a turn)
+        // would never let it be.
+        if (wxTheApp) wxTheApp->ProcessPendingEvents();
         // Done only once the task has run: a task may set another.
         const std::function<void()> task = std::move(task_);
         if (task) task();
