@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/file_dialogs.h"
@@ -68,6 +69,10 @@ struct Shell {
     // Held by a CommandGuard while a command or a settings button is working,
     // message boxes of that work included.
     bool commandInProgress = false;
+    // The status bar's text for the terrain of build summaryBuild: measuring a
+    // big terrain reads every point, once a build is enough.
+    std::uint64_t summaryBuild = 0;
+    std::string summary;
     // What waits for the command at work to end: the completion of long
     // work that ended meanwhile.
     std::function<void()> afterCommand;

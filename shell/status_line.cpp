@@ -8,8 +8,17 @@
 #include "shell/status_texts.h"
 
 void ShowTerrainSummary(Shell& shell) {
-    if (shell.mainWindow)
-        platform::SetStatusText(*shell.mainWindow, TerrainSummary(shell.document).c_str());
+    if (!shell.mainWindow) return;
+    const TerrainDocument& document = shell.document;
+    if (document.terrainLoaded != 1) {
+        platform::SetStatusText(*shell.mainWindow, "");
+        return;
+    }
+    if (shell.summaryBuild != document.mesh.build || shell.summary.empty()) {
+        shell.summary = TerrainSummary(document);
+        shell.summaryBuild = document.mesh.build;
+    }
+    platform::SetStatusText(*shell.mainWindow, shell.summary.c_str());
 }
 
 void ShowWritten(Shell& shell, const std::string& path) {

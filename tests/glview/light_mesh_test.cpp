@@ -3,48 +3,21 @@
 // the one it stands for.
 #include <GL/gl.h>
 
-#include <cmath>
 #include <vector>
 
-#include "terrain/brightness_map.h"
 #include "terrain/light_mesh.h"
-#include "terrain/terrain_mesh.h"
 #include "tests/doubles/timer.h"
-#include "tests/glview/gl_view_fixture.h"
+#include "tests/glview/wavy_terrain_fixture.h"
 
 using platform::MouseButton;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
-constexpr int kDivisions = 40;
-
-class LightMeshTest : public GlViewTest {
+class LightMeshTest : public WavyTerrainTest {
 protected:
     void SetUp() override {
-        GlViewTest::SetUp();
-        ASSERT_TRUE(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document, viewState));
-        map.width = map.height = kDivisions + 1;
-        ASSERT_TRUE(map.values.Allocate(static_cast<std::size_t>(map.width) * map.height));
-        for (int row = 0; row < map.height; ++row)
-            for (int column = 0; column < map.width; ++column)
-                map.values[column + map.width * row] =
-                    0.5 + 0.4 * std::sin(column * 0.4) * std::cos(row * 0.3);
-        recipe.divisionsX = recipe.divisionsZ = kDivisions;
-        recipe.maxHeight = 20.0;
-        document.settings.divisionsX = document.settings.divisionsZ = kDivisions;
-        Rebuild();
+        WavyTerrainTest::SetUp();
         doubles::DispatchPaints();
-    }
-    void TearDown() override {
-        FreeTerrainMesh(document.mesh);
-        GlViewTest::TearDown();
-    }
-    // The terrain built again, under a new build.
-    void Rebuild() {
-        FreeTerrainMesh(document.mesh);
-        ASSERT_EQ(BuildRecipeMesh(map, recipe, document.mesh), WorkResult::Done);
-        document.terrainLoaded = 1;
     }
     // A light mesh of the terrain, as the shell hands it over.
     void GiveLightMesh(std::uint64_t build) {
@@ -57,9 +30,6 @@ protected:
         doubles::DispatchPaints();
         return glView->shownFrame;
     }
-
-    BrightnessMap map;
-    TerrainRecipe recipe;
 };
 
 }  // namespace

@@ -4,51 +4,32 @@
 // drag.
 #include <GL/gl.h>
 
-#include <cmath>
 #include <functional>
 #include <vector>
 
-#include "terrain/brightness_map.h"
 #include "terrain/light_mesh.h"
-#include "terrain/terrain_build.h"
-#include "terrain/terrain_mesh.h"
 #include "tests/doubles/timer.h"
-#include "tests/glview/gl_view_fixture.h"
+#include "tests/glview/wavy_terrain_fixture.h"
 
 using platform::MouseButton;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
-constexpr int kDivisions = 40;  // 3200 triangles
 // 13 slices of the lit terrain's triangles.
 constexpr FrameSlicing kSmallSlices{100, 250, 0.0};
 constexpr int kLitSlices = 13;
 
-class SlicedFrameTest : public GlViewTest {
+class SlicedFrameTest : public WavyTerrainTest {
 protected:
     void SetUp() override {
-        GlViewTest::SetUp();
-        ASSERT_TRUE(CreateGlView(*parent, {0, 0, kWidth, kHeight}, document, viewState));
-        map.width = map.height = kDivisions + 1;
-        ASSERT_TRUE(map.values.Allocate(static_cast<std::size_t>(map.width) * map.height));
-        for (int row = 0; row < map.height; ++row)
-            for (int column = 0; column < map.width; ++column)
-                map.values[column + map.width * row] =
-                    0.5 + 0.4 * std::sin(column * 0.4) * std::cos(row * 0.3);
-        recipe.divisionsX = recipe.divisionsZ = kDivisions;
-        recipe.maxHeight = 20.0;
-        document.settings.divisionsX = document.settings.divisionsZ = kDivisions;
-        ASSERT_EQ(BuildRecipeMesh(map, recipe, document.mesh), WorkResult::Done);
-        document.terrainLoaded = 1;
+        WavyTerrainTest::SetUp();
         viewState.shaded = true;
         ApplyShadingMode(true);
         doubles::DispatchPaints();
     }
     void TearDown() override {
         SetFrameSlicing(DefaultFrameSlicing());
-        FreeTerrainMesh(document.mesh);
-        GlViewTest::TearDown();
+        WavyTerrainTest::TearDown();
     }
     // The frame the view shows of what it is given now, drawn in one go.
     std::vector<std::uint8_t> WholeFrame() {
@@ -75,9 +56,6 @@ protected:
         }
         return turns;
     }
-
-    BrightnessMap map;
-    TerrainRecipe recipe;
 };
 
 }  // namespace
@@ -134,11 +112,10 @@ TEST_F(SlicedFrameTest, AChangeMidwayBeginsTheFrameAgainAsItIsNow) {
          }},
         {"another terrain",
          [&] {
-             FreeTerrainMesh(document.mesh);
              // A peak in the middle: the last face's normal, which lights
              // the next frame's base square, stays.
              map.values[map.width * (map.height / 2) + map.width / 2] = 0.95;
-             ASSERT_EQ(BuildRecipeMesh(map, recipe, document.mesh), WorkResult::Done);
+             Rebuild();
              platform::Repaint(*glView);
          }},
         {"resized",
