@@ -107,7 +107,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
         document.settings.maxHeight =
             TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                            picture.groundHeight, settings.exaggeration);
+                            picture.groundHeight, settings.terrain.exaggeration);
         if (!HeightAccepted(document.settings.maxHeight)) {
             return Fail("Hauteur hors limites pour --true-scale : " +
                         Readable(document.settings.maxHeight) + " ; il faut au plus 3.4e38");

@@ -38,7 +38,7 @@ std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSetti
     if (parsed != std::errc() || !(factor > 0.0)) {
         return FilledRefusal("Exagération invalide : {} ; il faut un nombre positif", value);
     }
-    settings.exaggeration = factor;
+    settings.terrain.exaggeration = factor;
     return std::nullopt;
 }
 

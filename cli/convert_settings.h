@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "export/export_formats.h"
+#include "terrain/terrain_document.h"
 #include "terrain/terrain_settings.h"
 
 struct ConvertSettings {
@@ -13,9 +16,24 @@ struct ConvertSettings {
     std::string outputPath;
     ExportFormat format = ExportFormat::Anim8or;
     TerrainSettings terrain;
-    // The height from a georeferenced model's real relief, times exaggeration.
+    // The height from a georeferenced model's real relief, times the
+    // terrain's exaggeration.
     bool trueScale = false;
-    double exaggeration = 1.0;
+    // A georeferenced model printed at the map scale 1:mapScale; 0: by the
+    // terrain's print size.
+    double mapScale = 0.0;
+    // Only this window of the picture, in its pixels, or of a georeferenced
+    // model, in degrees of WGS 84 (west, south, east, north); empty: all.
+    PictureCrop crop;
+    std::optional<GroundBox> box;
+    // A geographic model warped to the UTM zone of its centre before meshing.
+    bool reproject = false;
+    // PLY and Wavefront written with Z up.
+    bool upZ = false;
+    // Many pictures at once: each written into outputDirectory; empty for
+    // one picture and one output.
+    std::vector<std::string> picturePaths;
+    std::string outputDirectory;
     // The most threads at work; 0: one per core.
     std::int32_t threads = 0;
 };

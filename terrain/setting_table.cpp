@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <type_traits>
 
@@ -18,6 +19,18 @@ bool DivisionsOk(double value, bool simplified) {
 bool ErrorOk(double value, bool) { return ErrorAccepted(value); }
 bool TrianglesOk(double value, bool) { return value >= 2; }
 bool BaseOk(double value, bool) { return BaseAccepted(value); }
+bool PrintSizeOk(double value, bool) { return PrintSizeAccepted(value); }
+bool ExaggerationOk(double value, bool) { return value > 0.0 && HeightAccepted(value); }
+bool SmoothingOk(double value, bool) { return SmoothingAccepted(value); }
+bool LevelOk(double value, bool) { return LevelAccepted(value); }
+bool ChoiceOk(double value, bool) { return value >= 0.0 && value <= 2.0; }
+// A level from 0 to 1, or metres at the true scale: which, the converter
+// judges once every option is read.
+bool CutOk(double value, bool) { return std::isnan(value) || HeightAccepted(value); }
+bool TilesOk(double value, bool) { return TilesAccepted(static_cast<std::int32_t>(value)); }
+
+constexpr const char* kNodataNames[] = {"lowest", "fill", "cut", nullptr};
+constexpr const char* kNodataLabels[] = {"au plus bas", "comblés", "découpés", nullptr};
 
 constexpr const char* kNotANumber = "{} n'est pas un nombre.";
 constexpr const char* kNotAWholeNumber = "{} n'est pas un nombre entier.";
@@ -33,9 +46,20 @@ constexpr const char* kTrianglesRefused =
     "Nombre de triangles refusé : {} ; il faut un entier d'au moins 2, les deux triangles du "
     "carré";
 constexpr const char* kBaseRefused = "Socle refusé : {} ; il faut un nombre de 0 à 1000";
+constexpr const char* kSizeRefused =
+    "Taille refusée : {} ; il faut un nombre de millimètres au-dessus de 0, jusqu'à 100000";
+constexpr const char* kSmoothRefused =
+    "Lissage refusé : {} ; il faut un nombre de pixels de 0 à 100";
+constexpr const char* kWaterRefused = "Niveau d'eau refusé : {} ; il faut un niveau de 0 à 1";
+constexpr const char* kNodataRefused = "Trous refusés : {} ; il faut lowest, fill ou cut";
+constexpr const char* kCutRefused =
+    "Coupe refusée : {} ; il faut un niveau de 0 à 1, ou des mètres avec --true-scale";
+constexpr const char* kTilesRefused =
+    "Morceaux refusés : {} ; il faut CxR, de 1 à 1024 chacun, par exemple 2x2";
 
 // The messages, the usage and the help spell the bounds out.
-static_assert(kMaxDivisions == 4096 && kMaxSimplifiedDivisions == 16384 && kMaxBase == 1000.0);
+static_assert(kMaxDivisions == 4096 && kMaxSimplifiedDivisions == 16384 && kMaxBase == 1000.0 &&
+              kMaxPrintSize == 100000.0 && kMaxSmoothing == 100.0 && kMaxTiles == 1024);
 
 constexpr SettingRow kRows[] = {
     {.setting = Setting::MaxHeight,
@@ -172,6 +196,127 @@ constexpr SettingRow kRows[] = {
      .helpLine =
          "- Proportions : garde les proportions de l'image (ou du sol d'un modèle "
          "géoréférencé) au lieu de couvrir tout le carré ; appliqué par « Mise à jour ».\n"},
+    {.setting = Setting::PrintSize,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::printSize,
+     .accepts = PrintSizeOk,
+     .option = "--size",
+     .valueName = "W",
+     .usage = "le grand côté du terrain mesure W mm (par défaut 100)",
+     .optionInvalid = kSizeRefused,
+     .optionRefused = kSizeRefused,
+     .label = "Taille",
+     .unit = "mm",
+     .fieldName = "Taille",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un nombre de millimètres au-dessus de 0, jusqu'à "
+                     "100000.",
+     .helpLine = "- Taille : le grand côté du terrain, en millimètres.\n"},
+    // The converter's --exaggeration reads its own way.
+    {.setting = Setting::Exaggeration,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::exaggeration,
+     .accepts = ExaggerationOk,
+     .label = "Exagération",
+     .unit = "×",
+     .fieldName = "Exagération",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusée ; il faut un nombre positif d'au plus 3.4e38.",
+     .helpLine = "- Exagération : multiplie le relief.\n"},
+    {.setting = Setting::Smoothing,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::smoothing,
+     .accepts = SmoothingOk,
+     .option = "--smooth",
+     .valueName = "S",
+     .usage = "lisse les niveaux d'une gaussienne de S pixels avant le\n"
+              "maillage, de 0 (par défaut) à 100",
+     .optionInvalid = kSmoothRefused,
+     .optionRefused = kSmoothRefused,
+     .label = "Lissage",
+     .unit = "px",
+     .fieldName = "Lissage",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusé ; il faut un nombre de pixels de 0 à 100.",
+     .helpLine = "- Lissage : une gaussienne de tant de pixels sur les niveaux.\n"},
+    {.setting = Setting::Invert,
+     .kind = SettingKind::Flag,
+     .field = &TerrainSettings::invert,
+     .option = "--invert",
+     .usage = "inverse le relief : 1 moins le niveau",
+     .label = "Inverser",
+     .fieldName = "Inverser",
+     .helpLine = "- Inverser : le clair devient bas et le sombre haut.\n"},
+    {.setting = Setting::WaterLevel,
+     .kind = SettingKind::Number,
+     .field = &TerrainSettings::waterLevel,
+     .accepts = LevelOk,
+     .option = "--water",
+     .valueName = "Z",
+     .usage = "les niveaux sous Z (de 0 à 1) remontés à Z : une mer\n"
+              "ou un lac plat",
+     .optionInvalid = kWaterRefused,
+     .optionRefused = kWaterRefused,
+     .label = "Niveau d'eau",
+     .fieldName = "Niveau d'eau",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusé ; il faut un niveau de 0 à 1.",
+     .helpLine = "- Niveau d'eau : les niveaux plus bas, de 0 à 1, remontés à lui.\n"},
+    {.setting = Setting::NodataMode,
+     .kind = SettingKind::Choice,
+     .field = &TerrainSettings::nodataMode,
+     .accepts = ChoiceOk,
+     .option = "--nodata",
+     .valueName = "MODE",
+     .usage = "les trous d'un modèle : lowest (au plus bas, par\n"
+              "défaut), fill (comblés depuis leurs bords) ou cut\n"
+              "(leurs cases découpées)",
+     .optionInvalid = kNodataRefused,
+     .optionRefused = kNodataRefused,
+     .choices = kNodataNames,
+     .choiceLabels = kNodataLabels,
+     .label = "Trous",
+     .fieldName = "Trous",
+     .helpLine = "- Trous : les trous d'un modèle, au plus bas, comblés ou découpés.\n"},
+    {.setting = Setting::CutBelow,
+     .kind = SettingKind::Optional,
+     .field = &TerrainSettings::cutBelow,
+     .accepts = CutOk,
+     .option = "--cut-below",
+     .valueName = "Z",
+     .usage = "découpe les cases sous le niveau Z (de 0 à 1, ou en\n"
+              "mètres avec --true-scale) : la mer autour des îles",
+     .optionInvalid = kCutRefused,
+     .optionRefused = kCutRefused,
+     .label = "Couper sous",
+     .fieldName = "Couper sous",
+     .fieldInvalid = kNotANumber,
+     .fieldRefused = "{} est refusé ; il faut un niveau de 0 à 1, ou rien.",
+     .helpLine = "- Couper sous : les cases plus basses que ce niveau sont découpées ; vide, "
+                 "rien.\n"},
+    {.setting = Setting::TilesX,
+     .kind = SettingKind::Pair,
+     .field = &TerrainSettings::tilesX,
+     .accepts = TilesOk,
+     .option = "--tiles",
+     .valueName = "CxR",
+     .usage = "coupe le solide en C x R morceaux qui s'assemblent\n"
+              "(par défaut 1x1)",
+     .optionInvalid = kTilesRefused,
+     .optionRefused = kTilesRefused,
+     .label = "X:",
+     .fieldName = "Morceaux X",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = "{} est refusé ; il faut un entier de 1 à 1024.",
+     .helpLine = "- Morceaux X et Z : le solide coupé en autant de morceaux.\n"},
+    {.setting = Setting::TilesZ,
+     .kind = SettingKind::Count,
+     .field = &TerrainSettings::tilesZ,
+     .accepts = TilesOk,
+     .label = "Z:",
+     .fieldName = "Morceaux Z",
+     .fieldInvalid = kNotAWholeNumber,
+     .fieldRefused = "{} est refusé ; il faut un entier de 1 à 1024."},
 };
 
 // SettingRowOf finds a row by its place.
@@ -264,6 +409,33 @@ std::optional<std::string> ReadDivisionsOption(const SettingRow& row, std::strin
     return std::nullopt;
 }
 
+std::optional<std::string> ReadChoiceOption(const SettingRow& row, std::string_view text,
+                                            TerrainSettings& settings) {
+    for (std::int32_t i = 0; row.choices[i] != nullptr; ++i) {
+        if (text == row.choices[i]) {
+            settings.*std::get<std::int32_t TerrainSettings::*>(row.field) = i;
+            return std::nullopt;
+        }
+    }
+    return FilledRefusal(row.optionRefused, text);
+}
+
+// CxR: this row's field and the next row's.
+std::optional<std::string> ReadPairOption(const SettingRow& row, std::string_view text,
+                                          TerrainSettings& settings) {
+    const std::size_t cross = text.find('x');
+    std::int32_t first = 0, second = 0;
+    if (cross == std::string_view::npos ||
+        ParseWholeNumber(text.substr(0, cross), first) != std::errc() ||
+        ParseWholeNumber(text.substr(cross + 1), second) != std::errc() ||
+        !row.accepts(first, false) || !row.accepts(second, false))
+        return FilledRefusal(row.optionRefused, text);
+    const SettingRow& next = (&row)[1];
+    settings.*std::get<std::int32_t TerrainSettings::*>(row.field) = first;
+    settings.*std::get<std::int32_t TerrainSettings::*>(next.field) = second;
+    return std::nullopt;
+}
+
 // The shortest text that reads back as the same number.
 std::string ShortestText(double value) {
     char text[32];
@@ -301,8 +473,11 @@ std::optional<std::string> ReadOptionValue(const SettingRow& row, std::string_vi
             settings.*std::get<std::int32_t TerrainSettings::*>(row.field) = 1;
             return std::nullopt;
         case SettingKind::Divisions: return ReadDivisionsOption(row, text, settings);
+        case SettingKind::Choice: return ReadChoiceOption(row, text, settings);
+        case SettingKind::Pair: return ReadPairOption(row, text, settings);
         case SettingKind::Number:
-        case SettingKind::Count: break;
+        case SettingKind::Count:
+        case SettingKind::Optional: break;
     }
     return ReadNumber(row, text, settings, false, 1.0, row.optionInvalid, row.optionRefused,
                       [](std::string_view t, auto& value) { return ParseOptionNumber(t, value); });
@@ -320,7 +495,12 @@ std::optional<std::string> SettledRefusal(const SettingRow& row, std::string_vie
 
 std::optional<std::string> ReadFieldValue(const SettingRow& row, std::string_view text,
                                           TerrainSettings& settings, bool simplified) {
-    if (row.kind == SettingKind::Flag) return std::nullopt;
+    if (row.kind == SettingKind::Flag || row.kind == SettingKind::Choice) return std::nullopt;
+    if (row.kind == SettingKind::Optional && Trimmed(text).empty()) {
+        settings.*std::get<double TerrainSettings::*>(row.field) =
+            std::numeric_limits<double>::quiet_NaN();
+        return std::nullopt;
+    }
     std::optional<std::string> refusal = ReadNumber(
         row, text, settings, simplified, row.fieldFactor, row.fieldInvalid,
         simplified && row.fieldRefusedSimplified ? row.fieldRefusedSimplified : row.fieldRefused,
@@ -334,6 +514,7 @@ std::string FieldText(const SettingRow& row, const TerrainSettings& settings) {
         [&](auto member) -> std::string {
             const auto value = settings.*member;
             if constexpr (std::is_same_v<decltype(value), const double>) {
+                if (std::isnan(value)) return std::string();
                 return row.fieldFactor == 1.0 ? ShortestText(value)
                                               : ScaledText(value, row.fieldFactor);
             } else {

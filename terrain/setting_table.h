@@ -25,16 +25,28 @@ enum class Setting {
     QuadMode,
     BaseThickness,
     KeepAspect,
+    PrintSize,
+    Exaggeration,
+    Smoothing,
+    Invert,
+    WaterLevel,
+    NodataMode,
+    CutBelow,
+    TilesX,
+    TilesZ,
 };
 
 // How many there are.
-constexpr std::size_t kSettingCount = 9;
+constexpr std::size_t kSettingCount = 18;
 
 enum class SettingKind {
     Number,     // a decimal
     Count,      // a whole number
     Divisions,  // the converter's X, XxZ or full, which sets three fields
     Flag,       // on or off; an option without a value, a check box
+    Choice,     // one of a few names, a whole number field: its place among them
+    Pair,       // the converter's CxR, which sets this row's field and the next row's
+    Optional,   // a decimal, or none (NaN): an empty field
 };
 
 // The field of TerrainSettings that a row reads and writes.
@@ -62,6 +74,10 @@ struct SettingRow {
     const char* optionInvalid = nullptr;
     const char* optionRefused = nullptr;
     const char* optionRefusedSimplified = nullptr;
+    // A choice's names for the converter and its labels for the window, each
+    // ending with null, in the order of the field's values.
+    const char* const* choices = nullptr;
+    const char* const* choiceLabels = nullptr;
 
     // The window: the label beside the control, or null when it has none;
     // the unit after a field, or null; the name its refusals give it; the field shows the setting's
@@ -103,7 +119,8 @@ std::optional<std::string> SettledRefusal(const SettingRow& row, std::string_vie
 // ignored and a decimal comma read as a point; simplified as for accepts. A
 // value refused leaves settings as they were. Returns the refusal, naming the
 // field, or nothing. A flag is a check box, which the panel reads itself:
-// nothing is read then.
+// nothing is read then; so is a choice. An optional field left empty is
+// none (NaN).
 std::optional<std::string> ReadFieldValue(const SettingRow& row, std::string_view text,
                                           TerrainSettings& settings, bool simplified = false);
 

@@ -20,6 +20,13 @@ TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage
     recipe.extent = PictureExtent(picture, settings.keepAspect != 0);
     recipe.maxError = settings.maxError;
     recipe.maxTriangles = settings.maxTriangles;
+    recipe.smoothing = settings.smoothing;
+    recipe.invert = settings.invert != 0;
+    recipe.waterLevel = settings.waterLevel;
+    recipe.nodataMode = settings.nodataMode;
+    recipe.cutBelow = settings.cutBelow;
+    recipe.tilesX = settings.tilesX;
+    recipe.tilesZ = settings.tilesZ;
     return recipe;
 }
 

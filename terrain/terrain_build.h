@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "terrain/terrain_document.h"
@@ -17,6 +18,18 @@ struct TerrainRecipe {
     TerrainExtent extent;
     double maxError = 0.0;  // a fraction of maxHeight
     std::int64_t maxTriangles = 0;
+    // The levels shaped before meshing (terrain_settings.h).
+    double smoothing = 0.0;
+    bool invert = false;
+    double waterLevel = 0.0;
+    // Cells cut out: those touching a hole with nodataMode kNodataCut, those
+    // below cutBelow (a level; NaN: none).
+    std::int32_t nodataMode = kNodataLowest;
+    double cutBelow = std::numeric_limits<double>::quiet_NaN();
+    // The pieces the solids are cut into; a simplified mesh keeps every grid
+    // point of their edges.
+    std::int32_t tilesX = 1;
+    std::int32_t tilesZ = 1;
 };
 
 // True when the recipe asks for a simplified mesh.

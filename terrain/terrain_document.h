@@ -13,8 +13,29 @@
 // left to right. values is empty when there is no map.
 struct BrightnessMap {
     HeapArray<double> values;  // width x height
+    // 1 where a model's sample was nodata or not finite (its value then 0);
+    // empty when there is none.
+    HeapArray<std::uint8_t> holes;
     std::int32_t width = 0;
     std::int32_t height = 0;
+};
+
+// A window of a picture, in its pixels from the top-left corner; width 0:
+// the whole picture.
+struct PictureCrop {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+inline bool Crops(const PictureCrop& crop) { return crop.width > 0; }
+
+// A box on the ground in degrees of WGS 84.
+struct GroundBox {
+    double west = 0.0;
+    double south = 0.0;
+    double east = 0.0;
+    double north = 0.0;
 };
 
 // A loaded picture: its pixels decoded once, laid over black, and the

@@ -14,3 +14,11 @@ bool HeightAccepted(double maxHeight) {
 }
 
 bool BaseAccepted(double base) { return base >= 0.0 && base <= kMaxBase; }
+
+bool PrintSizeAccepted(double size) { return size > 0.0 && size <= kMaxPrintSize; }
+
+bool SmoothingAccepted(double pixels) { return pixels >= 0.0 && pixels <= kMaxSmoothing; }
+
+bool LevelAccepted(double level) { return level >= 0.0 && level <= 1.0; }
+
+bool TilesAccepted(std::int32_t tiles) { return tiles >= 1 && tiles <= kMaxTiles; }

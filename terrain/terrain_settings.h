@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 struct TerrainSettings {
     double maxHeight = 10.0;
@@ -22,7 +23,27 @@ struct TerrainSettings {
     std::int64_t maxTriangles = 0;
     // The printable solids' thickness under the lowest point, model units.
     double baseThickness = 2.0;
+
+    // The print: the footprint's longer side in millimetres (model units),
+    // and the relief multiplied by exaggeration.
+    double printSize = 100.0;
+    double exaggeration = 1.0;
+    // The levels shaped before meshing: a Gaussian of smoothing pixels, 1 -
+    // level when invert, levels below waterLevel lifted to it.
+    double smoothing = 0.0;
+    std::int32_t invert = 0;
+    double waterLevel = 0.0;
+    // A model's holes (nodata): at the lowest level, filled from their
+    // edges, or their cells cut out.
+    std::int32_t nodataMode = 0;
+    // The cells below this level are cut out; NaN: none.
+    double cutBelow = std::numeric_limits<double>::quiet_NaN();
+    // The solids cut into tilesX x tilesZ pieces that fit side by side.
+    std::int32_t tilesX = 1;
+    std::int32_t tilesZ = 1;
 };
+
+enum NodataMode : std::int32_t { kNodataLowest = 0, kNodataFill = 1, kNodataCut = 2 };
 
 // Bounds on what may reach the mesh build; the settings panel and the
 // converter refuse anything outside them. 4096 x 4096 cells already take
@@ -45,3 +66,15 @@ bool HeightAccepted(double maxHeight);
 // The solids' base thickness runs from 0 to kMaxBase.
 constexpr double kMaxBase = 1000.0;
 bool BaseAccepted(double base);
+
+// The print's size runs above 0 to kMaxPrintSize millimetres.
+constexpr double kMaxPrintSize = 100000.0;
+bool PrintSizeAccepted(double size);
+// A Gaussian's width runs from 0 (none) to kMaxSmoothing pixels.
+constexpr double kMaxSmoothing = 100.0;
+bool SmoothingAccepted(double pixels);
+// A level, 0 to 1.
+bool LevelAccepted(double level);
+// Tiles: 1 to kMaxTiles on each axis.
+constexpr std::int32_t kMaxTiles = 1024;
+bool TilesAccepted(std::int32_t tiles);

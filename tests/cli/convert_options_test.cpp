@@ -29,6 +29,13 @@ const Sample kSamples[] = {
     {"--quads", nullptr, nullptr},
     {"--base", "5", "-1"},
     {"--keep-aspect", nullptr, nullptr},
+    {"--size", "120", "-1"},
+    {"--smooth", "2", "101"},
+    {"--invert", nullptr, nullptr},
+    {"--water", "0.2", "1.5"},
+    {"--nodata", "fill", "none"},
+    {"--cut-below", "0.1", "inf"},
+    {"--tiles", "2x3", "0x2"},
     {"--true-scale", nullptr, nullptr},
     {"--exaggeration", "2", "0", {"--true-scale"}},
     {"--threads", "4", "0"},
@@ -102,7 +109,10 @@ TEST(ConvertOptions, EachIsTakenAndRefusedAsItsRowSays) {
             for (const SettingRow& row : SettingRows()) {
                 std::visit(
                     [&](auto member) {
-                        EXPECT_EQ(line.settings.terrain.*member, expected.*member) << row.fieldName;
+                        const auto got = line.settings.terrain.*member, want = expected.*member;
+                        // Both none (NaN) is the same.
+                        EXPECT_TRUE(got == want || (got != got && want != want))
+                            << row.fieldName << ": " << got << " for " << want;
                     },
                     row.field);
             }
@@ -119,9 +129,8 @@ TEST(ConvertOptions, EachIsTakenAndRefusedAsItsRowSays) {
 // The names the table does not list: each option's near misses, and the
 // settings still to come.
 TEST(ConvertOptions, NoOtherIsTaken) {
-    std::vector<std::string> names = {"--crop",  "--smooth", "--size",   "--colours",
-                                      "--tiles", "--full",   "--output", "-H",
-                                      "-v",      "---help",  "--HELP"};
+    std::vector<std::string> names = {"--crop", "--colours", "--full",  "--output",
+                                      "-H",     "-v",        "---help", "--HELP"};
     for (const ConvertOption& option : ConvertOptions()) {
         const std::string name = option.name;
         std::string upper = name;

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
 
 bool SameField(const SettingRow& row, const TerrainSettings& a, const TerrainSettings& b) {
-    return std::visit([&](auto member) { return a.*member == b.*member; }, row.field);
+    // Both none (NaN) is the same.
+    return std::visit(
+        [&](auto member) {
+            return a.*member == b.*member || (a.*member != a.*member && b.*member != b.*member);
+        },
+        row.field);
 }
 
 TEST(SettingTable, FieldsReadBackWhatTheyShow) {
@@ -20,8 +26,12 @@ TEST(SettingTable, FieldsReadBackWhatTheyShow) {
     // 0.7 % has no exact fraction: its text must still give the same double.
     shown.maxError = 0.7 / 100.0;
     shown.baseThickness = 12.25;
+    shown.printSize = 1.0 / 3.0;
+    shown.cutBelow = 0.25;
     for (const SettingRow& row : SettingRows()) {
-        if (row.fieldName == nullptr || row.kind == SettingKind::Flag) continue;
+        if (row.fieldName == nullptr || row.kind == SettingKind::Flag ||
+            row.kind == SettingKind::Choice)
+            continue;
         SCOPED_TRACE(row.fieldName);
         const std::string text = FieldText(row, shown);
         TerrainSettings read;
@@ -36,7 +46,9 @@ TEST(SettingTable, FieldsReadBackWhatTheyShow) {
 
 TEST(SettingTable, FieldsRefuseNamingThemselves) {
     for (const SettingRow& row : SettingRows()) {
-        if (row.fieldName == nullptr || row.kind == SettingKind::Flag) continue;
+        if (row.fieldName == nullptr || row.kind == SettingKind::Flag ||
+            row.kind == SettingKind::Choice)
+            continue;
         SCOPED_TRACE(row.fieldName);
         for (const char* text : {"abc", "1e999", "-1e999"}) {
             TerrainSettings settings;
@@ -47,6 +59,16 @@ TEST(SettingTable, FieldsRefuseNamingThemselves) {
             EXPECT_TRUE(SameField(row, settings, TerrainSettings{}));
         }
     }
+}
+
+// No cut is an empty field, and back.
+TEST(SettingTable, AnEmptyOptionalFieldIsNone) {
+    const SettingRow& row = SettingRowOf(Setting::CutBelow);
+    TerrainSettings settings;
+    settings.cutBelow = 0.5;
+    EXPECT_EQ(ReadFieldValue(row, "  ", settings), std::nullopt);
+    EXPECT_TRUE(std::isnan(settings.cutBelow));
+    EXPECT_EQ(FieldText(row, settings), "");
 }
 
 }  // namespace
