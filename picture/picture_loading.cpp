@@ -242,7 +242,8 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
 }  // namespace
 
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
-                           WorkProgress* progress, const PictureSizeCheck& sizeCheck) {
+                           WorkProgress* progress, const PictureSizeCheck& sizeCheck,
+                           const PictureReading& /*reading*/) {
     image = PictureImage{};
     struct stat status;
     const int file = OpenPictureFile(path, status, message);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "terrain/terrain_document.h"
@@ -20,6 +21,18 @@ constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
 // tells, already accepted), in French; empty when it takes it.
 using PictureSizeCheck = std::function<std::string(std::int32_t width, std::int32_t height)>;
 
+// What to read of a file beyond its whole picture as it is.
+struct PictureReading {
+    // Only this window of its pixels (empty: all), or of a georeferenced
+    // model, this box on the ground.
+    PictureCrop crop;
+    std::optional<GroundBox> box;
+    // A geographic model warped to the UTM zone of its centre.
+    bool reproject = false;
+    // What becomes of a model's holes (TerrainSettings::nodataMode).
+    std::int32_t nodataMode = kNodataLowest;
+};
+
 // Reads the file into image, replacing what it held: checks its format and
 // size from its header and decodes its pixels once, for the preview and the
 // brightness map alike (the map of an 8-bit picture is left to the caller),
@@ -29,8 +42,8 @@ using PictureSizeCheck = std::function<std::string(std::int32_t width, std::int3
 // them), or sizeCheck's own; Stopped when progress asked to stop; the record
 // then left empty. Shows nothing.
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
-                           WorkProgress* progress = nullptr,
-                           const PictureSizeCheck& sizeCheck = {});
+                           WorkProgress* progress = nullptr, const PictureSizeCheck& sizeCheck = {},
+                           const PictureReading& reading = {});
 
 // Frees the pixels and the brightness map; does nothing for an empty record.
 void ReleasePicture(PictureImage& image);
