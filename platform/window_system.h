@@ -159,5 +159,18 @@ std::string FieldText(const Window& field);
 void SetFieldText(Window& field, const char* text);
 bool IsChecked(const Window& checkBox);
 void SetChecked(Window& checkBox, bool checked);
+// A drop-down list of labels (ending with null), the selected-th shown. What
+// the user picks is told to nobody: the program reads it when it wants.
+Window* CreateChoice(Window& parent, Rect rect, const char* const* labels, int selected);
+// The place among its labels of the one a choice shows.
+int ChoiceIndex(const Window& choice);
+void SetChoiceIndex(Window& choice, int index);
+
+// Panes: the mouse told to the handler as a GL window tells it (presses,
+// moves while a button is held, releases, double clicks), holding it from a
+// press to its release; the keyboard's focus stays where it was.
+void TellMouse(Window& pane);
+// The outline of rect, a pixel wide, inside it.
+void DrawOutline(Painter& painter, Rect rect, Colour colour);
 
 }  // namespace platform

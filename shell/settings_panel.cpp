@@ -1,9 +1,11 @@
 #include "shell/settings_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -49,8 +51,9 @@ struct Fixed {
 
 // One thing the panel shows, in the order the controls are made, in its
 // group's box; a box starts where the group changes. A setting's control is
-// a check box for a flag, labelled by its row, or else a field, digits only
-// for a whole number, between its row's label and its unit.
+// a check box for a flag, labelled by its row, a drop-down list of its
+// labels for a choice, or else a field, digits only for a whole number,
+// between its row's label and its unit.
 struct PanelRow {
     Group group;
     std::variant<Setting, Fixed> what;
@@ -62,6 +65,10 @@ constexpr int kFieldHeight = 22;
 
 constexpr PanelRow kPanelRows[] = {
     {Group::Relief, Setting::MaxHeight},
+    {Group::Relief, Setting::Exaggeration},
+    {Group::Relief, Setting::Smoothing},
+    {Group::Relief, Setting::Invert},
+    {Group::Relief, Setting::WaterLevel},
     {Group::Relief, Setting::KeepAspect},
     {Group::Mesh, Fixed{Fixed::Heading, "Nombre de divisions"}},
     {Group::Mesh, Setting::DivisionsX},
@@ -70,7 +77,13 @@ constexpr PanelRow kPanelRows[] = {
     {Group::Mesh, Fixed{Fixed::Note, "", &SettingsPanel::gridLabel}},
     {Group::Mesh, Setting::MaxError},
     {Group::Mesh, Setting::QuadMode},
+    {Group::Mesh, Setting::NodataMode},
+    {Group::Mesh, Setting::CutBelow},
+    {Group::Print, Setting::PrintSize},
     {Group::Print, Setting::BaseThickness},
+    {Group::Print, Fixed{Fixed::Heading, "Morceaux"}},
+    {Group::Print, Setting::TilesX},
+    {Group::Print, Setting::TilesZ},
     {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
     {Group::View, Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox}},
@@ -94,8 +107,19 @@ void ForEachSetting(Visit visit) {
             visit(*setting, SettingRowOf(*setting));
 }
 
+// The whole-number field of a flag or a choice.
 std::int32_t TerrainSettings::*FlagOf(const SettingRow& row) {
     return std::get<std::int32_t TerrainSettings::*>(row.field);
+}
+
+// The window takes a cut as a level: the true scale's metres are the
+// converter's.
+std::optional<std::string> WindowRefusal(const SettingRow& row, std::string_view text,
+                                         const TerrainSettings& settings) {
+    if (row.setting != Setting::CutBelow) return std::nullopt;
+    const double level = settings.cutBelow;
+    if (std::isnan(level) || LevelAccepted(level)) return std::nullopt;
+    return std::string(row.fieldName) + " : " + FilledRefusal(row.fieldRefused, text);
 }
 
 // The division fields, which full resolution leaves unread and as typed.
@@ -109,7 +133,10 @@ Window* CreateSettingControl(Window& panel, Setting setting) {
     const SettingRow& row = SettingRowOf(setting);
     if (row.kind == SettingKind::Flag)
         return platform::CreateCheckBox(panel, {}, row.label, fresh.*FlagOf(row) != 0);
-    const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions;
+    if (row.kind == SettingKind::Choice)
+        return platform::CreateChoice(panel, {}, row.choiceLabels, fresh.*FlagOf(row));
+    const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions ||
+                       row.kind == SettingKind::Pair;
     return platform::CreateEditField(panel, {0, 0, kFieldWidth, kFieldHeight},
                                      FieldText(row, fresh).c_str(), whole);
 }
@@ -362,9 +389,11 @@ std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
     // The check boxes first, as full resolution leaves the divisions unread;
     // "Rectangles" is read too, though TakeSettings leaves it to its click.
     ForEachSetting([&](Setting setting, const SettingRow& row) {
-        const Window* checkBox = controls.Control(setting);
+        const Window* control = controls.Control(setting);
         if (row.kind == SettingKind::Flag)
-            typed.*FlagOf(row) = checkBox && platform::IsChecked(*checkBox) ? 1 : 0;
+            typed.*FlagOf(row) = control && platform::IsChecked(*control) ? 1 : 0;
+        else if (row.kind == SettingKind::Choice && control)
+            typed.*FlagOf(row) = platform::ChoiceIndex(*control);
     });
     // The error tells how large the grid may be; refused in the panel's order.
     TerrainSettings scratch = typed;
@@ -374,9 +403,11 @@ std::optional<TerrainSettings> ReadTypedSettings(Shell& shell) {
         scratch.maxError > 0.0;
     std::optional<std::string> refusal;
     ForEachSetting([&](Setting setting, const SettingRow& row) {
-        if (refusal || row.kind == SettingKind::Flag) return;
+        if (refusal || row.kind == SettingKind::Flag || row.kind == SettingKind::Choice) return;
         if (typed.fullResolution != 0 && SetByFullResolution(setting)) return;
-        refusal = ReadFieldValue(row, ReadField(controls.Control(setting)), typed, simplified);
+        const std::string text = ReadField(controls.Control(setting));
+        refusal = ReadFieldValue(row, text, typed, simplified);
+        if (!refusal) refusal = WindowRefusal(row, text, typed);
     });
     if (refusal) {
         Refuse(*refusal);
@@ -410,6 +441,8 @@ void ShowSettingsInEffect(Shell& shell) {
         if (!control) return;
         if (row.kind == SettingKind::Flag)
             platform::SetChecked(*control, settings.*FlagOf(row) != 0);
+        else if (row.kind == SettingKind::Choice)
+            platform::SetChoiceIndex(*control, settings.*FlagOf(row));
         else
             platform::SetFieldText(*control, FieldText(row, settings).c_str());
     });

@@ -21,7 +21,7 @@
 // not be.
 struct SettingsPanel {
     platform::Window* pane = nullptr;
-    // Each setting's field or check box, by its Setting; null for one the
+    // Each setting's field, check box or choice, by its Setting; null for one the
     // panel does not show.
     std::array<platform::Window*, kSettingCount> settingControls{};
     // Below the scrolled settings, always in sight however many they are:

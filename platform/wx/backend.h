@@ -12,7 +12,7 @@ class wxWindow;
 
 namespace platform {
 
-enum class WindowKind { Frame, Pane, EditField, Button, CheckBox, Label, Group };
+enum class WindowKind { Frame, Pane, EditField, Button, CheckBox, Choice, Label, Group };
 
 // Lives exactly as long as its wx window.
 struct Window {
@@ -50,5 +50,8 @@ void PaintThrough(Window& window, wxWindow& target);
 void ShowKeyBeside(wxMenuItem& item, const char* key);
 // The mouse and keys over a GL surface, told to its window's handler.
 void BindViewInput(wxWindow& wx, wxGLCanvas& canvas);
+// The mouse over target told to wx's handler; a press focuses target when
+// focus is set.
+void BindMouseInput(wxWindow& wx, wxWindow& target, bool focus);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
-// Edit fields, push buttons and check boxes; clicks go to the parent's
-// handler.
+// Edit fields, push buttons, check boxes and choices; clicks go to the
+// parent's handler.
 #include <algorithm>
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 #include "platform/wx/backend.h"
@@ -134,6 +135,28 @@ void SetChecked(Window& checkBox, bool checked) {
     if (!Live(checkBox) || checkBox.kind != WindowKind::CheckBox) return;
     checkBox.checked = checked;
     static_cast<wxCheckBox*>(checkBox.wx)->SetValue(checked);
+}
+
+Window* CreateChoice(Window& parent, Rect rect, const char* const* labels, int selected) {
+    if (!Live(parent)) return nullptr;
+    wxArrayString items;
+    for (const char* const* label = labels; label && *label; ++label)
+        items.Add(wxString::FromUTF8(*label));
+    auto* choice = new wxChoice(parent.wx, wxID_ANY, PositionOf(rect), SizeOf(rect), items);
+    if (selected >= 0 && static_cast<std::size_t>(selected) < items.size())
+        choice->SetSelection(selected);
+    return Finish(choice, WindowKind::Choice, rect);
+}
+
+int ChoiceIndex(const Window& choice) {
+    if (!Live(choice) || choice.kind != WindowKind::Choice) return 0;
+    return std::max(0, static_cast<const wxChoice*>(choice.wx)->GetSelection());
+}
+
+void SetChoiceIndex(Window& choice, int index) {
+    if (!Live(choice) || choice.kind != WindowKind::Choice) return;
+    auto* shown = static_cast<wxChoice*>(choice.wx);
+    if (index >= 0 && static_cast<unsigned>(index) < shown->GetCount()) shown->SetSelection(index);
 }
 
 }  // namespace platform

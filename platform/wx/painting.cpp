@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 #include <wx/window.h>
 
 #include "platform/wx/backend.h"
@@ -47,6 +49,13 @@ void DrawPicture(Painter& painter, Rect destination, const std::uint8_t* pixels,
         }
     }
     painter.dc.DrawBitmap(wxBitmap(image), destination.x, destination.y);
+}
+
+void DrawOutline(Painter& painter, Rect rect, Colour colour) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    painter.dc.SetPen(wxPen(wxColour(colour.red, colour.green, colour.blue), 1));
+    painter.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    painter.dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace platform

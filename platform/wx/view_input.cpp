@@ -25,41 +25,48 @@ bool AnyHeld(const wxMouseState& state) {
 
 }  // namespace
 
+void BindMouseInput(wxWindow& wx, wxWindow& target, bool focus) {
+    auto tell = [owner = &wx](const Event& event) {
+        if (Window* window = RecordOf(owner)) Tell(*window, event);
+    };
+    auto press = [tell, &target, focus](wxMouseEvent& event) {
+        MouseButton button;
+        if (!ButtonOf(event, button)) return;
+        if (focus) target.SetFocus();
+        if (!target.HasCapture()) target.CaptureMouse();
+        tell(MousePressed{button, event.GetX(), event.GetY()});
+    };
+    auto release = [tell, &target](wxMouseEvent& event) {
+        MouseButton button;
+        if (!ButtonOf(event, button)) return;
+        if (target.HasCapture() && !AnyHeld(event)) target.ReleaseMouse();
+        tell(MouseReleased{button, event.GetX(), event.GetY()});
+    };
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN})
+        target.Bind(type, press);
+    for (auto type : {wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP})
+        target.Bind(type, release);
+    target.Bind(wxEVT_MOTION, [tell](wxMouseEvent& event) {
+        if (AnyHeld(event)) tell(MouseMoved{event.GetX(), event.GetY()});
+    });
+    target.Bind(wxEVT_LEFT_DCLICK, [tell](wxMouseEvent& event) {
+        tell(DoubleClicked{event.GetX(), event.GetY()});
+    });
+    // The held buttons are let go of when another window takes the mouse.
+    target.Bind(wxEVT_MOUSE_CAPTURE_LOST, [tell](wxMouseCaptureLostEvent&) {
+        for (MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Right})
+            tell(MouseReleased{button, 0, 0});
+    });
+}
+
 void BindViewInput(wxWindow& wx, wxGLCanvas& canvas) {
     auto tell = [owner = &wx](const Event& event) {
         if (Window* window = RecordOf(owner)) Tell(*window, event);
     };
-    auto press = [tell, &canvas](wxMouseEvent& event) {
-        MouseButton button;
-        if (!ButtonOf(event, button)) return;
-        canvas.SetFocus();
-        if (!canvas.HasCapture()) canvas.CaptureMouse();
-        tell(MousePressed{button, event.GetX(), event.GetY()});
-    };
-    auto release = [tell, &canvas](wxMouseEvent& event) {
-        MouseButton button;
-        if (!ButtonOf(event, button)) return;
-        if (canvas.HasCapture() && !AnyHeld(event)) canvas.ReleaseMouse();
-        tell(MouseReleased{button, event.GetX(), event.GetY()});
-    };
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN})
-        canvas.Bind(type, press);
-    for (auto type : {wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP})
-        canvas.Bind(type, release);
-    canvas.Bind(wxEVT_MOTION, [tell](wxMouseEvent& event) {
-        if (AnyHeld(event)) tell(MouseMoved{event.GetX(), event.GetY()});
-    });
+    BindMouseInput(wx, canvas, true);
     canvas.Bind(wxEVT_MOUSEWHEEL, [tell](wxMouseEvent& event) {
         if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) return;
         tell(WheelTurned{static_cast<double>(event.GetWheelRotation()) / event.GetWheelDelta()});
-    });
-    canvas.Bind(wxEVT_LEFT_DCLICK, [tell](wxMouseEvent& event) {
-        tell(DoubleClicked{event.GetX(), event.GetY()});
-    });
-    // The held buttons are let go of when another window takes the mouse.
-    canvas.Bind(wxEVT_MOUSE_CAPTURE_LOST, [tell](wxMouseCaptureLostEvent&) {
-        for (MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Right})
-            tell(MouseReleased{button, 0, 0});
     });
     canvas.Bind(wxEVT_KEY_DOWN, [tell](wxKeyEvent& event) {
         const bool plain = !event.ControlDown() && !event.AltDown() && !event.MetaDown();
@@ -71,6 +78,10 @@ void BindViewInput(wxWindow& wx, wxGLCanvas& canvas) {
             event.Skip();
         }
     });
+}
+
+void TellMouse(Window& pane) {
+    if (wxWindow* wx = Live(pane); wx && !pane.canvas) BindMouseInput(*wx, *wx, false);
 }
 
 void ShowKeyBeside(wxMenuItem& item, const char* key) {

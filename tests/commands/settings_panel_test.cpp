@@ -1,5 +1,6 @@
 // The settings panel of the running program: its controls and labels, and
 // the four buttons.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ std::string Described(const platform::LayoutRow& row) {
             case WindowKind::EditField: return "[" + w->text + "]" + (w->digitsOnly ? "#" : "");
             case WindowKind::CheckBox: return (w->checked ? "[x] " : "[ ] ") + w->text;
             case WindowKind::Button: return "(" + w->text + ")";
+            case WindowKind::Choice: return "{" + w->text + "}";
             default: return w->text;
         }
     };
@@ -56,6 +58,10 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
     Run([&] {
         const std::vector<std::string> expected = {
             "Relief: Hauteur Max | [10] | mm",
+            "Relief: Exagération | [1] | ×",
+            "Relief: Lissage | [0] | px",
+            "Relief: - | [ ] Inverser | -",
+            "Relief: Niveau d'eau | [0] | -",
             "Relief: - | [ ] Proportions | -",
             "Maillage: - | Nombre de divisions | -",
             "Maillage: X: | [10]# | cases",
@@ -64,7 +70,13 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             "Maillage: - |  | -",
             "Maillage: Erreur max (%) | [0] | %",
             "Maillage: - | [ ] Rectangles | -",
+            "Maillage: Trous | {au plus bas} | -",
+            "Maillage: Couper sous | [] | -",
+            "Impression: Taille | [100] | mm",
             "Impression: Socle | [2] | mm",
+            "Impression: - | Morceaux | -",
+            "Impression: X: | [1]# | -",
+            "Impression: Z: | [1]# | -",
             "Vue: - | [x] Grille | -",
             "Vue: - | [ ] Texture | -",
             "Vue: - | [ ] Ombrage doux | -",
@@ -82,6 +94,15 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             {shell.panel.Control(Setting::MaxError), "[0]"},
             {shell.panel.Control(Setting::QuadMode), "[ ] Rectangles"},
             {shell.panel.Control(Setting::BaseThickness), "[2]"},
+            {shell.panel.Control(Setting::Exaggeration), "[1]"},
+            {shell.panel.Control(Setting::Smoothing), "[0]"},
+            {shell.panel.Control(Setting::Invert), "[ ] Inverser"},
+            {shell.panel.Control(Setting::WaterLevel), "[0]"},
+            {shell.panel.Control(Setting::NodataMode), "{au plus bas}"},
+            {shell.panel.Control(Setting::CutBelow), "[]"},
+            {shell.panel.Control(Setting::PrintSize), "[100]"},
+            {shell.panel.Control(Setting::TilesX), "[1]#"},
+            {shell.panel.Control(Setting::TilesZ), "[1]#"},
             {shell.panel.gridCheckBox, "[x] Grille"},
             {shell.panel.textureCheckBox, "[ ] Texture"},
             {shell.panel.smoothCheckBox, "[ ] Ombrage doux"},
@@ -430,6 +451,81 @@ TEST_F(SettingsPanel, DigitFieldsTakeNoSignTypedButJudgeAPaste) {
         ASSERT_EQ(doubles::boxes.size(), 1u);
         EXPECT_EQ(shell.document.settings.divisionsX, 10) << "never 5";
         EXPECT_EQ(shell.panel.Control(Setting::DivisionsX)->text, "10");
+    });
+}
+
+// The print's settings: each read by "Mise à jour" into its own field, the
+// choice by its place, an empty cut as none; each refusal names its field
+// and leaves every setting as it was.
+TEST_F(SettingsPanel, PrintSettingsAreAppliedByUpdateAndRefusedNamingTheirField) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        Window& choice = *shell.panel.Control(Setting::NodataMode);
+        EXPECT_EQ(choice.choices, (std::vector<std::string>{"au plus bas", "comblés", "découpés"}));
+        const std::pair<Setting, const char*> typed[] = {
+            {Setting::Exaggeration, "2,5"}, {Setting::Smoothing, "1.5"},
+            {Setting::WaterLevel, "0,25"},  {Setting::CutBelow, " 0.5 "},
+            {Setting::PrintSize, "120"},    {Setting::TilesX, "2"},
+            {Setting::TilesZ, "3"},
+        };
+        for (const auto& [setting, text] : typed)
+            doubles::Paste(*shell.panel.Control(setting), text);
+        Press(shell.panel.Control(Setting::Invert));
+        doubles::Select(choice, kNodataCut);
+        Press(shell.panel.updateButton);
+        EXPECT_TRUE(doubles::boxes.empty()) << doubles::boxes[0].text;
+        const TerrainSettings& applied = shell.document.settings;
+        EXPECT_EQ(applied.exaggeration, 2.5);
+        EXPECT_EQ(applied.smoothing, 1.5);
+        EXPECT_EQ(applied.waterLevel, 0.25);
+        EXPECT_EQ(applied.cutBelow, 0.5);
+        EXPECT_EQ(applied.printSize, 120.0);
+        EXPECT_EQ(applied.tilesX, 2);
+        EXPECT_EQ(applied.tilesZ, 3);
+        EXPECT_EQ(applied.invert, 1);
+        EXPECT_EQ(applied.nodataMode, kNodataCut);
+        EXPECT_EQ(shell.document.terrainLoaded, 1);
+
+        struct Refusal {
+            Setting setting;
+            const char* text;
+            const char* message;
+        };
+        const Refusal refusals[] = {
+            {Setting::Exaggeration, "0", "Exagération : « 0 » est refusée"},
+            {Setting::Exaggeration, "x", "Exagération : « x » n'est pas un nombre."},
+            {Setting::Smoothing, "100.5", "Lissage : « 100.5 » est refusé"},
+            {Setting::WaterLevel, "1.5", "Niveau d'eau : « 1.5 » est refusé"},
+            {Setting::CutBelow, "-0.1", "Couper sous : « -0.1 » est refusé"},
+            {Setting::CutBelow, "12", "Couper sous : « 12 » est refusé"},
+            {Setting::PrintSize, "0", "Taille : « 0 » est refusée"},
+            {Setting::PrintSize, "-5", "Taille : « -5 » est refusée"},
+            {Setting::TilesX, "0", "Morceaux X : « 0 » est refusé"},
+            {Setting::TilesZ, "1025", "Morceaux Z : « 1025 » est refusé"},
+        };
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.text);
+            doubles::boxes.clear();
+            Window& field = *shell.panel.Control(r.setting);
+            const std::string inEffect =
+                FieldText(SettingRowOf(r.setting), shell.document.settings);
+            doubles::Paste(field, r.text);
+            doubles::Select(choice, kNodataFill);
+            Press(shell.panel.updateButton);
+            ASSERT_EQ(doubles::boxes.size(), 1u);
+            EXPECT_EQ(doubles::boxes[0].text.rfind(r.message, 0), 0u) << doubles::boxes[0].text;
+            EXPECT_EQ(field.text, inEffect);
+            EXPECT_EQ(choice.text, "découpés") << "the choice in effect shown again";
+            EXPECT_EQ(shell.document.settings.nodataMode, kNodataCut);
+        }
+        // An empty cut is none, shown empty again.
+        doubles::boxes.clear();
+        doubles::Paste(*shell.panel.Control(Setting::CutBelow), "  ");
+        Press(shell.panel.updateButton);
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_TRUE(std::isnan(shell.document.settings.cutBelow));
+        ShowSettingsInEffect(shell);
+        EXPECT_EQ(shell.panel.Control(Setting::CutBelow)->text, "");
     });
 }
 

@@ -30,7 +30,7 @@
 
 namespace platform {
 
-enum class WindowKind { Frame, Pane, GlWindow, EditField, Button, CheckBox, Label, Group };
+enum class WindowKind { Frame, Pane, GlWindow, EditField, Button, CheckBox, Choice, Label, Group };
 
 // Drawn by DrawText (in a window) or DrawGlText (over a GL frame).
 struct DrawnText {
@@ -39,6 +39,12 @@ struct DrawnText {
     Colour colour;
     bool outsidePaint = false;  // DrawNow, not a Paint
     int swapsBefore = 0;  // GL text: the window's swaps when drawn; shown once swaps exceed it
+};
+
+struct DrawnOutline {
+    Rect rect;
+    Colour colour;
+    bool outsidePaint = false;
 };
 
 struct DrawnPicture {
@@ -67,7 +73,9 @@ struct Window {
     Handler handler = nullptr;  // null for controls
     Fill fill = Fill::None;
     const MenuResource* menu = nullptr;
-    std::string text;  // frame title, field text, button or check box label
+    std::string text;  // frame title, field text, button or check box label, choice's label shown
+    std::vector<std::string> choices;  // choices: their labels
+    int selection = 0;
     bool digitsOnly = false;
     bool checked = false;
     int minimumClientWidth = 0, minimumClientHeight = 0;  // frames: SetMinimumClientSize
@@ -95,6 +103,8 @@ struct Window {
     int paints = 0;
     std::vector<DrawnText> texts;
     std::vector<DrawnPicture> pictures;
+    std::vector<DrawnOutline> outlines;
+    bool tellsMouse = false;  // panes: TellMouse
 
     // GL windows.
     bool hasSurface = false;
@@ -152,6 +162,8 @@ void Click(Window& control);
 std::string Type(Window& field, const std::string& text);
 // Replaces a field's text as a paste would: whole, digits-only fields included.
 void Paste(Window& field, const std::string& text);
+// A choice's index-th label picked, as the user would; nothing is told.
+void Select(Window& choice, int index);
 // Return in a field: Entered to its parent.
 void PressReturn(Window& field);
 // Files dropped on the frame: FilesToOpen.
@@ -159,7 +171,8 @@ void DropFiles(Window& frame, const std::vector<std::string>& paths);
 // As the user or the window manager resizing the frame (0 x 0: minimised).
 void ResizeClient(Window& frame, int width, int height);
 void RequestClose(Window& frame);
-// The mouse and the keys over a GL window, as the toolkit tells them. A
+// The mouse and the keys over a GL window, or a pane that asked for the
+// mouse (TellMouse), as the toolkit tells them. A
 // press focuses the window; keys go to the focused window, if it has a
 // handler (controls keep theirs).
 void PressMouse(Window& window, platform::MouseButton button, int x, int y);

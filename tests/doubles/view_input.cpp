@@ -10,8 +10,12 @@ using namespace platform;
 
 namespace {
 
+// A pane hears of the mouse only once it asked to.
 void Send(Window& window, const Event& event) {
     if (window.destroyed) return;
+    if (window.kind == WindowKind::Pane && !window.tellsMouse &&
+        !std::holds_alternative<KeyPressed>(event))
+        return;
     if (const Handler handler = window.handler) handler(window, event);
 }
 

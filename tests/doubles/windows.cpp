@@ -102,6 +102,7 @@ void Deliver(Window& window) {
     window.needsPaint = false;
     window.texts.clear();
     window.pictures.clear();
+    window.outlines.clear();
     ++window.paints;
     Painter painter{window, false};
     Send(window, Paint{painter});
@@ -189,6 +190,8 @@ std::string Type(Window& field, const std::string& text) {
 }
 
 void Paste(Window& field, const std::string& text) { field.text = text; }
+
+void Select(Window& choice, int index) { SetChoiceIndex(choice, index); }
 
 void PressReturn(Window& field) {
     if (field.destroyed || !field.parent || field.kind != WindowKind::EditField) return;
@@ -421,6 +424,28 @@ std::string FieldText(const Window& field) { return field.text; }
 void SetFieldText(Window& field, const char* text) { field.text = text ? text : ""; }
 bool IsChecked(const Window& checkBox) { return checkBox.checked; }
 void SetChecked(Window& checkBox, bool checked) { checkBox.checked = checked; }
+
+Window* CreateChoice(Window& parent, Rect rect, const char* const* labels, int selected) {
+    Window* choice = Control(parent, WindowKind::Choice, rect, nullptr);
+    for (const char* const* label = labels; label && *label; ++label)
+        choice->choices.emplace_back(*label);
+    SetChoiceIndex(*choice, selected);
+    return choice;
+}
+
+int ChoiceIndex(const Window& choice) { return choice.selection; }
+
+void SetChoiceIndex(Window& choice, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= choice.choices.size()) return;
+    choice.selection = index;
+    choice.text = choice.choices[static_cast<std::size_t>(index)];
+}
+
+void TellMouse(Window& pane) { pane.tellsMouse = true; }
+
+void DrawOutline(Painter& painter, Rect rect, Colour colour) {
+    painter.window.outlines.push_back({rect, colour, painter.outsidePaint});
+}
 
 Window* CreateGlWindow(Window& parent, Rect rect, Handler handler) {
     if (Failing(doubles::Step::CreateGlWindow)) return nullptr;
