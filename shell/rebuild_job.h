@@ -1,6 +1,7 @@
 // Building the shown picture's terrain again off the window's thread: a new
-// mesh from the picture's map, which the window only reads meanwhile, and
-// settings of the job's own; the window puts it in place once it is ready.
+// mesh from the picture's map, or from a crop of it, which the window only
+// reads meanwhile, and settings of the job's own; the window puts it in
+// place once it is ready.
 #pragma once
 
 #include <string>
@@ -23,3 +24,20 @@ struct RebuiltTerrain {
 // normals when asked, telling progress and stopping when it asks.
 RebuiltTerrain RebuildTerrainOffThread(const PictureImage& picture, const TerrainSettings& settings,
                                        bool normals, WorkProgress* progress);
+
+// A crop of the picture opened and its terrain.
+struct CroppedTerrain {
+    // The terrain cannot be made over the crop: refusal says why, in French
+    // without its final period, and nothing else is made.
+    std::string refusal;
+    // The crop, its map made; empty when the whole picture was asked for.
+    PictureImage picture;
+    RebuiltTerrain terrain;
+};
+
+// The terrain of settings over crop's window of whole (whose map is made),
+// or over whole itself when crop is none; a georeferenced one at the real
+// relief of what it covers. Telling progress and stopping when it asks.
+CroppedTerrain CropTerrainOffThread(const PictureImage& whole, const PictureCrop& crop,
+                                    const TerrainSettings& settings, bool normals,
+                                    WorkProgress* progress);

@@ -197,6 +197,7 @@ void AbandonShownTerrain(Shell& shell) {
     FinishShellWork(shell);
     StopLightMesh();
     AbandonTerrainForMemory(shell.document);
+    shell.cropping = {};
     ReleaseTerrainArrays();
     if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
 }
@@ -240,36 +241,6 @@ std::string ReadField(const Window* field) {
 void Refuse(const std::string& reason) {
     const std::string text = reason + "\nLes paramètres précédents sont conservés.";
     platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
-}
-
-// The new terrain in place of the one shown, in one step; or, when it could
-// not be made, the picture closed and why said.
-void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
-    TerrainDocument& document = shell.document;
-    // It reads the map of the picture about to move.
-    StopLightMesh();
-    // "Rectangles" applies at a click, also while the terrain was built.
-    rebuilt.settings.quadMode = document.settings.quadMode;
-    if (rebuilt.result == WorkResult::Done) {
-        TerrainDocument next;
-        next.settings = rebuilt.settings;
-        next.picture = std::move(document.picture);
-        next.mesh = std::move(rebuilt.mesh);
-        next.terrainLoaded = 1;
-        ReplaceDocument(shell, std::move(next));
-        if (shell.view.shaded)
-            TakeFaceNormals(std::move(rebuilt.normals), shell.document.mesh.build);
-    } else {
-        TerrainDocument empty;
-        empty.settings = rebuilt.settings;
-        ReplaceDocument(shell, std::move(empty));
-        ShowTerrainAbandoned(rebuilt.reason);
-        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
-    }
-    ShowGridBuilt(shell);
-    TellWhenQuadsDoNotApply(shell);
-    ShowTerrainSummary(shell);
-    RepaintView();
 }
 
 // Built off the window's thread from the picture's map, which stays as it is
@@ -479,4 +450,32 @@ void ShowTrueScale(Shell& shell, double height) {
             *field, FieldText(SettingRowOf(Setting::MaxHeight), shell.document.settings).c_str());
     if (Window* checkBox = shell.panel.Control(Setting::KeepAspect))
         platform::SetChecked(*checkBox, true);
+}
+
+void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
+    TerrainDocument& document = shell.document;
+    // It reads the map of the picture about to move.
+    StopLightMesh();
+    // "Rectangles" applies at a click, also while the terrain was built.
+    rebuilt.settings.quadMode = document.settings.quadMode;
+    if (rebuilt.result == WorkResult::Done) {
+        TerrainDocument next;
+        next.settings = rebuilt.settings;
+        next.picture = std::move(document.picture);
+        next.mesh = std::move(rebuilt.mesh);
+        next.terrainLoaded = 1;
+        ReplaceDocument(shell, std::move(next), std::move(shell.cropping));
+        if (shell.view.shaded)
+            TakeFaceNormals(std::move(rebuilt.normals), shell.document.mesh.build);
+    } else {
+        TerrainDocument empty;
+        empty.settings = rebuilt.settings;
+        ReplaceDocument(shell, std::move(empty));
+        ShowTerrainAbandoned(rebuilt.reason);
+        if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
+    }
+    ShowGridBuilt(shell);
+    TellWhenQuadsDoNotApply(shell);
+    ShowTerrainSummary(shell);
+    RepaintView();
 }

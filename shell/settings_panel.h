@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/window_system.h"
+#include "shell/rebuild_job.h"
 #include "shell/shell.h"
 #include "terrain/terrain_document.h"
 
@@ -48,3 +49,8 @@ void ShowGridBuilt(Shell& shell);
 // terrain in triangles; to be called after anything that may change the
 // terrain or the quad mode.
 void TellWhenQuadsDoNotApply(Shell& shell);
+
+// The rebuilt terrain in place of the one shown, over the document's picture
+// and its crop, in one step; or, when it could not be made, the picture
+// closed and why said.
+void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt);

@@ -49,8 +49,17 @@ struct SettingsPanel {
     bool quadsIgnoredTold = false;
 };
 
+// A crop of the picture opened: the document's picture is then crop's
+// window of whole, which the preview shows, the crop drawn over it. Without
+// a crop, crop.width is 0 and whole empty.
+struct PictureCropping {
+    PictureCrop crop;
+    PictureImage whole;
+};
+
 struct Shell {
     TerrainDocument document;
+    PictureCropping cropping;
     ViewState view;
     // The main window's client area, as last told, and its layout.
     int clientWidth = 640;

@@ -80,7 +80,8 @@ void ReturnPagesOf(HeapArray<T>& array) {
 // pages go back a slice at a time first, so that the window's thread, which
 // touches memory meanwhile, is never held by one long unmapping.
 struct GoingDocument {
-    explicit GoingDocument(TerrainDocument going) : document(std::move(going)) {}
+    GoingDocument(TerrainDocument going, PictureImage goingWhole)
+        : document(std::move(going)), whole(std::move(goingWhole)) {}
     GoingDocument(const GoingDocument&) = delete;
     GoingDocument& operator=(const GoingDocument&) = delete;
     ~GoingDocument() {
@@ -89,17 +90,23 @@ struct GoingDocument {
         ReturnPagesOf(document.picture.brightness.values);
         ReturnPagesOf(document.mesh.points);
         ReturnPagesOf(document.mesh.faces);
+        ReturnPagesOf(whole.pixels);
+        ReturnPagesOf(whole.sourceBytes);
+        ReturnPagesOf(whole.brightness.values);
     }
     TerrainDocument document;
+    PictureImage whole;
 };
 
 }  // namespace
 
-void ReplaceDocument(Shell& shell, TerrainDocument next) {
+void ReplaceDocument(Shell& shell, TerrainDocument next, PictureCropping cropping) {
     // It reads the shown picture's map, which may go with the document.
     StopLightMesh();
-    auto previous = std::make_shared<GoingDocument>(std::move(shell.document));
+    auto previous =
+        std::make_shared<GoingDocument>(std::move(shell.document), std::move(shell.cropping.whole));
     shell.document = std::move(next);
+    shell.cropping = std::move(cropping);
     ReleaseTerrainArrays();
     shell.work.Discard(std::move(previous));
     if (shell.document.terrainLoaded == 1) StartLightMesh(shell.document);

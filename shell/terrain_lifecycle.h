@@ -42,6 +42,7 @@ WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& setting
                            WorkProgress* progress = nullptr);
 
 // Puts next in the place of shell's document, at once, for the view and the
-// preview to show; the previous one is freed off the window's thread, and
-// the view's arrays of it let go.
-void ReplaceDocument(Shell& shell, TerrainDocument next);
+// preview to show, with the crop of the picture its picture is (none by
+// default); the previous one and its whole picture are freed off the
+// window's thread, and the view's arrays of it let go.
+void ReplaceDocument(Shell& shell, TerrainDocument next, PictureCropping cropping = {});
