@@ -1,8 +1,14 @@
 // The controls on the real toolkit: clicks reach the parent as Clicked, a
 // check box keeps the mark the program set, a digits-only field takes only
-// digits typed, Return in a field reaches the parent as Entered.
+// digits typed, Return in a field reaches the parent as Entered, a choice
+// shows the label picked; a pane that asks for the mouse is told of it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -113,4 +119,56 @@ TEST(Controls, EditFieldsRightAlignedDigitsOnlyAsTypedAndTellingReturn) {
     EXPECT_EQ(FieldText(*height), "Mémoire") << "the text comes back whole, in UTF-8";
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(WidgetOf(*height))), "Mémoire");
     EXPECT_TRUE(TellsOf(panel.pane).clicked.empty()) << "typing is no click";
+}
+
+TEST(Controls, AChoiceShowsItsLabelsAndThePickTellsNobody) {
+    REQUIRE_DISPLAY();
+    Panel panel = MakePanel();
+    const char* const labels[] = {"au plus bas", "comblés", "découpés", nullptr};
+    Window* choice = CreateChoice(*panel.pane, {20, 20, 120, 24}, labels, 1);
+    ASSERT_NE(choice, nullptr);
+    auto* shown = static_cast<wxChoice*>(WxWindowOf(*choice));
+    ASSERT_EQ(shown->GetCount(), 3u);
+    EXPECT_EQ(shown->GetString(2).utf8_string(), "découpés");
+    EXPECT_EQ(ChoiceIndex(*choice), 1);
+    EXPECT_EQ(shown->GetStringSelection().utf8_string(), "comblés");
+    // Picked as the user would, through the toolkit.
+    gtk_combo_box_set_active(GTK_COMBO_BOX(WidgetOf(*choice)), 2);
+    PumpFor(20);
+    EXPECT_EQ(ChoiceIndex(*choice), 2);
+    SetChoiceIndex(*choice, 0);
+    EXPECT_EQ(shown->GetSelection(), 0);
+    SetChoiceIndex(*choice, 7);
+    EXPECT_EQ(ChoiceIndex(*choice), 0) << "a place it has not is ignored";
+    EXPECT_TRUE(TellsOf(panel.pane).clicked.empty());
+}
+
+TEST(Controls, APaneThatAsksForTheMouseIsToldOfADragAndADoubleClick) {
+    REQUIRE_DISPLAY();
+    Panel panel = MakePanel();
+    TellMouse(*panel.pane);
+    ForgetTold();
+    wxUIActionSimulator user;
+    const wxPoint corner = WxWindowOf(*panel.pane)->GetScreenPosition();
+    user.MouseMove(corner.x + 30, corner.y + 40);
+    PumpFor(50);
+    user.MouseDown();
+    PumpFor(50);
+    user.MouseMove(corner.x + 90, corner.y + 70);
+    PumpFor(50);
+    user.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& mouse = TellsOf(panel.pane).mouse;
+        return !mouse.empty() && mouse.back().rfind("release", 0) == 0;
+    }));
+    const std::vector<std::string>& mouse = TellsOf(panel.pane).mouse;
+    EXPECT_EQ(mouse.front(), "press 30,40");
+    EXPECT_NE(std::find(mouse.begin(), mouse.end(), "move 90,70"), mouse.end());
+    EXPECT_EQ(mouse.back(), "release 90,70");
+    ForgetTold();
+    user.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& told = TellsOf(panel.pane).mouse;
+        return std::find(told.begin(), told.end(), "double 90,70") != told.end();
+    }));
 }

@@ -64,3 +64,25 @@ TEST(Painting, TextAndStretchedPixelsOnThePaneFill) {
     EXPECT_EQ(CaptureClientArea(*pane).Count(yellow, 150, 80, 20, 20, 8), 0)
         << "the repaint erased what was drawn outside it";
 }
+
+TEST(Painting, AnOutlineIsAPixelWideInsideItsRectangle) {
+    REQUIRE_DISPLAY();
+    ForgetTold();
+    WindowGuard frame{NewTestFrame("Cadre", 400, 300)};
+    Window* pane = CreatePane(*frame.window, {0, 0, 200, 120}, Fill::Highlight, RecordingHandler);
+    paintWith = [](Window&, Painter& painter) {
+        DrawOutline(painter, {20, 30, 50, 40}, {255, 255, 0});
+    };
+    ShowWindow(*frame.window, true);
+    Capture shown;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (TellsOf(pane).paints == 0) return false;
+        shown = CaptureClientArea(*pane);
+        return shown.width > 0 && shown.CountAll(yellow, 8) > 0;
+    })) << "the outline never showed";
+    EXPECT_EQ(shown.Count(yellow, 20, 30, 50, 1, 8), 50) << "its top row";
+    EXPECT_EQ(shown.Count(yellow, 20, 69, 50, 1, 8), 50) << "its bottom row, inside";
+    EXPECT_EQ(shown.Count(yellow, 20, 30, 1, 40, 8), 40);
+    EXPECT_EQ(shown.Count(yellow, 69, 30, 1, 40, 8), 40);
+    EXPECT_EQ(shown.CountAll(yellow, 8), 2 * 50 + 2 * 38) << "nothing else, nothing filled";
+}

@@ -40,6 +40,16 @@ void RecordingHandler(Window& window, const Event& event) {
         ++told.closeRequests;
     } else if (const auto* entered = std::get_if<Entered>(&event)) {
         told.entered.push_back(&entered->field);
+    } else if (const auto* pressed = std::get_if<MousePressed>(&event)) {
+        told.mouse.push_back("press " + std::to_string(pressed->x) + "," +
+                             std::to_string(pressed->y));
+    } else if (const auto* moved = std::get_if<MouseMoved>(&event)) {
+        told.mouse.push_back("move " + std::to_string(moved->x) + "," + std::to_string(moved->y));
+    } else if (const auto* released = std::get_if<MouseReleased>(&event)) {
+        told.mouse.push_back("release " + std::to_string(released->x) + "," +
+                             std::to_string(released->y));
+    } else if (const auto* twice = std::get_if<DoubleClicked>(&event)) {
+        told.mouse.push_back("double " + std::to_string(twice->x) + "," + std::to_string(twice->y));
     }
 }
 

@@ -2,6 +2,7 @@
 // what each test wants painted.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -13,6 +14,8 @@ struct Told {
     std::vector<platform::Window*> clicked;
     int closeRequests = 0;
     std::vector<platform::Window*> entered;
+    // The mouse, as "press 10,20", "move 12,20", "release 12,20", "double 12,20".
+    std::vector<std::string> mouse;
 };
 
 // What the window was told since it was made or since ForgetTold.
