@@ -89,10 +89,13 @@ const char* HelpText() {
         "\n"
         "LES RÉGLAGES\n"
         "Rangés en groupes, Relief, Maillage, Impression et Vue ; quand la fenêtre est trop "
-        "basse pour les montrer tous, le panneau défile. Hauteur Max et Socle sont en "
+        "basse pour les montrer tous, le panneau défile. Hauteur Max, Taille et Socle sont en "
         "millimètres dans les fichiers à imprimer.\n" +
-        Line(Setting::MaxHeight) + Line(Setting::DivisionsX) + Line(Setting::FullResolution) +
-        Line(Setting::MaxError) + Line(Setting::BaseThickness) +
+        Line(Setting::MaxHeight) + Line(Setting::Exaggeration) + Line(Setting::Smoothing) +
+        Line(Setting::Invert) + Line(Setting::WaterLevel) + Line(Setting::DivisionsX) +
+        Line(Setting::FullResolution) + Line(Setting::MaxError) + Line(Setting::NodataMode) +
+        Line(Setting::CutBelow) + Line(Setting::PrintSize) + Line(Setting::BaseThickness) +
+        Line(Setting::TilesX) +
         "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "
         "résolution » et « Proportions » et reconstruit le terrain. Une valeur qui n'est "
         "pas un nombre, ou hors des limites, est refusée par un message qui nomme le "
@@ -105,6 +108,13 @@ const char* HelpText() {
         "- Ombrage doux : éclaire la surface avec une normale par point, la moyenne des "
         "faces qui l'entourent, au lieu d'une par face (décoché au départ).\n" +
         Line(Setting::KeepAspect) +
+        "\n"
+        "LA SOURIS SUR L'APERÇU\n"
+        "- Glisser avec le bouton gauche : recadre l'image. Le terrain est reconstruit à "
+        "partir des seuls pixels du rectangle, comme d'une image découpée, et les exports "
+        "l'écrivent ainsi ; l'aperçu montre toujours l'image entière, le cadre dessiné "
+        "dessus. Un nouveau cadre se trace sur l'image entière.\n"
+        "- Double clic : reprend l'image entière. Une image ouverte l'est toujours entière.\n"
         "\n"
         "LA SOURIS DANS LA VUE 3D\n"
         "- Glisser avec le bouton gauche : tourne autour du centre du terrain (de gauche "
