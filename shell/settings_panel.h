@@ -30,17 +30,18 @@ platform::Window* CreateSettingsPanel(Shell& shell, platform::Window& parent, pl
 // would; the height is written so that the field reads back the same.
 void ShowTrueScale(Shell& shell, double height);
 
-// What the fields and the check boxes applied by "Mise à jour" hold; with
-// "Pleine résolution" the division fields are not read, and the divisions
-// stay the document's, as does what the panel does not apply. A field
-// refused is named in a box, the controls then show the settings in effect
-// again, and nothing is returned.
+// What the fields, the check boxes and the choices applied by "Mise à jour"
+// hold; with "Pleine résolution" the division fields are not read, and the
+// divisions stay the document's, as does what the panel does not apply. A
+// field refused is named in a box, the controls then show the settings in
+// effect again, and nothing is returned.
 std::optional<TerrainSettings> ReadTypedSettings(Shell& shell);
 // Makes them into's (the document's, or a copy to judge them on), but for
 // the quad mode, which applies at a click; builds nothing.
 void TakeSettings(const TerrainSettings& typed, TerrainDocument& into);
-// The fields and the check boxes show the document's settings; with full
-// resolution the division fields show the divisions last applied from them.
+// The fields, the check boxes and the choices show the document's settings;
+// with full resolution the division fields show the divisions last applied
+// from them.
 void ShowSettingsInEffect(Shell& shell);
 // Beside the division fields, the grid that full resolution built
 // ("2048 × 1536"); nothing without full resolution or a terrain.
