@@ -72,14 +72,15 @@ void CropShownPicture(Shell& shell, const PictureCrop& crop) {
     const PictureImage& whole = WholePicture(shell);
     const TerrainSettings settings = shell.document.settings;
     const bool normals = shell.view.shaded;
-    StartShellWork(shell, "Maillage",
-                   [&shell, &whole, crop, settings, normals](WorkProgress& progress) {
-                       auto cropped = std::make_shared<CroppedTerrain>(
-                           CropTerrainOffThread(whole, crop, settings, normals, &progress));
-                       return [&shell, crop, cropped](bool cancelled) {
-                           if (!cancelled && cropped->terrain.result != WorkResult::Stopped)
-                               PutCroppedInPlace(shell, crop, *cropped);
-                           shell.work.Discard(cropped);
-                       };
-                   });
+    StartShellWork(
+        shell, "Maillage", [&shell, &whole, crop, settings, normals](WorkProgress& progress) {
+            auto cropped = std::make_shared<CroppedTerrain>(
+                CropTerrainOffThread(whole, crop, settings, normals, &progress));
+            return [&shell, crop, cropped](bool cancelled) {
+                const bool stopped =
+                    cropped->refusal.empty() && cropped->terrain.result == WorkResult::Stopped;
+                if (!cancelled && !stopped) PutCroppedInPlace(shell, crop, *cropped);
+                shell.work.Discard(cropped);
+            };
+        });
 }

@@ -166,6 +166,28 @@ TEST_F(PreviewCrop, NothingIsCroppedWithoutATerrainNorWhileWorkRuns) {
     });
 }
 
+// A crop the settings cannot be built over: said, and everything stays.
+TEST_F(PreviewCrop, ACropTheSettingsCannotBeBuiltOverIsRefusedInABox) {
+    Run([&] {
+        OpenPicture(Picture());
+        Press(shell.panel.Control(Setting::FullResolution));
+        doubles::Type(*shell.panel.Control(Setting::MaxError), "1");
+        Press(shell.panel.updateButton);
+        Drag(2, 1, 5, 2);
+        const TerrainPoint* points = shell.document.mesh.points.data();
+        // One pixel across: no cell to simplify.
+        Drag(3, 0, 3, 3);
+        ASSERT_EQ(doubles::boxes.size(), 1u);
+        EXPECT_EQ(doubles::boxes[0].text,
+                  "Pas de simplification sans cases : il faut au moins une division en X et en "
+                  "Z.\nL'image reste cadrée comme avant.");
+        EXPECT_EQ(doubles::boxes[0].caption, "Recadrage");
+        EXPECT_TRUE(SameCrop(shell.cropping.crop, PictureCrop{2, 1, 4, 2}));
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
+        EXPECT_EQ(shell.document.picture.pixelWidth, 4);
+    });
+}
+
 // The files of a cropped terrain are those of the window cut out, texture
 // included.
 TEST_F(PreviewCrop, ExportsWriteTheCroppedTerrain) {
