@@ -97,8 +97,9 @@ const char* HelpText() {
         Line(Setting::CutBelow) + Line(Setting::PrintSize) + Line(Setting::BaseThickness) +
         Line(Setting::TilesX) +
         "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "
-        "résolution » et « Proportions » et reconstruit le terrain. Une valeur qui n'est "
-        "pas un nombre, ou hors des limites, est refusée par un message qui nomme le "
+        "résolution », « Proportions », « Inverser » et « Trous » et reconstruit le "
+        "terrain. Une valeur qui n'est pas un nombre, ou hors des limites, est refusée par "
+        "un message qui nomme le "
         "champ, et les champs reprennent les valeurs en vigueur. Une valeur tapée mais pas "
         "appliquée l'est à l'ouverture de l'image suivante.\n" +
         Line(Setting::QuadMode) +
