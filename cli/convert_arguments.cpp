@@ -27,8 +27,13 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     if (settings.trueScale && Given(given, "--height")) {
         return "--true-scale et --height s'excluent : la hauteur vient du relief réel";
     }
-    if (Given(given, "--exaggeration") && !settings.trueScale) {
-        return "--exaggeration ne va qu'avec --true-scale";
+    if (Given(given, "--scale") && Given(given, "--size")) {
+        return "--scale et --size s'excluent : la taille vient de l'échelle";
+    }
+    // The true scale's height is only known once the model is read.
+    if (!settings.trueScale &&
+        !HeightAccepted(settings.terrain.maxHeight * settings.terrain.exaggeration)) {
+        return "Exagération hors limites : la hauteur fois l'exagération dépasse 3.4e38";
     }
     const auto options = ConvertOptions();
     for (std::size_t i = 0; i < options.size(); ++i) {
