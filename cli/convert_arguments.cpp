@@ -42,8 +42,8 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
                 SettledRefusal(*options[i].setting, given[i].value_or(""), settings.terrain))
             return refusal;
     }
-    // The real relief has the ground's proportions.
-    if (settings.trueScale) settings.terrain.keepAspect = 1;
+    // The real relief and a map scale have the ground's proportions.
+    if (settings.trueScale || settings.mapScale > 0.0) settings.terrain.keepAspect = 1;
     return std::nullopt;
 }
 

@@ -75,7 +75,8 @@ const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, Com
 const ConvertOption kOwnOptions[] = {
     {"--scale", nullptr, "N",
      "un modèle géoréférencé à l'échelle 1:N : son grand côté\n"
-     "mesure en mm celui du terrain divisé par N ; exclut --size",
+     "mesure en mm celui du terrain divisé par N ; implique\n"
+     "--keep-aspect et exclut --size",
      CommandAction::Convert, ReadMapScale, nullptr},
     {"--true-scale", nullptr, nullptr,
      "hauteur maximale selon le relief réel d'un modèle\n"
