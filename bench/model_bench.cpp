@@ -1,10 +1,10 @@
 // The heavy paths from picture to model file, on a synthetic 4097 x 4097
 // picture at 2048 x 2048 divisions: the brightness map, its levels shaped
 // (inverted, smoothed), the mesh, the face normals and each writer, beside
-// the yardsticks that say how good they are: memcpy of the bytes the map and the mesh write, a plain fprintf writer of
-// the same Wavefront file, and the floor, the same bytes written from memory
-// with large write calls, with and without the flush to the disk. The ratios
-// are printed at the end.
+// the yardsticks that say how good they are: memcpy of the bytes the map and
+// the mesh write, a plain fprintf writer of the same Wavefront file, and the
+// floor, the same bytes written from memory with large write calls, with and
+// without the flush to the disk. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
