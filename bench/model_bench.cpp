@@ -1,10 +1,10 @@
 // The heavy paths from picture to model file, on a synthetic 4097 x 4097
-// picture at 2048 x 2048 divisions: the brightness map, the mesh, the face
-// normals and each writer, beside the yardsticks that say how good they are:
-// memcpy of the bytes the map and the mesh write, a plain fprintf writer of
-// the same Wavefront file, and the floor, the same bytes written from memory
-// with large write calls, with and without the flush to the disk. The ratios
-// are printed at the end.
+// picture at 2048 x 2048 divisions: the brightness map, its levels shaped
+// (inverted, smoothed), the mesh, the face normals and each writer, beside
+// the yardsticks that say how good they are: memcpy of the bytes the map and
+// the mesh write, a plain fprintf writer of the same Wavefront file, and the
+// floor, the same bytes written from memory with large write calls, with and
+// without the flush to the disk. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -32,6 +32,7 @@
 #include "export/wavefront_export.h"
 #include "terrain/brightness_map.h"
 #include "terrain/face_normals.h"
+#include "terrain/level_shaping.h"
 #include "terrain/terrain_mesh.h"
 
 namespace {
@@ -156,6 +157,25 @@ void NormalsBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{mesh.faceCount} * 12);
 }
 
+// The levels shaped on a copy of the map: range(0) 0 inverts them alone (a
+// pass at the speed of the memory), above 0 smooths them by that many
+// pixels.
+void ShapingBench(benchmark::State& state) {
+    const BrightnessMap& map = EnsureMap();
+    TerrainRecipe recipe;
+    recipe.invert = state.range(0) == 0;
+    recipe.smoothing = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        BrightnessMap shaped;
+        if (ShapeLevels(map, recipe, shaped) != WorkResult::Done) state.SkipWithError("no levels");
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        FreeBrightnessMap(shaped);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kPictureSize} * kPictureSize * 8);
+}
+
 using Writer = WriteResult (*)(const TerrainMesh&, bool, std::string&, WorkProgress*);
 
 void WriterBench(benchmark::State& state, Writer writer, const char* name, bool replacing) {
@@ -269,6 +289,13 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10)
         ->UseRealTime();
+    for (const int smoothing : {0, 1, 4}) {
+        benchmark::RegisterBenchmark(("Shaping/" + std::to_string(smoothing)).c_str(), ShapingBench)
+            ->Arg(smoothing)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("FaceNormals", NormalsBench)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)
@@ -338,6 +365,11 @@ int main(int argc, char** argv) {
                "Memcpy/map/new", "same first touch");
     PrintRatio(reporter, "map, new memory / memcpy", "BrightnessMap/new", "Memcpy/map", "");
     PrintRatio(reporter, "mesh, memory reused / memcpy", "Mesh/warm", "Memcpy/mesh", "target <= 2");
+    PrintRatio(reporter, "levels inverted / memcpy, new memory", "Shaping/0", "Memcpy/map/new",
+               "target <= 2");
+    PrintRatio(reporter, "levels smoothed by 1 pixel / mesh, new memory", "Shaping/1", "Mesh", "");
+    PrintRatio(reporter, "levels smoothed by 4 pixels / by 1", "Shaping/4", "Shaping/1",
+               "below 3.6, the kernels' widths");
     PrintRatio(reporter, "mesh, new memory / memcpy, new memory", "Mesh", "Memcpy/mesh/new",
                "same first touch");
     PrintRatio(reporter, "mesh, new memory / memcpy", "Mesh", "Memcpy/mesh", "");

@@ -27,8 +27,13 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     if (settings.trueScale && Given(given, "--height")) {
         return "--true-scale et --height s'excluent : la hauteur vient du relief réel";
     }
-    if (Given(given, "--exaggeration") && !settings.trueScale) {
-        return "--exaggeration ne va qu'avec --true-scale";
+    if (Given(given, "--scale") && Given(given, "--size")) {
+        return "--scale et --size s'excluent : la taille vient de l'échelle";
+    }
+    // The true scale's height is only known once the model is read.
+    if (!settings.trueScale &&
+        !HeightAccepted(settings.terrain.maxHeight * settings.terrain.exaggeration)) {
+        return "Exagération hors limites : la hauteur fois l'exagération dépasse 3.4e38";
     }
     const auto options = ConvertOptions();
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -37,8 +42,8 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
                 SettledRefusal(*options[i].setting, given[i].value_or(""), settings.terrain))
             return refusal;
     }
-    // The real relief has the ground's proportions.
-    if (settings.trueScale) settings.terrain.keepAspect = 1;
+    // The real relief and a map scale have the ground's proportions.
+    if (settings.trueScale || settings.mapScale > 0.0) settings.terrain.keepAspect = 1;
     return std::nullopt;
 }
 

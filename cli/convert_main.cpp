@@ -13,6 +13,8 @@
 
 #include "cli/convert_arguments.h"
 #include "cli/convert_progress.h"
+#include "cli/model_size_line.h"
+#include "cli/print_scale.h"
 #include "conversion/document_export.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
@@ -50,14 +52,6 @@ int Printed(const char* text) {
     const int error = errno;
     return Fail(std::string("Impossible d'écrire sur la sortie standard") +
                 (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
-}
-
-// A number as a reader takes it in at a glance: a few digits, an exponent
-// for the very large, never the 310 digits of a double's limit.
-std::string Readable(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
-    return text;
 }
 
 std::string NoSolidRefusal(const ExportFormatInfo& format) {
@@ -100,18 +94,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     PictureImage& picture = document.picture;
-    if (settings.trueScale) {
-        if (!picture.georeferenced) {
-            return Fail(Quoted(settings.picturePath) +
-                        " n'est pas un modèle géoréférencé : --true-scale demande son relief réel");
-        }
-        document.settings.maxHeight =
-            TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                            picture.groundHeight, settings.terrain.exaggeration);
-        if (!HeightAccepted(document.settings.maxHeight)) {
-            return Fail("Hauteur hors limites pour --true-scale : " +
-                        Readable(document.settings.maxHeight) + " ; il faut au plus 3.4e38");
-        }
+    if (const auto refused = TakePrintScale(settings, picture, document.settings)) {
+        ClearProgress();
+        return refused->usage ? Refuse(refused->message) : Fail(refused->message);
     }
 
     ShowProgress("Génération du terrain…");
@@ -153,7 +138,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     ClearProgress();
-    return toStandardOutput ? kExitSuccess : Printed((path + "\n").c_str());
+    const int status = toStandardOutput ? kExitSuccess : Printed((path + "\n").c_str());
+    if (status == kExitSuccess) TellOnTerminal(ModelSizeLine(document, settings.format));
+    return status;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/convert_options.h"
 
+#include <cmath>
 #include <vector>
 
 #include "cli/format_usage.h"
@@ -42,6 +43,18 @@ std::optional<std::string> ReadExaggeration(std::string_view value, ConvertSetti
     return std::nullopt;
 }
 
+std::optional<std::string> ReadMapScale(std::string_view value, ConvertSettings& settings) {
+    double scale = 0.0;
+    if (ParseWholeNumber(value, scale) != std::errc() || !(scale > 0.0) || !std::isfinite(scale)) {
+        return FilledRefusal(
+            "Échelle refusée : {} ; il faut le N de 1:N, un nombre au-dessus de 0 (100000 pour "
+            "1:100 000)",
+            value);
+    }
+    settings.mapScale = scale;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& settings) {
     std::int32_t threads = 0;
     if (ParseWholeNumber(value, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
@@ -60,12 +73,20 @@ const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, Com
 
 // After the terrain's settings.
 const ConvertOption kOwnOptions[] = {
+    {"--scale", nullptr, "N",
+     "un modèle géoréférencé à l'échelle 1:N : son grand côté\n"
+     "mesure en mm celui du terrain divisé par N ; implique\n"
+     "--keep-aspect et exclut --size",
+     CommandAction::Convert, ReadMapScale, nullptr},
     {"--true-scale", nullptr, nullptr,
      "hauteur maximale selon le relief réel d'un modèle\n"
-     "géoréférencé (altitudes en mètres) ; implique\n"
-     "--keep-aspect et exclut --height",
+     "géoréférencé (altitudes en mètres), à l'échelle du\n"
+     "terrain (--size ou --scale) ; implique --keep-aspect et\n"
+     "exclut --height",
      CommandAction::Convert, ReadTrueScale, nullptr},
-    {"--exaggeration", nullptr, "F", "multiplie par F la hauteur de --true-scale",
+    {"--exaggeration", nullptr, "F",
+     "multiplie le relief par F (par défaut 1), celui de\n"
+     "--true-scale aussi",
      CommandAction::Convert, ReadExaggeration, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"

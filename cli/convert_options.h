@@ -1,5 +1,5 @@
-// kelvarion-convert's options: its own (the format, the true scale, the
-// threads, the help and the version) around the terrain's settings of
+// kelvarion-convert's options: its own (the format, the map scale, the true
+// scale, the exaggeration, the threads, the help and the version) around the terrain's settings of
 // terrain/setting_table.h, in the order of its --help.
 #pragma once
 

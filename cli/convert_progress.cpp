@@ -36,3 +36,10 @@ void ClearProgress() {
     EraseShownLine();
     std::fflush(stderr);
 }
+
+void TellOnTerminal(const std::string& line) {
+    if (!OnTerminal() || line.empty()) return;
+    EraseShownLine();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}

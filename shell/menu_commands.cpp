@@ -88,9 +88,9 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
             if (shell.view.shaded)
                 TakeFaceNormals(std::move(opened.normals), shell.document.mesh.build);
             if (picture.georeferenced) {
-                ShowTrueScale(shell,
-                              TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                              picture.groundHeight, 1.0));
+                ShowTrueScale(shell, TrueScaleHeight(picture.highest - picture.lowest,
+                                                     picture.groundWidth, picture.groundHeight,
+                                                     shell.document.settings.printSize));
             }
             DrawPreviewNow(shell);
             ShowGridBuilt(shell);

@@ -46,8 +46,9 @@ OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* 
         return Ended(OpenedPicture::Refused, std::move(refusal));
     }
     if (picture.georeferenced) {
-        TakeTrueScale(settings, TrueScaleHeight(picture.highest - picture.lowest,
-                                                picture.groundWidth, picture.groundHeight, 1.0));
+        TakeTrueScale(settings,
+                      TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                      picture.groundHeight, settings.printSize));
     }
 
     OpenedPicture result;

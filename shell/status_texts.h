@@ -1,31 +1,28 @@
 // What the status bar says when the window is idle, in French: the terrain
-// shown, and the file last written. Numbers as a French desktop writes them:
-// thousands apart by a narrow no-break space (U+202F), a decimal comma, and
-// a no-break space (U+00A0) before the unit.
+// shown, and the file last written, with numbers as terrain/french_numbers.h
+// writes them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "terrain/french_numbers.h"
 #include "terrain/terrain_document.h"
 
 // "Grille 256 × 192 · 49 665 points · 98 304 triangles · 100 × 75 × 12,5 mm":
 // the grid's divisions, the mesh's points and triangles, and the size of the
 // solid the STL and 3MF files hold (MeasureSolid with the document's base),
-// which is left out when there is none. Empty when no terrain is loaded.
+// which is left out when there is none, then for a georeferenced model
+// " ; échelle 1:250 000" (MapScale at the settings' print size). Empty when
+// no terrain is loaded.
 std::string TerrainSummary(const TerrainDocument& document);
 
 // "Écrit : « hills.stl » (421 Mo)": the last name of path only, made
 // printable by Quoted, and its size when known (none for a device or a pipe).
 std::string WrittenText(const std::string& path, std::optional<std::uintmax_t> bytes);
 
-// count with its thousands grouped: "49 665".
-std::string FrenchCount(std::uintmax_t count);
 // A file's size in decimal units, as GNOME's file manager names them:
 // "1 octet", "999 octets", then three figures at most of ko, Mo, Go or To,
 // one decimal below 100 ("1,5 ko", "42,1 Mo", "421 Mo"), rounded half up.
 std::string FrenchFileSize(std::uintmax_t bytes);
-// A length of at least 0 in millimetres to the tenth, or the hundredth below
-// 1 mm, trailing zeros left out: "100", "12,5", "0,01".
-std::string FrenchMillimetres(double millimetres);

@@ -15,7 +15,8 @@ bool TakeTrueScale(TerrainSettings& settings, double height) {
     }
     double shown = 0.0;
     std::from_chars(text, text + std::strlen(text), shown);
-    if (!HeightAccepted(shown)) return false;
+    // The terrain stands at the height times the exaggeration.
+    if (!HeightAccepted(shown) || !HeightAccepted(shown * settings.exaggeration)) return false;
     settings.maxHeight = shown;
     settings.keepAspect = 1;
     return true;

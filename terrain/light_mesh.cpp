@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "terrain/level_shaping.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 
@@ -55,9 +56,16 @@ WorkResult MakeLightMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                          std::int64_t maxTriangles, TerrainMesh& light, WorkProgress* progress) {
     SimplifyLimits limits;
     limits.maxTriangles = std::max<std::int64_t>(maxTriangles, 2);
-    const WorkResult result =
-        SimplifyTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                            recipe.extent, limits, light, nullptr, progress);
+    // The terrain's own shaped levels, so that it moves as it stands.
+    BrightnessMap shaped;
+    if (ShapesLevels(recipe) && !map.values.empty()) {
+        if (const WorkResult result = ShapeLevels(map, recipe, shaped, progress);
+            result != WorkResult::Done)
+            return result;
+    }
+    const WorkResult result = SimplifyTerrainMesh(
+        shaped.values.empty() ? map : shaped, recipe.divisionsX, recipe.divisionsZ,
+        recipe.maxHeight, recipe.extent, limits, light, nullptr, progress);
     if (result != WorkResult::Done) return result;
     if (!GatherFaces(light, recipe.divisionsZ)) {
         FreeTerrainMesh(light);

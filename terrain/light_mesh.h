@@ -17,13 +17,14 @@ constexpr std::int64_t kLightMeshTriangles = 100000;
 bool NeedsLightMesh(const TerrainMesh& mesh, std::int64_t maxTriangles = kLightMeshTriangles);
 
 // Builds in light, replacing what it held, the simplified mesh of the grid
-// that recipe makes from map (its divisions, height and extent; its own
-// simplification bounds are not used), with at most maxTriangles triangles
-// (at least 2), through SimplifyTerrainMesh, its faces then ordered so that
-// neighbours come together (what it covers and their turn are the same).
-// Returns what that returns, or NoMemory for the ordering; on anything but
-// Done, light holds no arrays. In the phase "Simplification" of
-// progress, whose stop request ends it within a few insertions.
+// that recipe makes from map (its divisions, height, extent and the levels'
+// shaping of level_shaping.h, on a copy; its own simplification bounds are
+// not used), with at most maxTriangles triangles (at least 2), through
+// SimplifyTerrainMesh, its faces then ordered so that neighbours come
+// together (what it covers and their turn are the same). Returns what that
+// returns (or the shaping, when it fails), or NoMemory for the ordering; on
+// anything but Done, light holds no arrays. In the phase "Simplification"
+// of progress, whose stop request ends it within a few insertions.
 WorkResult MakeLightMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                          std::int64_t maxTriangles, TerrainMesh& light,
                          WorkProgress* progress = nullptr);

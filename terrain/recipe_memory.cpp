@@ -1,9 +1,12 @@
 #include "terrain/recipe_memory.h"
 
+#include "terrain/level_shaping.h"
 #include "terrain/terrain_document.h"
 
-std::uint64_t RecipeBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
-                          std::int32_t mapHeight) {
+namespace {
+
+std::uint64_t MeshBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
+                        std::int32_t mapHeight) {
     if (recipe.divisionsX < 0 || recipe.divisionsZ < 0) return 0;
     const std::uint64_t cellsX = static_cast<std::uint64_t>(recipe.divisionsX);
     const std::uint64_t cellsZ = static_cast<std::uint64_t>(recipe.divisionsZ);
@@ -19,4 +22,12 @@ std::uint64_t RecipeBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
     // with which every simplification ends at the least.
     const std::uint64_t grid = gridPoints <= pixels ? gridPoints * sizeof(float) : 0;
     return grid + 4 * sizeof(TerrainPoint) + 2 * sizeof(TerrainFace);
+}
+
+}  // namespace
+
+std::uint64_t RecipeBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
+                          std::int32_t mapHeight, bool holes) {
+    return MeshBytes(recipe, mapWidth, mapHeight) +
+           ShapingBytes(recipe, mapWidth, mapHeight, holes);
 }

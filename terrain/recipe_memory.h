@@ -12,6 +12,7 @@
 // is. The dense grid: its points and faces. A simplification: its copy of
 // the grid's levels (when the grid is no finer than the map) and its first
 // triangles; what its insertions add depends on the map and is held to the
-// room as they go (SimplifyLimits::maxBytes).
+// room as they go (SimplifyLimits::maxBytes). With levels shaped, their
+// copy too (ShapingBytes; holes: the map has a holes' mask).
 std::uint64_t RecipeBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
-                          std::int32_t mapHeight);
+                          std::int32_t mapHeight, bool holes = false);

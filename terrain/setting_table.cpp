@@ -68,8 +68,9 @@ constexpr SettingRow kRows[] = {
      .accepts = HeightOk,
      .option = "--height",
      .valueName = "H",
-     .usage = "hauteur maximale, celle d'un point blanc (par défaut 10) ;\n"
-              "tout nombre fini de -3.4e38 à 3.4e38, négatif compris",
+     .usage = "hauteur maximale en mm, celle d'un point blanc (par\n"
+              "défaut 10) ; tout nombre fini de -3.4e38 à 3.4e38,\n"
+              "négatif compris",
      .optionInvalid = "Hauteur invalide : {} n'est pas un nombre",
      .optionRefused = "Hauteur refusée : {} ; il faut un nombre fini, de -3.4e38 à 3.4e38, pour "
                       "que les hauteurs tiennent dans un flottant de 32 bits",
@@ -174,8 +175,8 @@ constexpr SettingRow kRows[] = {
      .accepts = BaseOk,
      .option = "--base",
      .valueName = "T",
-     .usage = "épaisseur du socle des solides sous le point le plus\n"
-              "bas, de 0 à 1000 (par défaut 2)",
+     .usage = "épaisseur en mm du socle des solides sous le point le\n"
+              "plus bas, de 0 à 1000 (par défaut 2)",
      .optionInvalid = kBaseRefused,
      .optionRefused = kBaseRefused,
      .label = "Socle",
@@ -190,7 +191,7 @@ constexpr SettingRow kRows[] = {
      .field = &TerrainSettings::keepAspect,
      .option = "--keep-aspect",
      .usage = "garde les proportions de l'image (ou du terrain d'un\n"
-              "modèle géoréférencé) : le grand côté va de -50 à 50",
+              "modèle géoréférencé) : le grand côté mesure --size",
      .label = "Proportions",
      .fieldName = "Proportions",
      .helpLine =
@@ -202,7 +203,8 @@ constexpr SettingRow kRows[] = {
      .accepts = PrintSizeOk,
      .option = "--size",
      .valueName = "W",
-     .usage = "le grand côté du terrain mesure W mm (par défaut 100)",
+     .usage = "le grand côté du terrain mesure W mm (par défaut 100),\n"
+              "jusqu'à 100000 ; --height et --base restent en mm",
      .optionInvalid = kSizeRefused,
      .optionRefused = kSizeRefused,
      .label = "Taille",

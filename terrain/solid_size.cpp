@@ -17,3 +17,15 @@ std::optional<SolidSize> MeasureSolid(const TerrainMesh& mesh, double base) {
     // The bottom lies under the boundary, within the top's footprint.
     return SolidSize{double{high.x} - low.x, double{high.z} - low.z, double{high.y} - solid.bottom};
 }
+
+std::optional<SolidSize> MeasureSurface(const TerrainMesh& mesh) {
+    if (mesh.pointCount <= 0) return std::nullopt;
+    TerrainPoint low = mesh.points[0], high = low;
+    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
+        const TerrainPoint p = mesh.points[i];
+        low.x = std::min(low.x, p.x), high.x = std::max(high.x, p.x);
+        low.y = std::min(low.y, p.y), high.y = std::max(high.y, p.y);
+        low.z = std::min(low.z, p.z), high.z = std::max(high.z, p.z);
+    }
+    return SolidSize{double{high.x} - low.x, double{high.z} - low.z, double{high.y} - low.y};
+}

@@ -20,3 +20,8 @@ struct SolidSize {
 // solid (no faces, or a bottom beyond the range of a float). Reads every
 // point once.
 std::optional<SolidSize> MeasureSolid(const TerrainMesh& mesh, double base);
+
+// The extent of mesh's points in millimetres: width along X, depth along Z,
+// height from the lowest point to the highest, as the surface formats write
+// them. Nothing when there is no point.
+std::optional<SolidSize> MeasureSurface(const TerrainMesh& mesh);

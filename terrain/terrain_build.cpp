@@ -1,5 +1,6 @@
 #include "terrain/terrain_build.h"
 
+#include "terrain/level_shaping.h"
 #include "terrain/process_room.h"
 #include "terrain/recipe_memory.h"
 #include "terrain/terrain_mesh.h"
@@ -16,8 +17,8 @@ TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage
         recipe.divisionsX = (made ? map.width : picture.pixelWidth) - 1;
         recipe.divisionsZ = (made ? map.height : picture.pixelHeight) - 1;
     }
-    recipe.maxHeight = settings.maxHeight;
-    recipe.extent = PictureExtent(picture, settings.keepAspect != 0);
+    recipe.maxHeight = settings.maxHeight * settings.exaggeration;
+    recipe.extent = PictureExtent(picture, settings.keepAspect != 0, settings.printSize);
     recipe.maxError = settings.maxError;
     recipe.maxTriangles = settings.maxTriangles;
     recipe.smoothing = settings.smoothing;
@@ -38,6 +39,9 @@ TerrainRecipe DocumentRecipe(TerrainDocument& document) {
 }
 
 std::string RecipeRefusal(const TerrainRecipe& recipe) {
+    if (!HeightAccepted(recipe.maxHeight)) {
+        return "Relief hors limites : la hauteur fois l'exagération dépasse 3.4e38";
+    }
     const std::string size =
         std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ);
     if (!Simplifies(recipe)) {
@@ -65,14 +69,25 @@ std::string MapMemoryRefusal(const PictureImage& picture) {
 
 WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,
                                  std::uint64_t memory, TerrainMesh& mesh, WorkProgress* progress) {
-    if (RecipeBytes(recipe, map.width, map.height) > memory) return WorkResult::NoMemory;
+    const bool holes = !map.holes.empty();
+    if (RecipeBytes(recipe, map.width, map.height, holes) > memory) return WorkResult::NoMemory;
+    // The map is the window's as read: the shaped levels are a copy, held
+    // while the mesh is built from them.
+    BrightnessMap shaped;
+    if (ShapesLevels(recipe) && !map.values.empty()) {
+        if (const WorkResult result = ShapeLevels(map, recipe, shaped, progress);
+            result != WorkResult::Done)
+            return result;
+        memory -= ShapingBytes(recipe, map.width, map.height, holes);
+    }
+    const BrightnessMap& levels = shaped.values.empty() ? map : shaped;
     TerrainMesh built;
     const WorkResult result =
         Simplifies(recipe)
-            ? SimplifyTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
+            ? SimplifyTerrainMesh(levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                   recipe.extent, {recipe.maxError, recipe.maxTriangles, memory},
                                   built, nullptr, progress)
-            : BuildTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
+            : BuildTerrainMesh(levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                recipe.extent, built, progress);
     if (result == WorkResult::Done) mesh = std::move(built);
     return result;

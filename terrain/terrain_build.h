@@ -14,6 +14,8 @@
 struct TerrainRecipe {
     std::int32_t divisionsX = 10;
     std::int32_t divisionsZ = 10;
+    // The settings' height times their exaggeration, and the extent at their
+    // print size, both in millimetres.
     double maxHeight = 10.0;
     TerrainExtent extent;
     double maxError = 0.0;  // a fraction of maxHeight
@@ -46,21 +48,24 @@ TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage
 // divisions to one cell per pixel of its picture (of its map, when made).
 TerrainRecipe DocumentRecipe(TerrainDocument& document);
 
-// Why the recipe cannot be built, in French for the user, or empty: a dense
-// grid beyond kMaxDivisions (as full resolution of a large picture gives), a
-// simplified one beyond kMaxSimplifiedDivisions or without cells.
+// Why the recipe cannot be built, in French for the user, or empty: a height
+// (times the exaggeration) beyond a float's range, a dense grid beyond kMaxDivisions (as full
+// resolution of a large picture gives), a simplified one beyond kMaxSimplifiedDivisions or without
+// cells.
 std::string RecipeRefusal(const TerrainRecipe& recipe);
 
 // What did not fit when picture's map of levels could not be made, in French.
 std::string MapMemoryRefusal(const PictureImage& picture);
 
 // Builds the recipe's mesh from map: BuildTerrainMesh, or SimplifyTerrainMesh
-// when it simplifies, with their phases of progress. On Done the new mesh
+// when it simplifies, with their phases of progress; from a copy of map's
+// levels shaped by ShapeLevels (level_shaping.h) when the recipe shapes them. On Done the new mesh
 // (without normals) replaces mesh; otherwise (Refused when the map has no
 // values, NoMemory, Stopped) mesh is left as it was, the previous terrain
 // with it. Both meshes are held while the new one is built. NoMemory also
 // when the build would need more than memory bytes (RecipeBytes before it
-// starts, the simplification's arrays as they grow).
+// starts, the simplification's arrays as they grow) or the shaped copy
+// cannot be made.
 WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,
                                  std::uint64_t memory, TerrainMesh& mesh,
                                  WorkProgress* progress = nullptr);

@@ -232,6 +232,44 @@ TEST(ConvertArguments, Height) {
         Check(c);
 }
 
+TEST(ConvertArguments, MapScaleAndExaggeration) {
+    const struct {
+        std::vector<std::string> arguments;
+        double mapScale = 0.0;
+        double exaggeration = 1.0;
+        std::string error = {};  // expected within the message of a refusal
+    } cases[] = {
+        {{"a.tif", "b.stl", "--scale", "250000"}, 250000.0},
+        {{"a.tif", "b.stl", "--scale=0.5"}, 0.5},
+        {{"a.tif", "b.stl", "--scale", "0"}, 0, 1, "Échelle refusée : « 0 »"},
+        {{"a.tif", "b.stl", "--scale", "-100"}, 0, 1, "au-dessus de 0"},
+        {{"a.tif", "b.stl", "--scale", "inf"}, 0, 1, "Échelle refusée"},
+        {{"a.tif", "b.stl", "--scale", "1:1000"}, 0, 1, "Échelle refusée"},
+        {{"a.tif", "b.stl", "--scale", "1000", "--size", "80"}, 0, 1, "--scale et --size"},
+        // Any relief, a picture's too.
+        {{"a.bmp", "b.stl", "--exaggeration", "3"}, 0, 3.0},
+        {{"a.bmp", "b.stl", "--height", "2e38", "--exaggeration", "2"},
+         0,
+         1,
+         "Exagération hors limites"},
+        {{"a.tif", "b.stl", "--true-scale", "--exaggeration", "1e38"}, 0, 1e38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const CommandLine line = ParseConvertArguments(c.arguments);
+        if (!c.error.empty()) {
+            EXPECT_EQ(line.action, kRefused);
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+        } else {
+            ASSERT_EQ(line.action, kConvert) << line.error;
+            EXPECT_EQ(line.settings.mapScale, c.mapScale);
+            EXPECT_EQ(line.settings.terrain.exaggeration, c.exaggeration);
+            // A map scale keeps the ground's proportions.
+            EXPECT_EQ(line.settings.terrain.keepAspect, c.mapScale > 0 || line.settings.trueScale);
+        }
+    }
+}
+
 TEST(ConvertArguments, Threads) {
     const struct {
         std::vector<std::string> arguments;

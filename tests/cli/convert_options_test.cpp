@@ -36,6 +36,7 @@ const Sample kSamples[] = {
     {"--nodata", "fill", "none"},
     {"--cut-below", "0.1", "inf"},
     {"--tiles", "2x3", "0x2"},
+    {"--scale", "100000", "0"},
     {"--true-scale", nullptr, nullptr},
     {"--exaggeration", "2", "0", {"--true-scale"}},
     {"--threads", "4", "0"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/status_texts.h"
+#include "terrain/terrain_build.h"
 
 namespace {
 
@@ -76,5 +77,28 @@ TEST(StatusTexts, WrittenNamesTheFileAloneAndSafely) {
 }
 
 TEST(StatusTexts, NoSummaryWithoutATerrain) { EXPECT_EQ(TerrainSummary(TerrainDocument{}), ""); }
+
+// A georeferenced model's summary ends with its map scale at the print's size.
+TEST(StatusTexts, SummaryOfAModelTellsItsMapScale) {
+    for (const bool georeferenced : {false, true}) {
+        TerrainDocument document;
+        document.terrainLoaded = 1;
+        document.settings.divisionsX = document.settings.divisionsZ = 1;
+        document.settings.printSize = 120.0;
+        document.picture.georeferenced = georeferenced;
+        document.picture.groundWidth = 30'000.0;
+        document.picture.groundHeight = 20'000.0;
+        BrightnessMap map;
+        const double levels[] = {0.0, 1.0, 0.5, 0.25};
+        ASSERT_TRUE(map.values.Assign(levels, 4));
+        map.width = map.height = 2;
+        ASSERT_EQ(BuildRecipeMesh(map, SettingsRecipe(document.settings, document.picture),
+                                  document.mesh),
+                  WorkResult::Done);
+        EXPECT_EQ(TerrainSummary(document),
+                  French("Grille 1 × 1 · 4 points · 2 triangles · 120 × 120 × 12~mm") +
+                      (georeferenced ? French(" ; échelle 1:250_000") : ""));
+    }
+}
 
 }  // namespace

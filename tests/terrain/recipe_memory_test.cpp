@@ -25,6 +25,12 @@ TerrainRecipe Recipe(std::int32_t divisionsX, std::int32_t divisionsZ, double ma
     return recipe;
 }
 
+// recipe with its levels inverted, which the build shapes on a copy.
+TerrainRecipe Inverted(TerrainRecipe recipe) {
+    recipe.invert = true;
+    return recipe;
+}
+
 TEST(RecipeMemory, BytesTheBuildSurelyAllocates) {
     struct Case {
         const char* name;
@@ -45,6 +51,11 @@ TEST(RecipeMemory, BytesTheBuildSurelyAllocates) {
     for (const Case& c : cases) {
         EXPECT_EQ(RecipeBytes(c.recipe, c.mapWidth, c.mapHeight), c.bytes) << c.name;
     }
+    // Shaped levels: their copy, with the holes' mask when there is one.
+    EXPECT_EQ(RecipeBytes(Inverted(Recipe(10, 20)), 30, 40),
+              11 * 21 * 12 + 2 * 200 * 12 + 30 * 40 * 8);
+    EXPECT_EQ(RecipeBytes(Inverted(Recipe(10, 20)), 30, 40, true),
+              11 * 21 * 12 + 2 * 200 * 12 + 30 * 40 * 9);
 }
 
 // A rough map, so that a simplification keeps many of its points.
@@ -78,6 +89,10 @@ TEST(RecipeMemory, BuildBeyondTheRoomIsRefusedAndTheTerrainKept) {
          WorkResult::NoMemory},
         {"simplified held to a few triangles within the room", Recipe(128, 128, 0.0, 200),
          512 * 1024, WorkResult::Done},
+        {"dense that fits, but not with its shaped copy of the levels", Inverted(Recipe(128, 128)),
+         RecipeBytes(Recipe(128, 128), 129, 129) + 129 * 129 * 4, WorkResult::NoMemory},
+        {"dense with its shaped copy that fits", Inverted(Recipe(128, 128)), 16 * kMiB,
+         WorkResult::Done},
     };
     for (const Case& c : cases) {
         TerrainMesh mesh;

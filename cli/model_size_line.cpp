@@ -1,0 +1,19 @@
+#include "cli/model_size_line.h"
+
+#include "terrain/french_numbers.h"
+#include "terrain/solid_size.h"
+#include "terrain/terrain_proportions.h"
+
+std::string ModelSizeLine(const TerrainDocument& document, ExportFormat format) {
+    const bool solid = FormatInfo(format).solid;
+    const std::optional<SolidSize> size =
+        solid ? MeasureSolid(document.mesh, document.settings.baseThickness)
+              : MeasureSurface(document.mesh);
+    if (!size) return {};
+    std::string line = "Modèle : " + FrenchDimensions(size->width, size->depth, size->height);
+    if (solid) line += ", socle compris";
+    const std::string scale =
+        FrenchMapScale(MapScale(document.picture, document.settings.printSize));
+    if (!scale.empty()) line += " ; échelle " + scale;
+    return line;
+}
