@@ -38,6 +38,8 @@ const Sample kSamples[] = {
     {"--tiles", "2x3", "0x2"},
     {"--true-scale", nullptr, nullptr},
     {"--exaggeration", "2", "0", {"--true-scale"}},
+    {"--up", "z", "x"},
+    {"--output-dir", "folder", "", {"--format", "ply"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},
