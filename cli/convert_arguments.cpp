@@ -155,7 +155,7 @@ const char* ConvertUsageText() {
     static const std::string text = [] {
         std::string usage =
             "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
-            "         ou : kelvarion-convert IMAGE... --output-dir DOSSIER [options]\n"
+            "         ou : kelvarion-convert IMAGE... --output-dir REP [options]\n"
             "\n"
             "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) ou un modèle de\n"
             "terrain (GeoTIFF, SRTM .hgt, ESRI .asc...) en terrain 3D et l'écrit dans\n"
@@ -179,7 +179,7 @@ const char* ConvertUsageText() {
                "fin. Un fichier existant n'est remplacé qu'une fois le nouveau écrit en\n"
                "entier.\n"
                "\n"
-               "Avec --output-dir, chaque IMAGE devient DOSSIER/NOM.EXT, avec les mêmes\n"
+               "Avec --output-dir, chaque IMAGE devient REP/NOM.EXT, avec les mêmes\n"
                "réglages, plusieurs à la fois ; chaque fichier écrit est affiché, chaque\n"
                "échec nomme son image sans arrêter les autres, et un bilan suit. Le code\n"
                "de sortie est alors 1 si l'une a échoué.\n"

@@ -1,4 +1,4 @@
-// kelvarion-convert IMAGE... --output-dir DOSSIER: many pictures converted
+// kelvarion-convert IMAGE... --output-dir REP: many pictures converted
 // with the same settings, each by a converter of its own, several at once,
 // so that one that fails, crashes or runs out of memory stops no other.
 #pragma once
@@ -9,7 +9,7 @@
 #include "cli/convert_settings.h"
 
 // What a batch writes: for each of settings.picturePaths, in order,
-// DOSSIER/NOM.EXT (NOM: the picture's file name without its extension, EXT
+// REP/NOM.EXT (NOM: the picture's file name without its extension, EXT
 // the format's, by the naming rule); or its refusal, French, when there is
 // nothing to do: the folder is missing or no folder, or two pictures would
 // write the same file. Reads nothing but the folder's and the outputs'

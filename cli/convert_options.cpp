@@ -87,8 +87,8 @@ const ConvertOption kOwnOptions[] = {
      "(x, y, z devient x, -z, y) ; STL et 3MF ont déjà Z vers\n"
      "le haut ; an8, videoscape et glb refusent z",
      CommandAction::Convert, ReadUp, nullptr},
-    {"--output-dir", nullptr, "DOSSIER",
-     "convertit chaque IMAGE en DOSSIER/NOM.EXT (NOM : son nom\n"
+    {"--output-dir", nullptr, "REP",
+     "convertit chaque IMAGE en REP/NOM.EXT (NOM : son nom\n"
      "sans extension), plusieurs à la fois ; demande --format",
      CommandAction::Convert, ReadOutputDirectory, nullptr},
     {"--threads", nullptr, "N",

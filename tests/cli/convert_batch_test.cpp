@@ -1,4 +1,4 @@
-// Many pictures at once, IMAGE... --output-dir DOSSIER: each written as one
+// Many pictures at once, IMAGE... --output-dir REP: each written as one
 // conversion writes it, a bad one failing alone, the batch refused before any
 // work when it cannot be done, and stopped without leaving a file behind.
 #include <signal.h>
