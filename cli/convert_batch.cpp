@@ -58,16 +58,29 @@ sigset_t StoppingSet() {
 }
 
 // Each stopping signal not ignored at the start; a converter started later
-// keeps it ignored.
-void CatchStops() {
+// keeps it ignored. Returns the signals caught.
+sigset_t CatchStops() {
+    sigset_t caught;
+    sigemptyset(&caught);
     for (const int signal : kStoppingSignals) {
         struct sigaction now {};
         if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
         struct sigaction wanted {};
         wanted.sa_handler = PassOn;
         wanted.sa_mask = StoppingSet();
-        sigaction(signal, &wanted, nullptr);
+        if (sigaction(signal, &wanted, nullptr) == 0) sigaddset(&caught, signal);
     }
+    return caught;
+}
+
+// In a new converter before it runs: a stop then ends it at once, rather
+// than reaching the batch's handler and being lost.
+void DefaultStops(const sigset_t& caught) {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int signal : kStoppingSignals)
+        if (sigismember(&caught, signal) == 1) sigaction(signal, &standard, nullptr);
 }
 
 // The threads a batch shares out: those asked for, or the cores it may run
@@ -156,7 +169,7 @@ public:
     }
 
     int Run() {
-        CatchStops();
+        caught_ = CatchStops();
         const sigset_t stopping = StoppingSet();
         std::size_t next = 0;
         std::size_t running = 0;
@@ -172,7 +185,9 @@ public:
                 if (error == 0) {
                     ++running;
                     ++next;
-                } else if (running > 0 && error == EAGAIN) {
+                } else if (running > 0) {
+                    // Out of processes or descriptors for now: one ending
+                    // gives them back.
                     held = true;
                 } else {
                     Failed(next, std::string("impossible de lancer sa conversion : ") +
@@ -238,6 +253,7 @@ private:
         if (pid == 0) {
             dup2(out[1], STDOUT_FILENO);
             dup2(err[1], STDERR_FILENO);
+            DefaultStops(caught_);
             sigprocmask(SIG_SETMASK, &mask, nullptr);
             execv("/proc/self/exe", argv.data());
             [[maybe_unused]] const ssize_t said =
@@ -348,6 +364,7 @@ private:
     std::vector<std::string> options_;
     std::vector<Job> jobs_;
     std::vector<std::size_t> shares_;
+    sigset_t caught_{};
     std::size_t written_ = 0;
     std::size_t failed_ = 0;
     std::size_t shown_ = SIZE_MAX;  // the count the progress line tells
