@@ -76,12 +76,30 @@ std::optional<std::string> ReadOption(const std::vector<std::string>& arguments,
         value = arguments[++i];
     }
     given[option - ConvertOptions().data()] = value.value_or("");
+    line.options.push_back(value ? std::string(name) + "=" + std::string(*value)
+                                 : std::string(name));
     return ReadConvertOption(*option, value.value_or(""), line.settings);
+}
+
+// With --output-dir, every path is a picture, and the format must be given:
+// there is no output's name to tell it.
+std::optional<std::string> ReadPictures(const std::vector<std::string_view>& paths,
+                                        const GivenValues& given, ConvertSettings& settings) {
+    if (paths.empty()) {
+        return "Il manque les images à convertir dans " + Quoted(settings.outputDirectory);
+    }
+    if (!Given(given, "--format")) {
+        return "Il manque --format : avec --output-dir, donnez le format (" +
+               FormatList(false, "ou") + ")";
+    }
+    settings.picturePaths.assign(paths.begin(), paths.end());
+    return std::nullopt;
 }
 
 // The two paths, and the format from the output's extension unless given.
 std::optional<std::string> ReadPaths(const std::vector<std::string_view>& paths,
                                      const GivenValues& given, ConvertSettings& settings) {
+    if (!settings.outputDirectory.empty()) return ReadPictures(paths, given, settings);
     if (paths.size() < 2) {
         return paths.empty() ? "Il manque l'image et le fichier à écrire"
                              : "Il manque le fichier à écrire";
@@ -97,6 +115,19 @@ std::optional<std::string> ReadPaths(const std::vector<std::string_view>& paths,
     }
     settings.format = *format;
     return std::nullopt;
+}
+
+// Z up is a turn of the terrain for the formats whose readers assume it; a
+// format with an axis of its own keeps it.
+bool TakesZUp(ExportFormat format) {
+    return format == ExportFormat::Wavefront || format == ExportFormat::Ply ||
+           format == ExportFormat::Stl || format == ExportFormat::ThreeMf;
+}
+
+std::optional<std::string> AxisRefusal(const ConvertSettings& settings) {
+    if (!settings.terrain.upZ || TakesZUp(settings.format)) return std::nullopt;
+    return std::string("--up z ne va qu'avec wavefront, ply, stl et 3mf : le format ") +
+           FormatInfo(settings.format).name + " garde Y vers le haut";
 }
 
 }  // namespace
@@ -120,6 +151,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     }
     if (auto refusal = CrossRefusal(given, line.settings)) return Refused(*refusal);
     if (auto refusal = ReadPaths(paths, given, line.settings)) return Refused(*refusal);
+    if (auto refusal = AxisRefusal(line.settings)) return Refused(*refusal);
     line.action = CommandAction::Convert;
     return line;
 }
@@ -128,6 +160,7 @@ const char* ConvertUsageText() {
     static const std::string text = [] {
         std::string usage =
             "Utilisation : kelvarion-convert IMAGE SORTIE [options]\n"
+            "         ou : kelvarion-convert IMAGE... --output-dir REP [options]\n"
             "\n"
             "Transforme une image (BMP, JPEG, GIF, WMF, PNG, TIFF...) ou un modèle de\n"
             "terrain (GeoTIFF, SRTM .hgt, ESRI .asc...) en terrain 3D et l'écrit dans\n"
@@ -150,6 +183,11 @@ const char* ConvertUsageText() {
                "(terrain.STL reste tel quel) ; le nom du fichier écrit est affiché à la\n"
                "fin. Un fichier existant n'est remplacé qu'une fois le nouveau écrit en\n"
                "entier.\n"
+               "\n"
+               "Avec --output-dir, chaque IMAGE devient REP/NOM.EXT, avec les mêmes\n"
+               "réglages, plusieurs à la fois ; chaque fichier écrit est affiché, chaque\n"
+               "échec nomme son image sans arrêter les autres, et un bilan suit. Le code\n"
+               "de sortie est alors 1 si l'une a échoué.\n"
                "\n"
                "Code de sortie : 0 réussite, 1 échec (image illisible, mémoire, écriture),\n"
                "2 ligne de commande refusée.\n";

@@ -12,14 +12,16 @@ struct CommandLine {
     CommandAction action = CommandAction::UsageError;
     ConvertSettings settings;
     std::string error;  // French, for a usage error only
+    // Each option read, in order, as "--name=value" or "--name": what a
+    // conversion of another picture with the same settings is given.
+    std::vector<std::string> options;
 };
 
 // arguments: argv without the program's name. Options may come before,
-// between or after the two paths, as "--opt value" or "--opt=value"; "--"
-// ends the options. Numbers are read without regard to the locale, and
-// heights and division counts that must not reach the build are refused
-// here. The first error, --help or --version decides the action. Costs
-// nothing worth measuring.
+// between or after the two paths (or, with --output-dir, the pictures), as "--opt value" or
+// "--opt=value"; "--" ends the options. Numbers are read without regard to the locale, and heights
+// and division counts that must not reach the build are refused here. The first error, --help or
+// --version decides the action. Costs nothing worth measuring.
 CommandLine ParseConvertArguments(const std::vector<std::string>& arguments);
 
 // Exit statuses of kelvarion-convert.

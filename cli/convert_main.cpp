@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/convert_arguments.h"
+#include "cli/convert_batch.h"
 #include "cli/convert_progress.h"
 #include "cli/model_size_line.h"
 #include "cli/print_scale.h"
@@ -156,6 +157,12 @@ int main(int argc, char** argv) {
             return Printed("kelvarion-convert " KELVARION_VERSION "\n");
         case CommandAction::UsageError: return Refuse(line.error);
         case CommandAction::Convert: break;
+    }
+    // Before any thread starts: the batch runs this program again per picture.
+    if (!line.settings.outputDirectory.empty()) {
+        const BatchPlan plan = PlanBatch(line.settings);
+        if (!plan.refusal.empty()) return Refuse(plan.refusal);
+        return ConvertBatch(line.settings, plan, line.options);
     }
 
     StartThreadBudget();

@@ -55,6 +55,20 @@ std::optional<std::string> ReadMapScale(std::string_view value, ConvertSettings&
     return std::nullopt;
 }
 
+std::optional<std::string> ReadUp(std::string_view value, ConvertSettings& settings) {
+    if (value != "y" && value != "z")
+        return FilledRefusal("Axe refusé : {} ; il faut y ou z", value);
+    settings.terrain.upZ = value == "z";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadOutputDirectory(std::string_view value, ConvertSettings& settings) {
+    if (value.empty())
+        return FilledRefusal("Dossier de sortie refusé : {} ; il faut le nom d'un dossier", value);
+    settings.outputDirectory = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& settings) {
     std::int32_t threads = 0;
     if (ParseWholeNumber(value, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
@@ -88,6 +102,16 @@ const ConvertOption kOwnOptions[] = {
      "multiplie le relief par F (par défaut 1), celui de\n"
      "--true-scale aussi",
      CommandAction::Convert, ReadExaggeration, nullptr},
+    {"--up", nullptr, "AXE",
+     "l'axe vers le haut des fichiers PLY et Wavefront : y\n"
+     "(par défaut) ou z, pour les logiciels qui l'attendent\n"
+     "(x, y, z devient x, -z, y) ; STL et 3MF ont déjà Z vers\n"
+     "le haut ; an8, videoscape et glb refusent z",
+     CommandAction::Convert, ReadUp, nullptr},
+    {"--output-dir", nullptr, "REP",
+     "convertit chaque IMAGE en REP/NOM.EXT (NOM : son nom\n"
+     "sans extension), plusieurs à la fois ; demande --format",
+     CommandAction::Convert, ReadOutputDirectory, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
      "le fichier est le même quel que soit N",

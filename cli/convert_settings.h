@@ -28,8 +28,6 @@ struct ConvertSettings {
     std::optional<GroundBox> box;
     // A geographic model warped to the UTM zone of its centre before meshing.
     bool reproject = false;
-    // PLY and Wavefront written with Z up.
-    bool upZ = false;
     // Many pictures at once: each written into outputDirectory; empty for
     // one picture and one output.
     std::vector<std::string> picturePaths;

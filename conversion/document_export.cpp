@@ -17,6 +17,7 @@ WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
     terrain.divisionsX = settings.divisionsX;
     terrain.divisionsZ = settings.divisionsZ;
     terrain.base = settings.baseThickness;
+    terrain.upZ = settings.upZ;
     PictureTexture texture;
     if (FormatInfo(format).textured) {
         if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);

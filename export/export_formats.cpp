@@ -58,7 +58,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .usage = "wavefront (Wavefront .obj)",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-             return ExportWavefront(*t.mesh, t.quads, path, progress);
+             return t.upZ ? ExportWavefrontZUp(*t.mesh, t.quads, path, progress)
+                          : ExportWavefront(*t.mesh, t.quads, path, progress);
          }},
     {.format = ExportFormat::Stl,
      .name = "stl",
@@ -121,8 +122,11 @@ constexpr ExportFormatInfo kFormats[] = {
      .textured = false,
      .helpLine = "PLY (.ply)",
      .usage = "ply",
-     .write = [](const TerrainExport& t, std::string& path,
-                 WorkProgress* progress) { return ExportPly(*t.mesh, t.quads, path, progress); }},
+     .write =
+         [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             return t.upZ ? ExportPlyZUp(*t.mesh, t.quads, path, progress)
+                          : ExportPly(*t.mesh, t.quads, path, progress);
+         }},
 };
 
 // The rows stand in the order of the enumeration, which indexes them.

@@ -25,6 +25,9 @@ struct TerrainExport {
     std::int32_t divisionsZ = 0;
     double base = 2.0;                     // the solids' base under the lowest point
     const GltfTexture* texture = nullptr;  // glTF's picture
+    // PLY and Wavefront turned Z-up (export/z_up.h); the other writers keep
+    // their own axes: STL and 3MF are Z-up already.
+    bool upZ = false;
 };
 
 // A format's writer over what the document gives, path completed by the

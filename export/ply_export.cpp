@@ -8,6 +8,7 @@
 #include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
+#include "export/z_up.h"
 #include "terrain/face_walk.h"
 
 // The points go out as their memory is.
@@ -36,10 +37,20 @@ char* FaceRecord(char* out, const MeshPolygon& polygon) {
     return out + 1 + sizeof corners;
 }
 
-}  // namespace
+// Points [begin, end) turned Z-up, as memory would hold them.
+void ZUpPointRecords(TextChunk& text, const TerrainPoint* points, std::int64_t begin,
+                     std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+        const TerrainPoint point = ZUp(points[i]);
+        text.Bytes<sizeof point>([&point](char* out) {
+            std::memcpy(out, &point, sizeof point);
+            return out + sizeof point;
+        });
+    }
+}
 
-WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
-                      WorkProgress* progress) {
+WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string& path,
+                     WorkProgress* progress) {
     ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
     TextWriter writer;
     if (WriteResult opened =
@@ -60,7 +71,15 @@ WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
             .Integer(polygons)
             .Text("\nproperty list uchar int vertex_indices\nend_header\n");
     });
-    writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
+    if (zUp) {
+        const TerrainPoint* const points = mesh.points.data();
+        writer.Run(mesh.pointCount, kChunkItems,
+                   [points](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                       ZUpPointRecords(text, points, begin, end);
+                   });
+    } else {
+        writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
+    }
     // A chunk's first face is even: a quad's two faces are in one chunk.
     const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
@@ -78,4 +97,16 @@ WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
                        });
                });
     return writer.Finish();
+}
+
+}  // namespace
+
+WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
+                      WorkProgress* progress) {
+    return WritePly(mesh, quads, false, path, progress);
+}
+
+WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,
+                         WorkProgress* progress) {
+    return WritePly(mesh, quads, true, path, progress);
 }

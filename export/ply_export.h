@@ -17,3 +17,7 @@
 // it was, and no new file).
 WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
                       WorkProgress* progress = nullptr);
+// ExportPly with Z up: every point turned as ZUp (export/z_up.h) does, the
+// faces as they are.
+WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,
+                         WorkProgress* progress = nullptr);

@@ -6,6 +6,7 @@
 #include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/text_writer.h"
+#include "export/z_up.h"
 #include "terrain/face_normals.h"
 #include "terrain/face_walk.h"
 #include "terrain/terrain_document.h"
@@ -37,14 +38,17 @@ auto Corners(LineText<Room> line, const MeshPolygon& polygon, const ShortText* n
     }
 }
 
+template <bool ZUpAxis>
 void PointLines(TextChunk& text, const TerrainPoint* points, std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
-        const TerrainPoint point = points[i];
+        TerrainPoint point = points[i];
+        if constexpr (ZUpAxis) point = ZUp(point);
         text.Line(
             [&](auto line) { return line.Text("v ").Triple(point.x, point.y, point.z).End(); });
     }
 }
 
+template <bool ZUpAxis>
 void NormalLines(TextChunk& text, const TerrainPoint* points, const TerrainFace* faces,
                  std::int64_t begin, std::int64_t end) {
     // Worked out a batch at a time, apart from their text: the square root
@@ -59,7 +63,8 @@ void NormalLines(TextChunk& text, const TerrainPoint* points, const TerrainFace*
             batch[i] = WrittenNormal(points[face[0]], points[face[1]], points[face[2]]);
         }
         for (std::int64_t i = 0; i < n; ++i) {
-            const FaceNormal normal = batch[i];
+            FaceNormal normal = batch[i];
+            if constexpr (ZUpAxis) normal = ZUp(normal);
             text.Line([&](auto line) {
                 return line.Text("vn ").Triple(normal.x, normal.y, normal.z).End();
             });
@@ -92,10 +97,9 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
     WalkPolygons(faces + begin, static_cast<std::int32_t>(end - begin), quads, faceLine);
 }
 
-}  // namespace
-
-WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
-                            WorkProgress* progress) {
+template <bool ZUpAxis>
+WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
+                           WorkProgress* progress) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
     const TerrainPoint* const points = mesh.points.data();
@@ -113,13 +117,13 @@ WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& pa
     writer.Line(
         [&](auto line) { return line.Text("# No. points ").Integer(pointCount).Text(":\r\n"); });
     writer.Run(pointCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-        PointLines(text, points, begin, end);
+        PointLines<ZUpAxis>(text, points, begin, end);
     });
     writer.Line([&](auto line) {
         return line.Text("\r\n# No. normals ").Integer(faceCount).Text(":\r\n");
     });
     writer.Run(faceCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-        NormalLines(text, points, faces, begin, end);
+        NormalLines<ZUpAxis>(text, points, faces, begin, end);
     });
     writer.Text("\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n");
     writer.Line(
@@ -129,4 +133,16 @@ WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& pa
     });
     writer.Text("\r\n\r\n");
     return writer.Finish();
+}
+
+}  // namespace
+
+WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
+                            WorkProgress* progress) {
+    return WriteWavefront<false>(mesh, quads, path, progress);
+}
+
+WriteResult ExportWavefrontZUp(const TerrainMesh& mesh, bool quads, std::string& path,
+                               WorkProgress* progress) {
+    return WriteWavefront<true>(mesh, quads, path, progress);
 }

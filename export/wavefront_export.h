@@ -10,3 +10,7 @@
 // failure or the stop (the target then as it was).
 WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
                             WorkProgress* progress = nullptr);
+// ExportWavefront with Z up: every point and normal turned as ZUp
+// (export/z_up.h) does, the faces as they are.
+WriteResult ExportWavefrontZUp(const TerrainMesh& mesh, bool quads, std::string& path,
+                               WorkProgress* progress = nullptr);

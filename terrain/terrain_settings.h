@@ -41,6 +41,9 @@ struct TerrainSettings {
     // The solids cut into tilesX x tilesZ pieces that fit side by side.
     std::int32_t tilesX = 1;
     std::int32_t tilesZ = 1;
+    // PLY and Wavefront written with Z up. The converter's own: it has no row
+    // in the table of settings, and the window writes Y up.
+    bool upZ = false;
 };
 
 enum NodataMode : std::int32_t { kNodataLowest = 0, kNodataFill = 1, kNodataCut = 2 };

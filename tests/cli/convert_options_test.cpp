@@ -39,6 +39,8 @@ const Sample kSamples[] = {
     {"--scale", "100000", "0"},
     {"--true-scale", nullptr, nullptr},
     {"--exaggeration", "2", "0", {"--true-scale"}},
+    {"--up", "z", "x"},
+    {"--output-dir", "folder", "", {"--format", "ply"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},

@@ -27,6 +27,7 @@ const struct {
     {"Anim8or", ExportAnim8or, "terrain.an8"},
     {"Videoscape", ExportVideoscape, "terrain.obj"},
     {"Wavefront", ExportWavefront, "terrain.obj"},
+    {"Wavefront Z up", ExportWavefrontZUp, "terrain.obj"},
 };
 
 class ExportFailureTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The binary PLY writer, read back by a small parser of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -147,4 +148,44 @@ TEST(PlyExport, FailsWhereNoFileCanBeMade) {
     std::string missing = folder.File("no/such/folder/terrain.ply");
     EXPECT_FALSE(ExportPly(terrain.mesh, true, missing));
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+// Z up is a quarter turn about X: every point (x, y, z) becomes (x, -z, y),
+// the middle row's 0 without a sign, and the faces stay as they were, still
+// turning counter-clockwise seen from above, now along Z.
+TEST(PlyExport, ZUpTurnsThePointsAndKeepsTheFaces) {
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < 12; ++i)
+        colours.push_back(GreyOfSum(i * 61));
+    ScratchFolder folder;
+    // Points in several of the writer's chunks.
+    for (const bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quads" : "triangles");
+        BuiltTerrain terrain;
+        terrain.Build(4, 3, colours, 128, 80, 12.0);
+        std::string yPath = folder.File("y"), zPath = folder.File("z");
+        ASSERT_TRUE(ExportPly(terrain.mesh, quads, yPath));
+        ASSERT_TRUE(ExportPlyZUp(terrain.mesh, quads, zPath));
+        EXPECT_EQ(zPath, folder.File("z.ply"));
+        const PlyFile y = ParsePly(ReadWholeFile(yPath));
+        const PlyFile z = ParsePly(ReadWholeFile(zPath));
+        ASSERT_TRUE(z.wholeRead);
+        EXPECT_EQ(z.header, y.header);
+        EXPECT_EQ(z.faces, y.faces);
+        ASSERT_EQ(z.points.size(), y.points.size());
+        for (std::size_t i = 0; i < z.points.size(); ++i) {
+            const TerrainPoint p = y.points[i], q = z.points[i];
+            EXPECT_TRUE(q.x == p.x && q.y == -p.z && q.z == p.y) << "point " << i;
+            EXPECT_FALSE(std::signbit(q.y) && q.y == 0.0f) << "point " << i;
+        }
+        for (std::size_t f = 0; f < z.faces.size(); ++f) {
+            const std::vector<std::int32_t>& face = z.faces[f];
+            for (std::size_t k = 2; k < face.size(); ++k) {
+                const TerrainPoint a = z.points[face[0]], b = z.points[face[k - 1]],
+                                   c = z.points[face[k]];
+                const double up = double{b.x - a.x} * (c.y - a.y) - double{b.y - a.y} * (c.x - a.x);
+                EXPECT_GT(up, 0) << "face " << f;
+            }
+        }
+    }
 }

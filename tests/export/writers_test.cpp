@@ -354,6 +354,54 @@ TEST_F(WritersTest, LinesAcrossChunksFollowTheMesh) {
     }
 }
 
+// Z up turns the points and the normals as a quarter turn about X does,
+// (x, y, z) -> (x, -z, y), the middle row's 0 without a sign, the normals
+// then up along Z; every other line, the faces among them, stays as it was.
+TEST_F(WritersTest, WavefrontZUpTurnsPointsAndNormalsAndKeepsTheRest) {
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < 9; ++i) {
+        pixels.push_back(static_cast<std::uint32_t>(i * 0x1b1a19));
+    }
+    ASSERT_NO_FATAL_FAILURE(terrain.Build(3, 3, pixels, 4, 2, 7.5));
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> split;
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            split.push_back(text.substr(at, end - at));
+        return split;
+    };
+    for (const bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quads" : "triangles");
+        const std::vector<std::string> y = lines(Export(ExportWavefront, "y.obj", quads));
+        const std::vector<std::string> z = lines(Export(ExportWavefrontZUp, "z.obj", quads));
+        ASSERT_EQ(z.size(), y.size());
+        int turned = 0;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            SCOPED_TRACE(y[i]);
+            if (y[i].rfind("v ", 0) != 0 && y[i].rfind("vn ", 0) != 0) {
+                EXPECT_EQ(z[i], y[i]);
+                continue;
+            }
+            ++turned;
+            std::istringstream was(y[i]), is(z[i]);
+            std::string wasTag, isTag, isY;
+            double a[3], b[3];
+            was >> wasTag >> a[0] >> a[1] >> a[2];
+            is >> isTag >> b[0] >> isY >> b[2];
+            b[1] = std::stod(isY);
+            EXPECT_EQ(isTag, wasTag);
+            EXPECT_TRUE(b[0] == a[0] && b[1] == -a[2] && b[2] == a[1]) << z[i];
+            if (a[2] == 0) {
+                EXPECT_EQ(isY, "0.000000");
+            }
+            if (isTag == "vn") {
+                EXPECT_GT(b[2], 0.9);
+            }
+        }
+        EXPECT_EQ(turned, terrain.mesh.pointCount + terrain.mesh.faceCount);
+    }
+}
+
 TEST_F(WritersTest, FaceWithoutAreaGetsTheUpwardNormal) {
     TerrainPoint points[] = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     TerrainFace faces[] = {{{0, 1, 2}}, {{1, 2, 3}}};
