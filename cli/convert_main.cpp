@@ -140,7 +140,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     ClearProgress();
     const int status = toStandardOutput ? kExitSuccess : Printed((path + "\n").c_str());
-    if (status == kExitSuccess) TellOnTerminal(ModelSizeLine(document, settings.format));
+    if (status == kExitSuccess) Tell(ModelSizeLine(document, settings.format));
     return status;
 }
 

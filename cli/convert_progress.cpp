@@ -37,9 +37,9 @@ void ClearProgress() {
     std::fflush(stderr);
 }
 
-void TellOnTerminal(const std::string& line) {
-    if (!OnTerminal() || line.empty()) return;
-    EraseShownLine();
+void Tell(const std::string& line) {
+    if (line.empty()) return;
+    if (OnTerminal()) EraseShownLine();
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }

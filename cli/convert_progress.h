@@ -10,6 +10,6 @@ void ShowProgress(const std::string& text);
 // Removes the line; the terminal is left as it was before the first one.
 void ClearProgress();
 
-// Shows line (when not empty) for good, for the person at the terminal: as
-// the progress, only when standard error is one.
-void TellOnTerminal(const std::string& line);
+// Writes line (when not empty) on standard error for good, terminal or not,
+// in place of the progress line if one is shown.
+void Tell(const std::string& line);

@@ -53,8 +53,9 @@ void PutCroppedInPlace(Shell& shell, const PictureCrop& crop, CroppedTerrain& cr
     const PictureImage& picture = shell.document.picture;
     // As when it was opened: the real relief of what the terrain covers.
     if (done && picture.georeferenced) {
-        ShowTrueScale(shell, TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
-                                             picture.groundHeight, 1.0));
+        ShowTrueScale(shell,
+                      TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
+                                      picture.groundHeight, shell.document.settings.printSize));
     }
     if (shell.previewPanel) platform::Repaint(*shell.previewPanel);
 }

@@ -45,7 +45,7 @@ CroppedTerrain CropTerrainOffThread(const PictureImage& whole, const PictureCrop
     TerrainSettings framed = settings;
     if (source->georeferenced) {
         TakeTrueScale(framed, TrueScaleHeight(source->highest - source->lowest, source->groundWidth,
-                                              source->groundHeight, 1.0));
+                                              source->groundHeight, settings.printSize));
     }
     cropped.refusal = BuildRefusal(framed, *source);
     if (!cropped.refusal.empty()) {

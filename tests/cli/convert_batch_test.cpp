@@ -83,7 +83,16 @@ TEST_F(ConvertBatch, OneBadPictureFailsAloneAndTheOthersAreWritten) {
     std::vector<std::string> names = Lines(batch.out);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{Out("hill.stl"), Out("ridge.stl")}));
-    const std::vector<std::string> told = Lines(batch.err);
+    // Each picture written also tells its model's size, named.
+    std::vector<std::string> told;
+    std::size_t sizes = 0;
+    for (const std::string& line : Lines(batch.err)) {
+        if (line.find(" » : Modèle : ") == std::string::npos)
+            told.push_back(line);
+        else
+            ++sizes;
+    }
+    EXPECT_EQ(sizes, 2u) << batch.err;
     ASSERT_EQ(told.size(), 2u) << batch.err;
     EXPECT_EQ(told[0].rfind("kelvarion-convert : « " + In("broken.png") + " » : ", 0), 0u)
         << told[0];
@@ -101,7 +110,9 @@ TEST_F(ConvertBatch, OneBadPictureFailsAloneAndTheOthersAreWritten) {
     const cli_test::ConverterRun good =
         Convert({In("hill.bmp"), In("ridge.bmp"), "--output-dir", Out(), "--format", "ply"});
     EXPECT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(good.err, "kelvarion-convert : 2 fichiers écrits, 0 échec\n");
+    const std::vector<std::string> goodTold = Lines(good.err);
+    ASSERT_EQ(goodTold.size(), 3u) << good.err;
+    EXPECT_EQ(goodTold[2], "kelvarion-convert : 2 fichiers écrits, 0 échec");
 }
 
 // Refused before any work, with exit 2 and nothing written; without

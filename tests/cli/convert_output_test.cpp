@@ -194,7 +194,7 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
                 const Outcome run =
                     cli_test::RunConverter({picture, name, "--format", format}, dir, limits);
                 EXPECT_EQ(run.status, 0) << run.err;
-                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(cli_test::WithoutModelLine(run.err), "");
                 EXPECT_EQ(pipe ? run.out : ReadFile(dir / "captured"), model);
                 fs::remove(dir / "captured");
                 EXPECT_EQ(Entries(), (std::vector<std::string>{"hill.bmp", "stderr"}));

@@ -69,7 +69,8 @@ TEST_F(ConvertRun, WritesTheWholeAnim8orFileAndNamesIt) {
     ConvertResult run = Convert({picture.string(), output, "--divisions", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, output + "\n");
-    EXPECT_EQ(run.err, "");  // no progress line when standard error is no terminal
+    EXPECT_EQ(cli_test::WithoutModelLine(run.err),
+              "");  // no progress line when standard error is no terminal
     EXPECT_EQ(ReadFile(output), std::string(kAn8Head) +
                                     "    /* 4 points, 2 faces, 4 uvCoords */\r\n"
                                     "    materiallist {\r\n"
@@ -143,7 +144,8 @@ TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
             if (run == 0) arguments.push_back("--threads=1");
             ConvertResult result = Convert(arguments);
             ASSERT_EQ(result.status, 0) << result.err;
-            EXPECT_EQ(result.err, "");  // oneTBB says nothing of the threads it may not have
+            EXPECT_EQ(cli_test::WithoutModelLine(result.err),
+                      "");  // oneTBB says nothing of the threads it may not have
             const std::string written = result.out.substr(0, result.out.size() - 1);
             files[run] = ReadFile(written);
             fs::remove(written);

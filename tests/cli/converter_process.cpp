@@ -82,4 +82,12 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
     return run;
 }
 
+std::string WithoutModelLine(const std::string& err) {
+    const std::size_t start = err.rfind("Modèle : ");
+    if (start == std::string::npos || (start > 0 && err[start - 1] != '\n') ||
+        err.find('\n', start) != err.size() - 1)
+        return err;
+    return err.substr(0, start);
+}
+
 }  // namespace cli_test

@@ -37,4 +37,8 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
 // The whole file, or nothing when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// err without the line of the model's size that a conversion ends with
+// ("Modèle : …\n"), which must be its last: what else it said.
+std::string WithoutModelLine(const std::string& err);
+
 }  // namespace cli_test
