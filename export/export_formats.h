@@ -25,6 +25,9 @@ struct TerrainExport {
     std::int32_t divisionsZ = 0;
     double base = 2.0;                     // the solids' base under the lowest point
     const GltfTexture* texture = nullptr;  // glTF's picture
+    // The solids' bottom when it is not the mesh's own (a piece stands on
+    // its whole terrain's); null: base below the lowest point.
+    const float* bottom = nullptr;
 };
 
 // A format's writer over what the document gives, path completed by the
