@@ -44,37 +44,26 @@ bool CutDenseTile(const TerrainMesh& mesh, std::int32_t divisionsZ, TileCells ce
     return true;
 }
 
-// The faces whose centre lies in the piece (none crosses its edges), their
-// points in grid order, and the outline: the points on the piece's border
-// in the solids' boundary order.
+// The piece of faces (those whose centre lies in it: none crosses its
+// edges), their points in grid order, and the outline: the points on the
+// piece's border in the solids' boundary order. local holds -1 for every
+// point, and does again after.
 bool CutSimplifiedTile(const TerrainMesh& mesh, std::int32_t divisionsZ, TileCells cells,
-                       std::vector<std::int32_t>& local, TerrainMesh& piece) {
+                       const std::vector<std::int32_t>& faces, std::vector<std::int32_t>& local,
+                       TerrainMesh& piece) {
     const std::int32_t column = divisionsZ + 1;
     const auto gridX = [&](std::int32_t p) { return mesh.gridIndex[p] / column; };
     const auto gridZ = [&](std::int32_t p) { return mesh.gridIndex[p] % column; };
-    std::vector<std::int32_t> faces;
-    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
-        const TerrainFace face = mesh.faces[f];
-        // Three times the centre, kept whole.
-        const std::int64_t cx = std::int64_t{gridX(face[0])} + gridX(face[1]) + gridX(face[2]);
-        const std::int64_t cz = std::int64_t{gridZ(face[0])} + gridZ(face[1]) + gridZ(face[2]);
-        if (cx > 3 * std::int64_t{cells.x0} && cx < 3 * std::int64_t{cells.x1} &&
-            cz > 3 * std::int64_t{cells.z0} && cz < 3 * std::int64_t{cells.z1}) {
-            faces.push_back(f);
-        }
-    }
-    // Points are numbered in grid order already: marking them keeps it.
-    std::fill(local.begin(), local.end(), -1);
+    // Points are numbered in grid order already: sorted, they keep it.
+    std::vector<std::int32_t> used;
+    used.reserve(faces.size() + 2);
     for (const std::int32_t f : faces)
         for (int k = 0; k < 3; ++k)
-            local[static_cast<std::size_t>(mesh.faces[f][k])] = 0;
-    std::vector<std::int32_t> used;
-    for (std::int32_t p = 0; p < mesh.pointCount; ++p) {
-        if (local[static_cast<std::size_t>(p)] == 0) {
-            local[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(used.size());
-            used.push_back(p);
-        }
-    }
+            used.push_back(mesh.faces[f][k]);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (std::size_t i = 0; i < used.size(); ++i)
+        local[static_cast<std::size_t>(used[i])] = static_cast<std::int32_t>(i);
     const std::int32_t dx = cells.x1 - cells.x0, dz = cells.z1 - cells.z0;
     std::vector<std::int32_t> outline;
     for (std::size_t i = 0; i < used.size(); ++i) {
@@ -110,7 +99,40 @@ bool CutSimplifiedTile(const TerrainMesh& mesh, std::int32_t divisionsZ, TileCel
                            local[static_cast<std::size_t>(face[2])]}};
     }
     std::copy(outline.begin(), outline.end(), piece.outline.data());
+    for (const std::int32_t p : used)
+        local[static_cast<std::size_t>(p)] = -1;
     return true;
+}
+
+// Each face's piece, from the cell under its centre: the faces of each
+// piece in order, rows of pieces first.
+std::vector<std::vector<std::int32_t>> FacesByTile(const TerrainMesh& mesh, std::int32_t divisionsX,
+                                                   std::int32_t divisionsZ, std::int32_t tilesX,
+                                                   std::int32_t tilesZ) {
+    const auto tileOfCell = [](std::int32_t divisions, std::int32_t tiles) {
+        std::vector<std::int32_t> tile(static_cast<std::size_t>(divisions));
+        for (std::int32_t i = 0; i < tiles; ++i)
+            for (std::int32_t cell = TileLine(i, divisions, tiles);
+                 cell < TileLine(i + 1, divisions, tiles); ++cell)
+                tile[static_cast<std::size_t>(cell)] = i;
+        return tile;
+    };
+    const std::vector<std::int32_t> tileX = tileOfCell(divisionsX, tilesX);
+    const std::vector<std::int32_t> tileZ = tileOfCell(divisionsZ, tilesZ);
+    std::vector<std::vector<std::int32_t>> faces(static_cast<std::size_t>(tilesX) *
+                                                 static_cast<std::size_t>(tilesZ));
+    const std::int32_t column = divisionsZ + 1;
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        std::int64_t cx = 0, cz = 0;  // three times the centre, kept whole
+        for (int k = 0; k < 3; ++k) {
+            cx += mesh.gridIndex[mesh.faces[f][k]] / column;
+            cz += mesh.gridIndex[mesh.faces[f][k]] % column;
+        }
+        const auto cellX = static_cast<std::size_t>(std::min<std::int64_t>(cx / 3, divisionsX - 1));
+        const auto cellZ = static_cast<std::size_t>(std::min<std::int64_t>(cz / 3, divisionsZ - 1));
+        faces[static_cast<std::size_t>(tileZ[cellZ]) * tilesX + tileX[cellX]].push_back(f);
+    }
+    return faces;
 }
 
 }  // namespace
@@ -154,7 +176,11 @@ WorkResult CutTerrainTiles(const TerrainMesh& mesh, std::int32_t divisionsX,
         return WorkResult::Refused;
     }
     try {
-        std::vector<std::int32_t> local(simplified ? static_cast<std::size_t>(mesh.pointCount) : 0);
+        std::vector<std::int32_t> local(simplified ? static_cast<std::size_t>(mesh.pointCount) : 0,
+                                        -1);
+        const std::vector<std::vector<std::int32_t>> faces =
+            simplified ? FacesByTile(mesh, divisionsX, divisionsZ, tilesX, tilesZ)
+                       : std::vector<std::vector<std::int32_t>>{};
         tiles.resize(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesZ));
         for (std::int32_t r = 0; r < tilesZ; ++r) {
             for (std::int32_t c = 0; c < tilesX; ++c) {
@@ -164,9 +190,11 @@ WorkResult CutTerrainTiles(const TerrainMesh& mesh, std::int32_t divisionsX,
                 const TileCells cells{
                     TileLine(c, divisionsX, tilesX), TileLine(c + 1, divisionsX, tilesX),
                     TileLine(r, divisionsZ, tilesZ), TileLine(r + 1, divisionsZ, tilesZ)};
-                const bool cut = simplified
-                                     ? CutSimplifiedTile(mesh, divisionsZ, cells, local, tile.mesh)
-                                     : CutDenseTile(mesh, divisionsZ, cells, tile.mesh);
+                const bool cut =
+                    simplified ? CutSimplifiedTile(mesh, divisionsZ, cells,
+                                                   faces[static_cast<std::size_t>(r) * tilesX + c],
+                                                   local, tile.mesh)
+                               : CutDenseTile(mesh, divisionsZ, cells, tile.mesh);
                 if (!cut) {
                     tiles.clear();
                     return WorkResult::NoMemory;
