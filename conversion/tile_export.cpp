@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "export/export_naming.h"
+#include "export/gltf_export.h"
 #include "export/output_file.h"
 #include "export/threemf_export.h"
 #include "terrain/terrain_solid.h"
@@ -61,6 +62,16 @@ WriteResult WriteTerrainTiles(const TerrainMesh& mesh, const TerrainExport& terr
         piece.divisionsZ = TileLine(tile.row + 1, settings.divisionsZ, settings.tilesZ) -
                            TileLine(tile.row, settings.divisionsZ, settings.tilesZ);
         piece.bottom = info.solid ? &bottom : nullptr;
+        // The piece's share of the picture.
+        GltfTexture texture;
+        if (info.textured) {
+            if (terrain.texture != nullptr) texture = *terrain.texture;
+            texture.firstColumn = TileLine(tile.column, settings.divisionsX, settings.tilesX);
+            texture.firstRow = TileLine(tile.row, settings.divisionsZ, settings.tilesZ);
+            texture.gridX = settings.divisionsX;
+            texture.gridZ = settings.divisionsZ;
+            piece.texture = &texture;
+        }
         result = WriteTerrain(format, piece, name, progress);
         if (!result.Ok()) break;
         names.push_back(name);

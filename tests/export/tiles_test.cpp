@@ -2,9 +2,11 @@
 // touch with the same points, stand closed over one common bottom, and are
 // written one file per piece or as one 3MF package of objects.
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -360,6 +362,45 @@ TEST(TileExport, EveryOtherFormatWritesOneFilePerPieceNamedByRowAndColumn) {
             for (std::size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(written[i], folder.File(expected[i]));
             EXPECT_EQ(path, written.front());
+        }
+    }
+}
+
+// Each glTF piece carries its own share of the picture: a point's texture
+// coordinate is the one it has in the whole terrain.
+TEST(TileExport, AGltfPieceTakesItsShareOfThePicture) {
+    BuiltTerrain terrain;
+    terrain.Build(8, 6, Rough(8, 6), 7, 5, 10.0);
+    ScratchFolder folder;
+    std::string path = folder.File("hills");
+    std::vector<std::string> written;
+    ASSERT_TRUE(
+        WriteTiles(terrain.mesh, TiledSettings(7, 5, 3, 2), ExportFormat::Gltf, path, written));
+    ASSERT_EQ(written.size(), 6u);
+    for (const std::string& name : written) {
+        SCOPED_TRACE(name);
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error, warning;
+        ASSERT_TRUE(loader.LoadBinaryFromFile(&model, &error, &warning, name)) << error;
+        const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
+        const auto bytes = [&](const char* attribute) {
+            const tinygltf::Accessor& accessor =
+                model.accessors.at(primitive.attributes.at(attribute));
+            const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
+            return std::make_pair(
+                model.buffers.at(view.buffer).data.data() + view.byteOffset + accessor.byteOffset,
+                accessor.count);
+        };
+        const auto [positions, count] = bytes("POSITION");
+        const auto [uvs, uvCount] = bytes("TEXCOORD_0");
+        ASSERT_EQ(uvCount, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            float p[3], uv[2];
+            std::memcpy(p, positions + 12 * i, 12);
+            std::memcpy(uv, uvs + 8 * i, 8);
+            EXPECT_NEAR(uv[0], (p[0] + 50.0) / 100.0, 1e-6);
+            EXPECT_NEAR(uv[1], (p[2] + 50.0) / 100.0, 1e-6);
         }
     }
 }
