@@ -26,6 +26,7 @@
 #include "terrain/printable_text.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
+#include "terrain/terrain_tiles.h"
 #include "terrain/thread_budget.h"
 
 namespace {
@@ -68,9 +69,19 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return noSolid();
     }
     document.settings = settings.terrain;
+    const bool tiled = settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1;
+    if (tiled && settings.format != ExportFormat::ThreeMf &&
+        IsStandardOutput(settings.outputPath)) {
+        return Refuse("--tiles écrit un fichier par morceau : pas de sortie standard, sauf en 3mf");
+    }
+    if (settings.terrain.fullResolution == 0) {
+        const std::string tiles = TilesRefusal(SettingsRecipe(settings.terrain, PictureImage{}));
+        if (!tiles.empty()) return Refuse(tiles);
+    }
 
     // Full resolution of a picture too large for it is refused from its
-    // header, before its pixels are read.
+    // header, before its pixels are read; its tiles too, as the command line.
+    std::string tilesRefusal;
     const auto sizeRefusal = [&](std::int32_t width, std::int32_t height) -> std::string {
         PictureImage sized;
         sized.pixelWidth = static_cast<std::int16_t>(width);
@@ -79,7 +90,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) {
             return NoSolidRefusal(format);
         }
-        return RecipeRefusal(recipe);
+        tilesRefusal = TilesRefusal(recipe);
+        return tilesRefusal.empty() ? RecipeRefusal(recipe) : tilesRefusal;
     };
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
@@ -91,6 +103,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     std::string pictureRefusal;
     if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal, nullptr,
                         sizeRefusal) != WorkResult::Done) {
+        if (!tilesRefusal.empty()) {
+            ClearProgress();
+            return Refuse(tilesRefusal);
+        }
         return Fail(pictureRefusal);
     }
 
@@ -115,6 +131,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     // Full resolution sets the divisions from the map.
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();
+    if (const std::string refusal = TilesRefusal(recipe); !refusal.empty()) {
+        ClearProgress();
+        return Refuse(refusal);
+    }
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
     if (Simplifies(recipe) && document.settings.quadMode != 0) {
         ClearProgress();
@@ -131,7 +151,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     // The model is then the stream: its name would end up inside it.
     const bool toStandardOutput = IsStandardOutput(path);
     ShowProgress("Écriture de " + Quoted(path) + "…");
-    if (const WriteResult written = WriteDocumentTerrain(document, settings.format, path);
+    std::vector<std::string> names;
+    if (const WriteResult written =
+            WriteDocumentTerrain(document, settings.format, path, nullptr, &names);
         !written.Ok()) {
         const std::string reason = written.Reason();
         return Fail("Impossible d'écrire le fichier " + Quoted(path) +
@@ -139,7 +161,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     ClearProgress();
-    const int status = toStandardOutput ? kExitSuccess : Printed((path + "\n").c_str());
+    std::string printed;
+    for (const std::string& name : names)
+        printed += name + "\n";
+    const int status = toStandardOutput ? kExitSuccess : Printed(printed.c_str());
     if (status == kExitSuccess) Tell(ModelSizeLine(document, settings.format));
     return status;
 }

@@ -1,16 +1,18 @@
 #include "conversion/document_export.h"
 
 #include "conversion/picture_texture.h"
+#include "conversion/tile_export.h"
 
 WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
-                                 std::string& path, WorkProgress* progress) {
+                                 std::string& path, WorkProgress* progress,
+                                 std::vector<std::string>* written) {
     return WriteTerrainOf(document.mesh, document.picture, document.settings, format, path,
-                          progress);
+                          progress, written);
 }
 
 WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
                            const TerrainSettings& settings, ExportFormat format, std::string& path,
-                           WorkProgress* progress) {
+                           WorkProgress* progress, std::vector<std::string>* written) {
     TerrainExport terrain;
     terrain.mesh = &mesh;
     terrain.quads = settings.quadMode != 0;
@@ -23,5 +25,10 @@ WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
         if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
         terrain.texture = &texture.gltf;
     }
-    return WriteTerrain(format, terrain, path, progress);
+    if (settings.tilesX > 1 || settings.tilesZ > 1) {
+        return WriteTerrainTiles(mesh, terrain, settings, format, path, written, progress);
+    }
+    const WriteResult result = WriteTerrain(format, terrain, path, progress);
+    if (result.Ok() && written != nullptr) written->push_back(path);
+    return result;
 }

@@ -75,7 +75,13 @@ constexpr ExportFormatInfo kFormats[] = {
      .usage = "stl",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-             return ExportStl(*t.mesh, t.quads, t.base, path, progress);
+             if (t.bottom == nullptr) return ExportStl(*t.mesh, t.quads, t.base, path, progress);
+             ApplyExportName(path, ".stl");
+             TerrainSolid solid;
+             if (!DescribeTerrainSolidOver(*t.mesh, t.quads, *t.bottom, solid)) {
+                 return WriteResult::Failure(0);
+             }
+             return ExportStlSolid(solid, path, progress);
          }},
     {.format = ExportFormat::ThreeMf,
      .name = "3mf",

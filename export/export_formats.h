@@ -28,6 +28,9 @@ struct TerrainExport {
     // PLY and Wavefront turned Z-up (export/z_up.h); the other writers keep
     // their own axes: STL and 3MF are Z-up already.
     bool upZ = false;
+    // The solids' bottom when it is not the mesh's own (a piece stands on
+    // its whole terrain's); null: base below the lowest point.
+    const float* bottom = nullptr;
 };
 
 // A format's writer over what the document gives, path completed by the

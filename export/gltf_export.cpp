@@ -202,10 +202,22 @@ void BlockNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t
     });
 }
 
+// Where the mesh's grid lies in the picture's: its own, or a piece's place.
+struct TexturePlace {
+    std::int32_t firstX, firstZ, gridX, gridZ;
+};
+
+TexturePlace PlaceOf(const GltfTexture& texture, std::int32_t divisionsX, std::int32_t divisionsZ) {
+    if (texture.gridX <= 0 || texture.gridZ <= 0) return {0, 0, divisionsX, divisionsZ};
+    return {texture.firstColumn, texture.firstRow, texture.gridX, texture.gridZ};
+}
+
 // A simplified mesh's normals and texture coordinates, whole: it is small.
 // Its points sit on the grid, so their coordinates are those of the grid.
 void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
-                                   std::int32_t divisionsX, std::int32_t divisionsZ) {
+                                   std::int32_t divisionsX, std::int32_t divisionsZ,
+                                   const GltfTexture& texture) {
+    const TexturePlace place = PlaceOf(texture, divisionsX, divisionsZ);
     std::vector<FaceNormal> normals(static_cast<std::size_t>(mesh.pointCount));
     MeshVertexNormals(mesh, normals.data());
     writer.Text(std::string_view(reinterpret_cast<const char*>(normals.data()),
@@ -216,8 +228,12 @@ void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
         const std::int32_t ix = mesh.gridIndex[i] / columnLength;
         const std::int32_t iz = mesh.gridIndex[i] % columnLength;
         const float uv[2] = {
-            divisionsX > 0 ? static_cast<float>(static_cast<double>(ix) / divisionsX) : 0.0f,
-            divisionsZ > 0 ? static_cast<float>(static_cast<double>(iz) / divisionsZ) : 0.0f};
+            divisionsX > 0
+                ? static_cast<float>(static_cast<double>(place.firstX + ix) / place.gridX)
+                : 0.0f,
+            divisionsZ > 0
+                ? static_cast<float>(static_cast<double>(place.firstZ + iz) / place.gridZ)
+                : 0.0f};
         writer.Bytes<8>([&uv](char* out) {
             std::memcpy(out, uv, 8);
             return out + 8;
@@ -230,7 +246,9 @@ void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
 // scratch (room for two blocks of normals): the next block is worked out
 // while the last one is written.
 void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32_t divisionsX,
-                         std::int32_t divisionsZ, bool quads, FaceNormal* scratch) {
+                         std::int32_t divisionsZ, bool quads, const GltfTexture& texture,
+                         FaceNormal* scratch) {
+    const TexturePlace place = PlaceOf(texture, divisionsX, divisionsZ);
     const std::int32_t columns = divisionsX + 1;
     const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
     FaceNormal* blocks[2] = {scratch, scratch + kBlockColumns * columnLength};
@@ -256,11 +274,15 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
     auto* uv = reinterpret_cast<float*>(scratch);
     for (std::size_t iz = 0; iz < columnLength; ++iz) {
         uv[2 * iz + 1] =
-            divisionsZ > 0 ? static_cast<float>(static_cast<double>(iz) / divisionsZ) : 0.0f;
+            divisionsZ > 0
+                ? static_cast<float>(static_cast<double>(place.firstZ + iz) / place.gridZ)
+                : 0.0f;
     }
     for (std::int32_t ix = 0; ix < columns && !writer.Failed(); ++ix) {
         const float u =
-            divisionsX > 0 ? static_cast<float>(static_cast<double>(ix) / divisionsX) : 0.0f;
+            divisionsX > 0
+                ? static_cast<float>(static_cast<double>(place.firstX + ix) / place.gridX)
+                : 0.0f;
         for (std::size_t iz = 0; iz < columnLength; ++iz) {
             uv[2 * iz] = u;
         }
@@ -343,9 +365,9 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     // The points are laid out as glTF's positions already: three floats each.
     writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
     if (IsSimplified(mesh)) {
-        SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ);
+        SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, texture);
     } else {
-        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, scratch.data());
+        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, texture, scratch.data());
     }
     scratch.Reset();
     if (layout.indexSize == 2) {

@@ -15,6 +15,12 @@ struct GltfTexture {
     const std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
     const char* mimeType = "image/png";  // "image/jpeg" or "image/png"
+    // A piece of a larger grid, which the picture covers: the piece's first
+    // column and row in it, and its divisions; gridX 0: the mesh's own grid.
+    std::int32_t firstColumn = 0;
+    std::int32_t firstRow = 0;
+    std::int32_t gridX = 0;
+    std::int32_t gridZ = 0;
 };
 
 // Writes mesh, built at divisionsX x divisionsZ, as a .glb file, completing

@@ -110,9 +110,14 @@ WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::str
                       WorkProgress* progress) {
     ApplyExportName(path, FormatInfo(ExportFormat::Stl).extension);
     TerrainSolid solid;
-    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) {
+    if (!DescribeTerrainSolid(mesh, quads, base, solid)) {
         return WriteResult::Failure(0);
     }
+    return ExportStlSolid(solid, path, progress);
+}
+
+WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path, WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Stl).extension);
     TextWriter writer;
     if (WriteResult opened = writer.Open(path, progress, solid.triangleCount); !opened.Ok()) {
         return opened;

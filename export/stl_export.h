@@ -3,6 +3,7 @@
 
 #include "export/write_result.h"
 #include "terrain/terrain_document.h"
+#include "terrain/terrain_solid.h"
 #include "terrain/work_progress.h"
 // Writes the closed solid of mesh (DescribeTerrainSolid: the terrain, quads
 // as the view's two triangles when quads, walls and a flat bottom base below
@@ -15,3 +16,7 @@
 // existing file of that name is then left as it was, and no new file).
 WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path,
                       WorkProgress* progress = nullptr);
+// ExportStl of a solid already described, such as a piece's over the whole
+// terrain's bottom (DescribeTerrainSolidOver).
+WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path,
+                           WorkProgress* progress = nullptr);

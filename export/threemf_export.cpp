@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Common/Mesh/NMR_MeshTypes.h"
 #include "Model/COM/NMR_DLLInterfaces.h"
@@ -97,7 +98,8 @@ std::uint32_t SeekInSink(std::uint64_t position, void* user) {
 // The package written to output. Returns the failure of the output or the
 // stop, or a failure without a reason on any failure of lib3mf's, its
 // exceptions included.
-WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProgress* progress) {
+WriteResult WritePackage(std::span<const ThreeMfPiece> pieces, OutputFile& output,
+                         WorkProgress* progress) {
     const WriteResult failed = WriteResult::Failure(0);
     try {
         NMR::PLib3MFModel* model = nullptr;
@@ -105,20 +107,28 @@ WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProg
             return failed;
         }
         const Handle modelHandle(model);
-        NMR::PLib3MFModelMeshObject* object = nullptr;
-        if (NMR::lib3mf_model_setunit(model, NMR::MODELUNIT_MILLIMETER) != LIB3MF_OK ||
-            NMR::lib3mf_model_addmeshobject(model, &object) != LIB3MF_OK) {
+        if (NMR::lib3mf_model_setunit(model, NMR::MODELUNIT_MILLIMETER) != LIB3MF_OK) {
             return failed;
         }
-        const Handle objectHandle(object);
-        NMR::PLib3MFModelBuildItem* item = nullptr;
-        bool stopped = false;
-        if (NMR::lib3mf_object_setnameutf8(object, "terrain") != LIB3MF_OK ||
-            !FillMesh(object, solid, progress, stopped) ||
-            NMR::lib3mf_model_addbuilditem(model, object, nullptr, &item) != LIB3MF_OK) {
-            return stopped ? WriteResult::Stop() : failed;
+        std::vector<Handle> handles;
+        for (const ThreeMfPiece& piece : pieces) {
+            NMR::PLib3MFModelMeshObject* object = nullptr;
+            if (NMR::lib3mf_model_addmeshobject(model, &object) != LIB3MF_OK) return failed;
+            handles.emplace_back(object);
+            // A lone solid stands where it is, as it always has.
+            NMR::MODELTRANSFORM move{{{1.0f, 0.0f, 0.0f, piece.moveX},
+                                      {0.0f, 1.0f, 0.0f, piece.moveY},
+                                      {0.0f, 0.0f, 1.0f, 0.0f}}};
+            NMR::PLib3MFModelBuildItem* item = nullptr;
+            bool stopped = false;
+            if (NMR::lib3mf_object_setnameutf8(object, piece.name.c_str()) != LIB3MF_OK ||
+                !FillMesh(object, piece.solid, progress, stopped) ||
+                NMR::lib3mf_model_addbuilditem(model, object, piece.moved ? &move : nullptr,
+                                               &item) != LIB3MF_OK) {
+                return stopped ? WriteResult::Stop() : failed;
+            }
+            handles.emplace_back(item);
         }
-        const Handle itemHandle(item);
         NMR::PLib3MFModelWriter* writer = nullptr;
         if (NMR::lib3mf_model_querywriter(model, "3mf", &writer) != LIB3MF_OK) {
             return failed;
@@ -137,13 +147,13 @@ WriteResult WritePackage(const TerrainSolid& solid, OutputFile& output, WorkProg
 
 // The package written to a stream that cannot seek as lib3mf's zip does:
 // made in a file in memory first, then copied.
-WriteResult WriteStagedPackage(const TerrainSolid& solid, OutputFile& output,
+WriteResult WriteStagedPackage(std::span<const ThreeMfPiece> pieces, OutputFile& output,
                                WorkProgress* progress) {
     OutputFile staging;
     staging.inPlace = true;
     staging.fd = memfd_create("kelvarion-3mf", MFD_CLOEXEC);
     if (staging.fd < 0) return WriteResult::Failure(errno);
-    WriteResult result = WritePackage(solid, staging, progress);
+    WriteResult result = WritePackage(pieces, staging, progress);
     if (result.Ok() && lseek(staging.fd, 0, SEEK_SET) != 0) result = WriteResult::Failure(errno);
     char buffer[1 << 16];
     while (result.Ok()) {
@@ -162,19 +172,33 @@ WriteResult WriteStagedPackage(const TerrainSolid& solid, OutputFile& output,
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
                       WorkProgress* progress) {
     ApplyExportName(path, FormatInfo(ExportFormat::ThreeMf).extension);
-    TerrainSolid solid;
+    ThreeMfPiece piece;
+    piece.name = "terrain";
+    if (!DescribeTerrainSolid(mesh, quads, base, piece.solid)) return WriteResult::Failure(0);
+    return Export3mfPieces(std::span<const ThreeMfPiece>(&piece, 1), path, progress);
+}
+
+WriteResult Export3mfPieces(std::span<const ThreeMfPiece> pieces, std::string& path,
+                            WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::ThreeMf).extension);
+    std::int64_t units = 0;
+    for (const ThreeMfPiece& piece : pieces) {
+        if (!WithinFormatLimit(piece.solid)) {
+            return WriteResult::Failure(WriteResult::kBeyondFormat3mf);
+        }
+        units += std::int64_t{piece.solid.vertexCount} + piece.solid.triangleCount;
+    }
+    if (pieces.empty()) return WriteResult::Failure(0);
     OutputFile output;
-    if (DescribeTerrainSolid(mesh, quads, base, solid) == 0) return WriteResult::Failure(0);
-    if (!WithinFormatLimit(solid)) return WriteResult::Failure(WriteResult::kBeyondFormat3mf);
     if (StopRequested(progress)) return WriteResult::Stop();
     if (WriteResult opened = OpenOutput(path, output); !opened.Ok()) return opened;
-    BeginWritePhase(progress, path, std::int64_t{solid.vertexCount} + solid.triangleCount);
+    BeginWritePhase(progress, path, units);
     // A stream opened to append writes at its end wherever it is told to seek.
     const bool stream = output.inPlace && ((lseek(output.fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) ||
                                            (fcntl(output.fd, F_GETFL) & O_APPEND) != 0);
     const WriteResult finished =
-        FinishOutput(output, stream ? WriteStagedPackage(solid, output, progress)
-                                    : WritePackage(solid, output, progress));
+        FinishOutput(output, stream ? WriteStagedPackage(pieces, output, progress)
+                                    : WritePackage(pieces, output, progress));
     if (finished.Ok()) FinishPhase(progress);
     return finished;
 }

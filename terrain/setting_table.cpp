@@ -302,15 +302,19 @@ constexpr SettingRow kRows[] = {
      .accepts = TilesOk,
      .option = "--tiles",
      .valueName = "CxR",
-     .usage = "coupe le solide en C x R morceaux qui s'assemblent\n"
-              "(par défaut 1x1)",
+     .usage = "coupe le terrain en C morceaux en largeur et R en hauteur,\n"
+              "de 1 à 1024, pas plus que de cases, posés sur un même fond\n"
+              "et qui s'assemblent : NOM-r-c.EXT par morceau, un seul\n"
+              "paquet en 3mf (par défaut 1x1)",
      .optionInvalid = kTilesRefused,
      .optionRefused = kTilesRefused,
      .label = "X:",
      .fieldName = "Morceaux X",
      .fieldInvalid = kNotAWholeNumber,
      .fieldRefused = "{} est refusé ; il faut un entier de 1 à 1024.",
-     .helpLine = "- Morceaux X et Z : le solide coupé en autant de morceaux.\n"},
+     .helpLine = "- Morceaux X et Z : le terrain coupé en autant de morceaux en largeur et en "
+                 "hauteur, posés sur un même fond et qui s'assemblent ; chacun est écrit à côté "
+                 "du nom choisi (NOM-r-c.EXT), ou tous dans un seul fichier 3MF.\n"},
     {.setting = Setting::TilesZ,
      .kind = SettingKind::Count,
      .field = &TerrainSettings::tilesZ,

@@ -5,6 +5,7 @@
 #include "terrain/recipe_memory.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
+#include "terrain/terrain_tiles.h"
 
 TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage& picture) {
     TerrainRecipe recipe;
@@ -45,7 +46,9 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
     const std::string size =
         std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ);
     if (!Simplifies(recipe)) {
-        if (DivisionsAccepted(recipe.divisionsX) && DivisionsAccepted(recipe.divisionsZ)) return {};
+        if (DivisionsAccepted(recipe.divisionsX) && DivisionsAccepted(recipe.divisionsZ)) {
+            return TilesRefusal(recipe);
+        }
         return "Terrain de " + size +
                " divisions refusé : sans simplification chaque axe va de 0 à " +
                std::to_string(kMaxDivisions);
@@ -58,7 +61,7 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
         return "Terrain de " + size + " divisions refusé : simplifié, chaque axe va jusqu'à " +
                std::to_string(kMaxSimplifiedDivisions);
     }
-    return {};
+    return TilesRefusal(recipe);
 }
 
 std::string MapMemoryRefusal(const PictureImage& picture) {
@@ -84,9 +87,10 @@ WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& 
     TerrainMesh built;
     const WorkResult result =
         Simplifies(recipe)
-            ? SimplifyTerrainMesh(levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                                  recipe.extent, {recipe.maxError, recipe.maxTriangles, memory},
-                                  built, nullptr, progress)
+            ? SimplifyTerrainMesh(
+                  levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight, recipe.extent,
+                  {recipe.maxError, recipe.maxTriangles, memory, recipe.tilesX, recipe.tilesZ},
+                  built, nullptr, progress)
             : BuildTerrainMesh(levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                recipe.extent, built, progress);
     if (result == WorkResult::Done) mesh = std::move(built);

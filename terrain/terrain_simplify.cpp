@@ -11,6 +11,7 @@
 
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
+#include "terrain/terrain_tiles.h"
 
 namespace {
 
@@ -208,6 +209,8 @@ private:
     void Relink(std::int32_t triangle, std::int32_t from, std::int32_t to);
     void Legalize(std::int32_t triangle);
     void Insert(std::int32_t triangle, Candidate at);
+    std::int32_t Locate(std::int32_t from, Vertex p) const;
+    void InsertTileLines(std::int32_t tilesX, std::int32_t tilesZ);
     void Scan(std::int32_t triangle);
     Candidate ScanRows(const TrianglePlane& plane, std::int32_t zFirst, std::int32_t zEnd) const;
 
@@ -348,6 +351,50 @@ void Simplifier::Insert(std::int32_t t, Candidate at) {
     Legalize(t1);
     Legalize(o);
     Legalize(o1);
+}
+
+// The triangle that holds p, its edges included, walked to from triangle
+// from across the edges p lies beyond: a walk that ends in a Delaunay
+// triangulation.
+std::int32_t Simplifier::Locate(std::int32_t from, Vertex p) const {
+    std::int32_t t = from;
+    for (;;) {
+        const Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+        int beyond = -1;
+        for (int i = 0; i < 3 && beyond < 0; ++i) {
+            if (Orient(vertices_[static_cast<std::size_t>(tri.v[i])],
+                       vertices_[static_cast<std::size_t>(tri.v[(i + 1) % 3])], p) < 0) {
+                beyond = i;
+            }
+        }
+        if (beyond < 0 || tri.next[beyond] < 0) return t;
+        t = tri.next[beyond];
+    }
+}
+
+// The points of the lines between tiles, before any scan: each segment
+// between two neighbours on a line is then an edge of every Delaunay
+// triangulation (its circle of diameter holds no other grid point), so no
+// triangle crosses a line and the tiles' faces stay apart.
+void Simplifier::InsertTileLines(std::int32_t tilesX, std::int32_t tilesZ) {
+    std::vector<char> onColumn(static_cast<std::size_t>(dx_) + 1, 0);
+    std::int32_t last = 0;
+    for (std::int32_t i = 1; i < tilesX; ++i) {
+        const std::int32_t x = TileLine(i, dx_, tilesX);
+        onColumn[static_cast<std::size_t>(x)] = 1;
+        for (std::int32_t z = 0; z <= dz_; ++z) {
+            last = Locate(last, {x, z});
+            Insert(last, {x, z, 0.0});
+        }
+    }
+    for (std::int32_t i = 1; i < tilesZ; ++i) {
+        const std::int32_t z = TileLine(i, dz_, tilesZ);
+        for (std::int32_t x = 0; x <= dx_; ++x) {
+            if (onColumn[static_cast<std::size_t>(x)] != 0) continue;
+            last = Locate(last, {x, z});
+            Insert(last, {x, z, 0.0});
+        }
+    }
 }
 
 // Finds the grid point of the triangle (its edges included) farthest from
@@ -492,8 +539,9 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progr
     // The grid's own diagonal, from (dx, 0) to (0, dz).
     AddTriangle(a, b, d, -1, 1, -1);
     AddTriangle(b, c, d, -1, -1, 0);
-    Scan(0);
-    Scan(1);
+    InsertTileLines(limits.tilesX, limits.tilesZ);
+    for (std::size_t t = 0; t < triangles_.size(); ++t)
+        Scan(static_cast<std::int32_t>(t));
     // Float levels are rounded by at most 2^-24 of a level of 1 or less: the
     // bound leaves room for it.
     const double rounding = grid_.empty() ? 0.0 : std::ldexp(1.0, -23);

@@ -22,6 +22,11 @@ struct SimplifyLimits {
     // The most bytes the simplification's own arrays may come to, the mesh
     // it fills among them; beyond, it ends with NoMemory.
     std::uint64_t maxBytes = UINT64_MAX;
+    // Every grid point of the lines between tilesX x tilesZ pieces
+    // (TileLine) is kept, so that the pieces' edges match; inserted first,
+    // they may pass maxTriangles.
+    std::int32_t tilesX = 1;
+    std::int32_t tilesZ = 1;
 };
 
 // Builds in mesh, replacing what it held, the simplified mesh of the grid

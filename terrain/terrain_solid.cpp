@@ -4,10 +4,37 @@
 #include <cfloat>
 #include <cmath>
 
+bool SolidBottom(const TerrainMesh& mesh, double base, float& bottom) {
+    if (mesh.points.empty() || mesh.pointCount <= 0 || !(base >= 0.0)) return false;
+    float lowest = mesh.points[0].y;
+    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
+        lowest = std::min(lowest, mesh.points[i].y);
+    }
+    // In float the difference may round back onto the lowest point, or pass
+    // the range: the bottom is then the next float below, if there is one.
+    const double wanted =
+        std::max(double{lowest} - std::max(base, kMinimumSolidBase), -static_cast<double>(FLT_MAX));
+    bottom = static_cast<float>(wanted);
+    if (!(bottom < lowest)) {
+        bottom = std::nextafter(lowest, -INFINITY);
+    }
+    return std::isfinite(bottom);
+}
+
 bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid) {
+    float bottom = 0.0f;
+    if (!SolidBottom(mesh, base, bottom)) {
+        solid = TerrainSolid{};
+        return false;
+    }
+    return DescribeTerrainSolidOver(mesh, quads, bottom, solid);
+}
+
+bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
+                              TerrainSolid& solid) {
     solid = TerrainSolid{};
     if (mesh.points.empty() || mesh.faces.empty() || mesh.faceCount <= 0 || mesh.pointCount <= 0 ||
-        !(base >= 0.0)) {
+        !std::isfinite(bottom)) {
         return false;
     }
     std::int32_t dx = 0, dz = 0;
@@ -25,20 +52,8 @@ bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, Terr
             return false;
         }
     }
-    float lowest = mesh.points[0].y;
-    for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
-        lowest = std::min(lowest, mesh.points[i].y);
-    }
-    // In float the difference may round back onto the lowest point, or pass
-    // the range: the bottom is then the next float below, if there is one.
-    const double wanted =
-        std::max(double{lowest} - std::max(base, kMinimumSolidBase), -static_cast<double>(FLT_MAX));
-    float bottom = static_cast<float>(wanted);
-    if (!(bottom < lowest)) {
-        bottom = std::nextafter(lowest, -INFINITY);
-    }
-    if (!std::isfinite(bottom)) {
-        return false;
+    for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
+        if (!(bottom < mesh.points[i].y)) return false;
     }
     const TerrainPoint first = mesh.points[0];
     const TerrainPoint last = mesh.points[mesh.pointCount - 1];

@@ -48,6 +48,17 @@ struct SolidTriangle {
 // no faces (0 divisions on an axis), or a bottom beyond the range of a float.
 bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
 
+// The y of the flat bottom base below mesh's lowest point (base at least
+// kMinimumSolidBase), as DescribeTerrainSolid puts it. Returns true, or
+// false when mesh has no points or the bottom lies beyond the range of a float.
+bool SolidBottom(const TerrainMesh& mesh, double base, float& bottom);
+
+// DescribeTerrainSolid over a bottom of the caller's, below every point of
+// mesh: the pieces of one terrain stand on the whole terrain's. Returns
+// false as DescribeTerrainSolid does, or when a point is not above bottom.
+bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
+                              TerrainSolid& solid);
+
 // The mesh point of boundary position k (0 to boundaryCount - 1).
 inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k) {
     if (solid.outline != nullptr) return solid.outline[k];

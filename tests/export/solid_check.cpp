@@ -93,6 +93,11 @@ SolidFacts ExpectClosedSolid(const std::vector<Triangle>& triangles,
     }
     // Relative to a point of the bottom, so that far heights do not cancel.
     const Vertex origin{0.0f, 0.0f, facts.bottom};
+    const auto halfX = static_cast<float>(expected.halfX),
+               halfZ = static_cast<float>(expected.halfZ);
+    const std::vector<float> sides = expected.sides.size() == 4
+                                         ? expected.sides
+                                         : std::vector<float>{-halfX, halfX, -halfZ, halfZ};
     double topArea = 0.0;
     int faults = 0;
     for (const Triangle& t : triangles) {
@@ -112,8 +117,7 @@ SolidFacts ExpectClosedSolid(const std::vector<Triangle>& triangles,
             t[0][2] == facts.bottom && t[1][2] == facts.bottom && t[2][2] == facts.bottom;
         const bool onSide = [&] {
             for (int axis = 0; axis < 2; ++axis) {
-                const float side = static_cast<float>(axis == 0 ? expected.halfX : expected.halfZ);
-                for (const float s : {-side, side}) {
+                for (const float s : {sides[2 * axis], sides[2 * axis + 1]}) {
                     if (t[0][axis] == s && t[1][axis] == s && t[2][axis] == s) return true;
                 }
             }
@@ -128,8 +132,9 @@ SolidFacts ExpectClosedSolid(const std::vector<Triangle>& triangles,
             if (!(n[2] < 0.0)) ADD_FAILURE() << "a bottom triangle faces up";
         } else if (onSide) {
             // A wall: vertical, its normal pointing away from the centre.
-            const double out = n[0] * (double{t[0][0]} + t[1][0] + t[2][0]) +
-                               n[1] * (double{t[0][1]} + t[1][1] + t[2][1]);
+            const double out =
+                n[0] * (double{t[0][0]} + t[1][0] + t[2][0] - 1.5 * (double{sides[0]} + sides[1])) +
+                n[1] * (double{t[0][1]} + t[1][1] + t[2][1] - 1.5 * (double{sides[2]} + sides[3]));
             if (n[2] != 0.0 || !(out > 0.0)) ADD_FAILURE() << "a wall faces inward or leans";
         } else {
             // The top: a height field, so every piece faces up and, once

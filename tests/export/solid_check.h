@@ -32,6 +32,9 @@ double TerrainVolumeAbove(const TerrainMesh& mesh, int divisionsX, int divisions
 struct ExpectedSolid {
     double halfX = 50.0;  // footprint -halfX..halfX in X, -halfZ..halfZ in Y
     double halfZ = 50.0;
+    // A footprint off the centre: its lowest and highest X, then Y, in the
+    // file's floats; empty for -halfX..halfX and -halfZ..halfZ.
+    std::vector<float> sides;
     std::int64_t vertices = 0;  // distinct positions
     std::int64_t triangles = 0;
 };

@@ -1,4 +1,4 @@
-kelvarion_suite(export LIBS kelvarion_export kelvarion_terrain)
+kelvarion_suite(export LIBS kelvarion_conversion kelvarion_export kelvarion_terrain)
 if(TARGET export_tests)
   # The terrain suite's pixel tables build the meshes here too.
   target_sources(export_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../terrain/pixel_tables.cpp)
