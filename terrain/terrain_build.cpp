@@ -2,6 +2,7 @@
 
 #include "terrain/process_room.h"
 #include "terrain/recipe_memory.h"
+#include "terrain/terrain_cut.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 
@@ -66,6 +67,8 @@ std::string MapMemoryRefusal(const PictureImage& picture) {
 WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,
                                  std::uint64_t memory, TerrainMesh& mesh, WorkProgress* progress) {
     if (RecipeBytes(recipe, map.width, map.height) > memory) return WorkResult::NoMemory;
+    // A simplified face may cover cut cells and kept ones.
+    if (Simplifies(recipe) && CutsCells(map, recipe)) return WorkResult::Refused;
     TerrainMesh built;
     const WorkResult result =
         Simplifies(recipe)
@@ -74,8 +77,12 @@ WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& 
                                   built, nullptr, progress)
             : BuildTerrainMesh(map, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                recipe.extent, built, progress);
-    if (result == WorkResult::Done) mesh = std::move(built);
-    return result;
+    if (result != WorkResult::Done) return result;
+    if (const WorkResult cut = CutTerrainMesh(map, recipe, built, progress);
+        cut != WorkResult::Done)
+        return cut;
+    mesh = std::move(built);
+    return WorkResult::Done;
 }
 
 WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
