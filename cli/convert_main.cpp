@@ -21,7 +21,9 @@
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
 #include "terrain/printable_text.h"
+#include "terrain/setting_table.h"
 #include "terrain/terrain_build.h"
+#include "terrain/terrain_cut.h"
 #include "terrain/terrain_document.h"
 #include "terrain/thread_budget.h"
 
@@ -100,6 +102,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     PictureImage& picture = document.picture;
+    // As given: with --true-scale, metres, made a level below.
+    const std::string cutText = FieldText(SettingRowOf(Setting::CutBelow), settings.terrain);
     if (settings.trueScale) {
         if (!picture.georeferenced) {
             return Fail(Quoted(settings.picturePath) +
@@ -112,6 +116,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
             return Fail("Hauteur hors limites pour --true-scale : " +
                         Readable(document.settings.maxHeight) + " ; il faut au plus 3.4e38");
         }
+        document.settings.cutBelow =
+            CutLevelOfHeight(settings.terrain.cutBelow, picture.lowest, picture.highest);
     }
 
     ShowProgress("Génération du terrain…");
@@ -130,6 +136,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
+    if (const std::string refusal = CutRefusal(picture.brightness, recipe, cutText);
+        !refusal.empty()) {
+        ClearProgress();
+        return Refuse(refusal);
+    }
     if (Simplifies(recipe) && document.settings.quadMode != 0) {
         ClearProgress();
         std::fputs(

@@ -106,6 +106,12 @@ struct ColumnCounts {
 
 }  // namespace
 
+double CutLevelOfHeight(double height, double lowest, double highest) {
+    if (std::isnan(height)) return height;
+    if (highest > lowest) return (height - lowest) / (highest - lowest);
+    return height > lowest ? INFINITY : 0.0;
+}
+
 bool CutsCells(const BrightnessMap& map, const TerrainRecipe& recipe) {
     return CutsHoles(map, recipe) || CutsLevel(recipe);
 }

@@ -7,6 +7,11 @@
 
 #include "terrain/terrain_build.h"
 
+// The level of a cut at height metres on a model whose heights run from
+// lowest to highest; NaN stays NaN. A flat model is cut whole above its
+// height, not at all from it down.
+double CutLevelOfHeight(double height, double lowest, double highest);
+
 // True when recipe asks for cells to be cut out of map's grid: a cut level,
 // or the holes cut when map has any.
 bool CutsCells(const BrightnessMap& map, const TerrainRecipe& recipe);
