@@ -35,8 +35,8 @@ WorkResult MakeBrightnessMap(PictureImage& picture, std::string& reason,
 // The mesh of settings over picture's map into mesh (which it replaces on
 // Done only); with full resolution settings' divisions become the picture's.
 // Returns Done, Refused with the reason the terrain was given up in reason
-// (the settings refused, a cut that leaves no cell, memory), or Stopped. Reads picture alone: safe off
-// the window's thread while the window only reads it.
+// (the settings refused, a cut that leaves no cell, memory), or Stopped. Reads picture alone: safe
+// off the window's thread while the window only reads it.
 WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& settings,
                            TerrainMesh& mesh, std::string& reason,
                            WorkProgress* progress = nullptr);

@@ -35,7 +35,7 @@ struct TerrainSolid {
     float bottom = 0.0f;  // y of the flat bottom, below every point
     float centreX = 0.0f;
     float centreZ = 0.0f;
-    std::int32_t pointCount = 0;     // the mesh's
+    std::int32_t pointCount = 0;  // the mesh's
     // 2 * (divisionsX + divisionsZ), or the outline's points (a cut mesh's edges)
     std::int32_t boundaryCount = 0;
     std::int32_t vertexCount = 0;

@@ -175,7 +175,6 @@ struct Release {
 };
 using Handle = std::unique_ptr<NMR::PLib3MFBase, Release>;
 
-
 int CountOf(NMR::PLib3MFModelResourceIterator* iterator) {
     int count = 0;
     BOOL more = false;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Model/COM/NMR_DLLInterfaces.h"
 #include "export/stl_export.h"
 #include "export/threemf_export.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
-#include "Model/COM/NMR_DLLInterfaces.h"
 #include "tests/export/export_test_support.h"
 #include "tests/export/solid_check.h"
 
