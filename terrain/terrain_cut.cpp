@@ -65,6 +65,33 @@ bool MaskCells(const CutRule& rule, std::int32_t dx, std::int32_t dz, HeapArray<
         progress);
 }
 
+// Leaves out, where two kept cells meet by a corner alone, the later in the
+// grid's order, until no two do: their walls would share an edge, which a
+// slicer joining equal points takes for a fault.
+void UnpinchCells(std::int32_t dx, std::int32_t dz, std::uint8_t* kept) {
+    const auto at = [&](std::int32_t ix, std::int32_t iz) -> std::uint8_t* {
+        static std::uint8_t none = 0;
+        if (ix < 0 || iz < 0 || ix >= dx || iz >= dz) return &none;
+        return kept + static_cast<std::size_t>(ix) * dz + iz;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::int32_t px = 1; px < dx; ++px) {
+            for (std::int32_t pz = 1; pz < dz; ++pz) {
+                std::uint8_t *a = at(px - 1, pz - 1), *b = at(px - 1, pz);
+                std::uint8_t *c = at(px, pz - 1), *d = at(px, pz);
+                if (*a && *d && !*b && !*c) {
+                    *d = 0;
+                    changed = true;
+                } else if (*b && *c && !*a && !*d) {
+                    *c = 0;
+                    changed = true;
+                }
+            }
+        }
+    }
+}
+
 bool AnyKept(const CutRule& rule, std::int32_t dx, std::int32_t dz) {
     for (std::int32_t ix = 0; ix < dx; ++ix)
         for (std::int32_t iz = 0; iz < dz; ++iz)
@@ -81,17 +108,9 @@ struct CutGrid {
         return ix >= 0 && iz >= 0 && ix < dx && iz < dz &&
                kept[static_cast<std::size_t>(ix) * dz + iz] != 0;
     }
-    // Cells before and after point (px, pz) in x, below and above in z.
-    // Two kept cells meeting only at the point each take a copy of it, so
-    // that the surface stays a manifold there.
-    bool Pinched(std::int32_t px, std::int32_t pz) const {
-        const bool a = Kept(px - 1, pz - 1), b = Kept(px - 1, pz);
-        const bool c = Kept(px, pz - 1), d = Kept(px, pz);
-        return (a && d && !b && !c) || (b && c && !a && !d);
-    }
-    std::int32_t Copies(std::int32_t px, std::int32_t pz) const {
-        if (Pinched(px, pz)) return 2;
-        return Kept(px - 1, pz - 1) || Kept(px - 1, pz) || Kept(px, pz - 1) || Kept(px, pz) ? 1 : 0;
+    // Point (px, pz) is kept when a cell around it is.
+    bool PointKept(std::int32_t px, std::int32_t pz) const {
+        return Kept(px - 1, pz - 1) || Kept(px - 1, pz) || Kept(px, pz - 1) || Kept(px, pz);
     }
     // Sides of cell (ix, iz) on the outline.
     std::int32_t OpenSides(std::int32_t ix, std::int32_t iz) const {
@@ -149,12 +168,13 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
     BeginPhase(progress, "Découpe", 4 * std::int64_t{dx} + 2);
     HeapArray<std::uint8_t> kept;
     ColumnCounts counts;
-    HeapArray<std::int32_t> firstCopy;
+    HeapArray<std::int32_t> newIndex;
     try {
         const CutRule rule = RuleOf(map, recipe, CutsHoles(map, recipe), CutsLevel(recipe));
         if (!MaskCells(rule, dx, dz, kept, progress)) {
             return StopRequested(progress) ? WorkResult::Stopped : WorkResult::NoMemory;
         }
+        UnpinchCells(dx, dz, kept.data());
         counts.points.assign(static_cast<std::size_t>(dx) + 2, 0);
         counts.faces.assign(static_cast<std::size_t>(dx) + 2, 0);
         counts.edges.assign(static_cast<std::size_t>(dx) + 2, 0);
@@ -169,7 +189,7 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                 for (auto ix = static_cast<std::int32_t>(first); ix < end; ++ix) {
                     std::int64_t points = 0, faces = 0, edges = 0;
                     for (std::int32_t iz = 0; iz <= dz; ++iz) {
-                        points += grid.Copies(ix, iz);
+                        points += grid.PointKept(ix, iz) ? 1 : 0;
                         if (iz < dz && grid.Kept(ix, iz)) {
                             faces += 2;
                             edges += grid.OpenSides(ix, iz);
@@ -197,7 +217,7 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
         return WorkResult::Done;
     }
     TerrainMesh cut;
-    if (!firstCopy.Allocate(static_cast<std::size_t>(mesh.pointCount)) ||
+    if (!newIndex.Allocate(static_cast<std::size_t>(mesh.pointCount)) ||
         !cut.points.Allocate(static_cast<std::size_t>(pointCount)) ||
         !cut.gridIndex.Allocate(static_cast<std::size_t>(pointCount)) ||
         !cut.faces.Allocate(static_cast<std::size_t>(faceCount)) ||
@@ -212,22 +232,22 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                     auto next = static_cast<std::int32_t>(counts.points[ix]);
                     for (std::int32_t iz = 0; iz <= dz; ++iz) {
                         const std::int32_t g = ix * w + iz;
-                        const std::int32_t copies = grid.Copies(ix, iz);
-                        firstCopy[static_cast<std::size_t>(g)] = copies > 0 ? next : -1;
-                        for (std::int32_t c = 0; c < copies; ++c, ++next) {
-                            cut.points[static_cast<std::size_t>(next)] = whole[g];
-                            cut.gridIndex[static_cast<std::size_t>(next)] = g;
+                        if (!grid.PointKept(ix, iz)) {
+                            newIndex[static_cast<std::size_t>(g)] = -1;
+                            continue;
                         }
+                        newIndex[static_cast<std::size_t>(g)] = next;
+                        cut.points[static_cast<std::size_t>(next)] = whole[g];
+                        cut.gridIndex[static_cast<std::size_t>(next)] = g;
+                        ++next;
                     }
                 }
             },
             progress)) {
         return WorkResult::Stopped;
     }
-    // The copy of point (px, pz) that cell column cx takes.
-    const auto corner = [&](std::int32_t px, std::int32_t pz, std::int32_t cx) {
-        const std::int32_t first = firstCopy[static_cast<std::size_t>(px) * w + pz];
-        return first + (cx == px && grid.Pinched(px, pz) ? 1 : 0);
+    const auto corner = [&](std::int32_t px, std::int32_t pz) {
+        return newIndex[static_cast<std::size_t>(px) * w + pz];
     };
     if (!ForEachRange(
             dx, 1,
@@ -237,10 +257,8 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
                     std::int32_t* edge = cut.outline.data() + 2 * counts.edges[ix];
                     for (std::int32_t iz = 0; iz < dz; ++iz) {
                         if (!grid.Kept(ix, iz)) continue;
-                        const std::int32_t c00 = corner(ix, iz, ix);
-                        const std::int32_t c10 = corner(ix + 1, iz, ix);
-                        const std::int32_t c01 = corner(ix, iz + 1, ix);
-                        const std::int32_t c11 = corner(ix + 1, iz + 1, ix);
+                        const std::int32_t c00 = corner(ix, iz), c10 = corner(ix + 1, iz);
+                        const std::int32_t c01 = corner(ix, iz + 1), c11 = corner(ix + 1, iz + 1);
                         // As the grid's faces: (s, s + w, s + 1), (s + 1, s + w, s + w + 1).
                         *face++ = {{c00, c10, c01}};
                         *face++ = {{c01, c10, c11}};

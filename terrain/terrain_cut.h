@@ -25,10 +25,11 @@ std::string CutRefusal(const BrightnessMap& map, const TerrainRecipe& recipe,
 
 // Leaves out of mesh, a grid BuildTerrainMesh made from map at recipe's
 // divisions, every cell one of whose four corner samples (WalkGridAxis's) is
-// a hole cut or lies below recipe.cutBelow. The kept points stay where they
-// were. In the phase "Découpe" of progress. Returns Done, mesh then the cut
-// grid (TerrainMesh::cut), or left whole when no cell is cut; Refused when
-// every cell is cut or mesh is no grid of map, NoMemory, Stopped: mesh then
-// left as it was.
+// a hole cut or lies below recipe.cutBelow, and where two kept cells would
+// meet by a corner alone, the later in the grid's order, so that the outline
+// never touches itself. The kept points stay where they were. In the phase "Découpe" of progress.
+// Returns Done, mesh then the cut grid (TerrainMesh::cut), or left whole when no cell is cut;
+// Refused when every cell is cut or mesh is no grid of map, NoMemory, Stopped: mesh then left as it
+// was.
 WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
                           WorkProgress* progress = nullptr);

@@ -90,11 +90,10 @@ struct TerrainMesh {
     HeapArray<std::int32_t> gridIndex;
     HeapArray<std::int32_t> outline;
     std::int32_t outlineCount = 0;
-    // A cut grid (terrain_cut.h): its points those of the cells kept, a point
-    // where two kept cells meet only by a corner once for each, gridIndex
-    // giving each its grid index; its faces two a kept cell in the grid's
-    // order and layout, so that quads apply; outline lists its boundary
-    // edges as pairs, each from a to b as its face walks it.
+    // A cut grid (terrain_cut.h): its points those of the cells kept,
+    // gridIndex giving each its grid index; its faces two a kept cell in the
+    // grid's order and layout, so that quads apply; outline lists its
+    // boundary edges as pairs, each from a to b as its face walks it.
     bool cut = false;
     // Which build made the arrays: no two builds of a process share one, so
     // that what is made from a mesh (the view's arrays) knows it is stale.

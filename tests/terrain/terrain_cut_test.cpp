@@ -76,17 +76,29 @@ const CutCase kCases[] = {
      0.5,
      {"#....#", ".....#"},
      2},
-    // Two cells meeting by a corner alone: two bodies, the corner once each.
+    // Cells meeting by a corner alone: the later is left out, and the next,
+    // then alone, stays.
     {"corner islands",
-     3,
-     3,
-     {H, H, L,  //
-      H, H, H,  //
-      L, H, H},
+     4,
+     4,
+     {H, H, L, L,  //
+      H, H, H, L,  //
+      L, H, H, H,  //
+      L, L, H, H},
      "",
      0.5,
-     {"#.", ".#"},
+     {"#..", "...", "..#"},
      2},
+    {"corner of an island",
+     4,
+     3,
+     {H, H, H, L,  //
+      H, H, H, H,  //
+      L, L, H, H},
+     "",
+     0.5,
+     {"##.", "..."},
+     1},
     // A hole in the middle: one body with a shaft through it.
     {"ring round a hole",
      5,
