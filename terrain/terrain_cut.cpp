@@ -12,8 +12,10 @@
 
 namespace {
 
+// A mask that does not match the map is none.
 bool CutsHoles(const BrightnessMap& map, const TerrainRecipe& recipe) {
-    return recipe.nodataMode == kNodataCut && !map.holes.empty();
+    return recipe.nodataMode == kNodataCut && !map.holes.empty() &&
+           map.holes.size() == map.values.size();
 }
 
 bool CutsLevel(const TerrainRecipe& recipe) { return !std::isnan(recipe.cutBelow); }
@@ -69,22 +71,21 @@ bool MaskCells(const CutRule& rule, std::int32_t dx, std::int32_t dz, HeapArray<
 // grid's order, until no two do: their walls would share an edge, which a
 // slicer joining equal points takes for a fault.
 void UnpinchCells(std::int32_t dx, std::int32_t dz, std::uint8_t* kept) {
-    const auto at = [&](std::int32_t ix, std::int32_t iz) -> std::uint8_t* {
-        static std::uint8_t none = 0;
-        if (ix < 0 || iz < 0 || ix >= dx || iz >= dz) return &none;
-        return kept + static_cast<std::size_t>(ix) * dz + iz;
+    // Only an inner point has four cells around it.
+    const auto cell = [&](std::int32_t ix, std::int32_t iz) -> std::uint8_t& {
+        return kept[static_cast<std::size_t>(ix) * dz + iz];
     };
     for (bool changed = true; changed;) {
         changed = false;
         for (std::int32_t px = 1; px < dx; ++px) {
             for (std::int32_t pz = 1; pz < dz; ++pz) {
-                std::uint8_t *a = at(px - 1, pz - 1), *b = at(px - 1, pz);
-                std::uint8_t *c = at(px, pz - 1), *d = at(px, pz);
-                if (*a && *d && !*b && !*c) {
-                    *d = 0;
+                const bool a = cell(px - 1, pz - 1), b = cell(px - 1, pz);
+                const bool c = cell(px, pz - 1), d = cell(px, pz);
+                if (a && d && !b && !c) {
+                    cell(px, pz) = 0;
                     changed = true;
-                } else if (*b && *c && !*a && !*d) {
-                    *c = 0;
+                } else if (b && c && !a && !d) {
+                    cell(px, pz - 1) = 0;
                     changed = true;
                 }
             }
@@ -140,7 +141,7 @@ std::string CutRefusal(const BrightnessMap& map, const TerrainRecipe& recipe,
     if (map.values.empty() || !CutsCells(map, recipe)) return {};
     if (Simplifies(recipe)) {
         return "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou "
-               "aucune case découpée";
+               "aucune coupe";
     }
     const std::int32_t dx = recipe.divisionsX, dz = recipe.divisionsZ;
     if (dx < 1 || dz < 1) return {};

@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, TerrainCut, ::testing::ValuesIn(kCases), [](const
 TEST(TerrainCutRefusal, NothingLeftOrSimplifiedIsRefusedAndTheMeshKept) {
     const char* const simplified =
         "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou aucune "
-        "case découpée";
+        "coupe";
     // Two cells side by side.
     const struct {
         const char* name;
