@@ -51,18 +51,37 @@ CutRule RuleOf(const BrightnessMap& map, const TerrainRecipe& recipe, bool holes
     return rule;
 }
 
+// Columns of cells masked together: their samples lie side by side in a
+// map row, which is then read once for them all, not once a column.
+constexpr std::int32_t kColumnBlock = 64;
+
 // One byte a cell, ix * divisionsZ + iz: 1 when kept. False when memory
 // runs out or progress asked to stop.
 bool MaskCells(const CutRule& rule, std::int32_t dx, std::int32_t dz, HeapArray<std::uint8_t>& kept,
                WorkProgress* progress) {
     if (!kept.Allocate(static_cast<std::size_t>(dx) * static_cast<std::size_t>(dz))) return false;
     std::uint8_t* const out = kept.data();
+    const std::int64_t blocks = (std::int64_t{dx} + kColumnBlock - 1) / kColumnBlock;
     return ForEachRange(
-        dx, 1,
-        [&](std::int64_t first, std::int64_t end) {
-            for (auto ix = static_cast<std::int32_t>(first); ix < end; ++ix)
-                for (std::int32_t iz = 0; iz < dz; ++iz)
-                    out[static_cast<std::size_t>(ix) * dz + iz] = rule.CellCut(ix, iz) ? 0 : 1;
+        blocks, 1,
+        [&](std::int64_t firstBlock, std::int64_t endBlock) {
+            // The corners' samples of the row of points above and below.
+            bool above[kColumnBlock + 1], below[kColumnBlock + 1];
+            for (std::int64_t block = firstBlock; block < endBlock; ++block) {
+                const auto first = static_cast<std::int32_t>(block * kColumnBlock);
+                const std::int32_t count = std::min(kColumnBlock, dx - first);
+                for (std::int32_t i = 0; i <= count; ++i)
+                    above[i] = rule.Out(rule.columns[first + i], rule.rows[0]);
+                for (std::int32_t iz = 0; iz < dz; ++iz) {
+                    for (std::int32_t i = 0; i <= count; ++i)
+                        below[i] = rule.Out(rule.columns[first + i], rule.rows[iz + 1]);
+                    for (std::int32_t i = 0; i < count; ++i) {
+                        const bool cut = above[i] || above[i + 1] || below[i] || below[i + 1];
+                        out[static_cast<std::size_t>(first + i) * dz + iz] = cut ? 0 : 1;
+                    }
+                    std::copy(below, below + count + 1, above);
+                }
+            }
         },
         progress);
 }
@@ -166,7 +185,8 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
         std::int64_t{mesh.faceCount} != 2 * std::int64_t{dx} * dz) {
         return WorkResult::Refused;
     }
-    BeginPhase(progress, "Découpe", 4 * std::int64_t{dx} + 2);
+    const std::int64_t maskBlocks = (std::int64_t{dx} + kColumnBlock - 1) / kColumnBlock;
+    BeginPhase(progress, "Découpe", maskBlocks + 3 * std::int64_t{dx} + 2);
     HeapArray<std::uint8_t> kept;
     ColumnCounts counts;
     HeapArray<std::int32_t> newIndex;

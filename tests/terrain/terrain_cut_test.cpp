@@ -286,6 +286,64 @@ INSTANTIATE_TEST_SUITE_P(Maps, TerrainCut, ::testing::ValuesIn(kCases), [](const
     return name;
 });
 
+// A grid wider than a block of columns masked together, at a finer grid
+// than the map: every kept cell has its four corner samples above the level,
+// and every cell above it left out was one meeting a kept cell by a corner.
+TEST(TerrainCutWide, KeepsTheCellsAboveTheLevelAcrossColumnBlocks) {
+    const int width = 301, height = 61;
+    std::vector<double> levels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            levels.push_back(0.5 + 0.3 * std::sin(x / 7.0) * std::cos(y / 5.0) +
+                             0.1 * std::sin((x + y) / 3.0));
+    const BrightnessMap map = MapOf(width, height, levels);
+    TerrainRecipe recipe = RecipeOf(map, 0.5, false);
+    recipe.divisionsX = 200;
+    recipe.divisionsZ = 40;
+    const int dx = recipe.divisionsX, dz = recipe.divisionsZ;
+    std::vector<std::int32_t> columns(dx + 1), rows(dz + 1);
+    std::vector<float> unused(dx + 1);
+    WalkGridAxis(dx, width, 1.0, columns.data(), unused.data());
+    WalkGridAxis(dz, height, 1.0, rows.data(), unused.data());
+    const auto above = [&](int ix, int iz) {
+        if (ix < 0 || iz < 0 || ix >= dx || iz >= dz) return false;
+        for (const int cx : {ix, ix + 1})
+            for (const int cz : {iz, iz + 1})
+                if (levels[static_cast<std::size_t>(rows[cz]) * width + columns[cx]] < 0.5)
+                    return false;
+        return true;
+    };
+    TerrainMesh cut;
+    ASSERT_EQ(WorkResult::Done, BuildRecipeMeshInRoom(map, recipe, UINT64_MAX, cut));
+    std::vector<std::vector<bool>> kept(dx, std::vector<bool>(dz, false));
+    for (int f = 0; f < cut.faceCount; f += 2) {
+        const int g = cut.gridIndex[cut.faces[f][0]];
+        kept[g / (dz + 1)][g % (dz + 1)] = true;
+    }
+    const auto keptAt = [&](int ix, int iz) {
+        return ix >= 0 && iz >= 0 && ix < dx && iz < dz && kept[ix][iz];
+    };
+    int left = 0;
+    for (int ix = 0; ix < dx; ++ix) {
+        for (int iz = 0; iz < dz; ++iz) {
+            if (kept[ix][iz]) {
+                EXPECT_TRUE(above(ix, iz)) << ix << ", " << iz;
+                continue;
+            }
+            if (!above(ix, iz)) continue;
+            ++left;
+            bool cornerOnly = false;
+            for (const int sx : {-1, 1})
+                for (const int sz : {-1, 1})
+                    cornerOnly = cornerOnly || (keptAt(ix + sx, iz + sz) && !keptAt(ix + sx, iz) &&
+                                                !keptAt(ix, iz + sz));
+            EXPECT_TRUE(cornerOnly) << "left out: " << ix << ", " << iz;
+        }
+    }
+    EXPECT_LT(left, cut.faceCount / 20);
+    FreeTerrainMesh(cut);
+}
+
 TEST(TerrainCutRefusal, NothingLeftOrSimplifiedIsRefusedAndTheMeshKept) {
     const char* const simplified =
         "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou aucune "
