@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "export/threemf_export.h"
 #include "terrain/terrain_build.h"
@@ -184,6 +187,54 @@ TEST_P(CutSolidExport, StlAndThreeMfAreClosedOutwardAndOnlyOverTheKeptCells) {
         ExpectCutSolid(package.triangles, c);
     }
     EXPECT_EQ(package.triangles, stl.triangles);
+    FreeTerrainMesh(mesh);
+}
+
+// The surface formats write the cut surface alone: PLY read back, its
+// points those of the kept cells and its faces over them.
+TEST_P(CutSolidExport, PlyHoldsTheKeptCellsAlone) {
+    const CutSolidCase& c = GetParam();
+    const BrightnessMap map = MapOf(c);
+    TerrainRecipe recipe;
+    recipe.divisionsX = c.width - 1;
+    recipe.divisionsZ = c.height - 1;
+    recipe.cutBelow = c.cutBelow;
+    recipe.nodataMode = kNodataCut;
+    TerrainMesh mesh;
+    ASSERT_EQ(WorkResult::Done, BuildRecipeMesh(map, recipe, mesh));
+    ScratchFolder folder;
+    std::string path = folder.File("cut.ply");
+    ASSERT_TRUE(ExportPly(mesh, c.quads, path, nullptr).Ok());
+    const std::string bytes = ReadWholeFile(path);
+    const std::size_t end = bytes.find("end_header\n");
+    ASSERT_NE(end, std::string::npos);
+    std::istringstream header(bytes.substr(0, end));
+    long vertices = -1, faces = -1;
+    for (std::string line; std::getline(header, line);) {
+        std::sscanf(line.c_str(), "element vertex %ld", &vertices);
+        std::sscanf(line.c_str(), "element face %ld", &faces);
+    }
+    EXPECT_EQ(vertices, mesh.pointCount);
+    EXPECT_EQ(faces, c.quads ? mesh.faceCount / 2 : mesh.faceCount);
+    const int dx = c.width - 1, dz = c.height - 1;
+    const char* at = bytes.data() + end + 11;
+    std::vector<std::array<float, 3>> points(static_cast<std::size_t>(vertices));
+    std::memcpy(points.data(), at, points.size() * 12);
+    at += points.size() * 12;
+    const int corners = c.quads ? 4 : 3;
+    for (long f = 0; f < faces; ++f) {
+        ASSERT_EQ(*at, corners);
+        std::int32_t index[4];
+        std::memcpy(index, at + 1, 4 * corners);
+        at += 1 + 4 * corners;
+        double x = 0.0, z = 0.0;
+        for (int k = 0; k < corners; ++k) {
+            x += (points.at(index[k])[0] + 50.0) * dx / 100.0 / corners;
+            z += (points.at(index[k])[2] + 50.0) * dz / 100.0 / corners;
+        }
+        EXPECT_EQ(c.kept[static_cast<int>(z)][static_cast<int>(x)], '#') << x << ", " << z;
+    }
+    EXPECT_EQ(at, bytes.data() + bytes.size());
     FreeTerrainMesh(mesh);
 }
 
