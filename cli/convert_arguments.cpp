@@ -42,6 +42,11 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
                 SettledRefusal(*options[i].setting, given[i].value_or(""), settings.terrain))
             return refusal;
     }
+    // Metres are only read against a model's real heights.
+    if (const auto cut = Given(given, "--cut-below");
+        cut && !settings.trueScale && !LevelAccepted(settings.terrain.cutBelow)) {
+        return FilledRefusal(SettingRowOf(Setting::CutBelow).optionRefused, *cut);
+    }
     // The real relief and a map scale have the ground's proportions.
     if (settings.trueScale || settings.mapScale > 0.0) settings.terrain.keepAspect = 1;
     return std::nullopt;

@@ -24,7 +24,9 @@
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
 #include "terrain/printable_text.h"
+#include "terrain/setting_table.h"
 #include "terrain/terrain_build.h"
+#include "terrain/terrain_cut.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_tiles.h"
 #include "terrain/thread_budget.h"
@@ -111,9 +113,15 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     PictureImage& picture = document.picture;
+    // As given: with --true-scale, metres, made a level below.
+    const std::string cutText = FieldText(SettingRowOf(Setting::CutBelow), settings.terrain);
     if (const auto refused = TakePrintScale(settings, picture, document.settings)) {
         ClearProgress();
         return refused->usage ? Refuse(refused->message) : Fail(refused->message);
+    }
+    if (settings.trueScale) {
+        document.settings.cutBelow =
+            CutLevelOfHeight(settings.terrain.cutBelow, picture.lowest, picture.highest);
     }
 
     ShowProgress("Génération du terrain…");
@@ -136,6 +144,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return Refuse(refusal);
     }
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
+    if (const std::string refusal = CutRefusal(picture.brightness, recipe, cutText);
+        !refusal.empty()) {
+        ClearProgress();
+        return Refuse(refusal);
+    }
     if (Simplifies(recipe) && document.settings.quadMode != 0) {
         ClearProgress();
         std::fputs(

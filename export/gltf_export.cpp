@@ -212,7 +212,7 @@ TexturePlace PlaceOf(const GltfTexture& texture, std::int32_t divisionsX, std::i
     return {texture.firstColumn, texture.firstRow, texture.gridX, texture.gridZ};
 }
 
-// A simplified mesh's normals and texture coordinates, whole: it is small.
+// A simplified or cut mesh's normals and texture coordinates, whole: it is small.
 // Its points sit on the grid, so their coordinates are those of the grid.
 void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
                                    std::int32_t divisionsX, std::int32_t divisionsZ,
@@ -343,7 +343,7 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
         return WriteResult::Failure(0);  // beyond what a .glb's 32-bit length can say
     }
     const std::size_t blockPoints =
-        IsSimplified(mesh)
+        HasGridIndex(mesh)
             ? 1
             : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
     HeapArray<FaceNormal> scratch;
@@ -364,7 +364,7 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     Word(writer, kBinChunk);
     // The points are laid out as glTF's positions already: three floats each.
     writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
-    if (IsSimplified(mesh)) {
+    if (HasGridIndex(mesh)) {
         SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, texture);
     } else {
         NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, texture, scratch.data());

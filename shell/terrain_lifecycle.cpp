@@ -9,7 +9,9 @@
 #include "platform/message_box.h"
 #include "shell/light_mesh_maker.h"
 #include "terrain/brightness_map.h"
+#include "terrain/setting_table.h"
 #include "terrain/terrain_build.h"
+#include "terrain/terrain_cut.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
 
@@ -36,7 +38,10 @@ void AbandonTerrainForMemory(TerrainDocument& document) {
 }
 
 std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture) {
-    return RecipeRefusal(SettingsRecipe(settings, picture));
+    const TerrainRecipe recipe = SettingsRecipe(settings, picture);
+    if (std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return refusal;
+    return CutRefusal(picture.brightness, recipe,
+                      FieldText(SettingRowOf(Setting::CutBelow), settings));
 }
 
 WorkResult MakeBrightnessMap(PictureImage& picture, std::string& reason, WorkProgress* progress) {
@@ -59,6 +64,10 @@ WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& setting
     settings.divisionsX = recipe.divisionsX;
     settings.divisionsZ = recipe.divisionsZ;
     reason = RecipeRefusal(recipe);
+    if (reason.empty()) {
+        reason = CutRefusal(picture.brightness, recipe,
+                            FieldText(SettingRowOf(Setting::CutBelow), settings));
+    }
     if (!reason.empty()) return WorkResult::Refused;
     const WorkResult built = BuildRecipeMesh(picture.brightness, recipe, mesh, progress);
     if (built == WorkResult::Stopped) return built;

@@ -24,7 +24,7 @@ std::string MeshMemoryReason(const TerrainSettings& settings);
 
 // Why the terrain of settings over picture cannot be built, in French, or
 // empty; judged before anything shown is freed. The picture's map need not
-// be made yet.
+// be made yet (a cut that leaves no cell is then judged by MakeTerrainMesh).
 std::string BuildRefusal(const TerrainSettings& settings, const PictureImage& picture);
 
 // The picture's brightness map if it has none yet. Returns Done, or Refused
@@ -35,8 +35,8 @@ WorkResult MakeBrightnessMap(PictureImage& picture, std::string& reason,
 // The mesh of settings over picture's map into mesh (which it replaces on
 // Done only); with full resolution settings' divisions become the picture's.
 // Returns Done, Refused with the reason the terrain was given up in reason
-// (the settings refused, memory), or Stopped. Reads picture alone: safe off
-// the window's thread while the window only reads it.
+// (the settings refused, a cut that leaves no cell, memory), or Stopped. Reads picture alone: safe
+// off the window's thread while the window only reads it.
 WorkResult MakeTerrainMesh(const PictureImage& picture, TerrainSettings& settings,
                            TerrainMesh& mesh, std::string& reason,
                            WorkProgress* progress = nullptr);

@@ -49,7 +49,7 @@ bool GatherFaces(TerrainMesh& light, std::int32_t divisionsZ) {
 }  // namespace
 
 bool NeedsLightMesh(const TerrainMesh& mesh, std::int64_t maxTriangles) {
-    return mesh.faceCount > maxTriangles;
+    return mesh.faceCount > maxTriangles && !mesh.cut;
 }
 
 WorkResult MakeLightMesh(const BrightnessMap& map, const TerrainRecipe& recipe,

@@ -13,7 +13,8 @@
 constexpr std::int64_t kLightMeshTriangles = 100000;
 
 // True when mesh has more faces than maxTriangles, so that a light mesh
-// would draw faster than it.
+// would draw faster than it; never for a cut mesh, which the simplifier
+// does not make.
 bool NeedsLightMesh(const TerrainMesh& mesh, std::int64_t maxTriangles = kLightMeshTriangles);
 
 // Builds in light, replacing what it held, the simplified mesh of the grid

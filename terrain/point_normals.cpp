@@ -8,7 +8,7 @@ namespace {
 constexpr std::int64_t kColumnsPerRange = 16;
 
 bool IsGridOf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ) {
-    return !IsSimplified(mesh) && divisionsX > 0 && divisionsZ > 0 &&
+    return !HasGridIndex(mesh) && divisionsX > 0 && divisionsZ > 0 &&
            (std::int64_t{divisionsX} + 1) * (std::int64_t{divisionsZ} + 1) == mesh.pointCount &&
            std::int64_t{divisionsX} * divisionsZ * 2 == mesh.faceCount;
 }

@@ -3,6 +3,7 @@
 #include "terrain/level_shaping.h"
 #include "terrain/process_room.h"
 #include "terrain/recipe_memory.h"
+#include "terrain/terrain_cut.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_tiles.h"
@@ -84,6 +85,8 @@ WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& 
         memory -= ShapingBytes(recipe, map.width, map.height, holes);
     }
     const BrightnessMap& levels = shaped.values.empty() ? map : shaped;
+    // A simplified face may cover cut cells and kept ones.
+    if (Simplifies(recipe) && CutsCells(levels, recipe)) return WorkResult::Refused;
     TerrainMesh built;
     const WorkResult result =
         Simplifies(recipe)
@@ -93,8 +96,12 @@ WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& 
                   built, nullptr, progress)
             : BuildTerrainMesh(levels, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
                                recipe.extent, built, progress);
-    if (result == WorkResult::Done) mesh = std::move(built);
-    return result;
+    if (result != WorkResult::Done) return result;
+    if (const WorkResult cut = CutTerrainMesh(levels, recipe, built, progress);
+        cut != WorkResult::Done)
+        return cut;
+    mesh = std::move(built);
+    return WorkResult::Done;
 }
 
 WorkResult BuildRecipeMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,

@@ -58,10 +58,11 @@ std::string RecipeRefusal(const TerrainRecipe& recipe);
 std::string MapMemoryRefusal(const PictureImage& picture);
 
 // Builds the recipe's mesh from map: BuildTerrainMesh, or SimplifyTerrainMesh
-// when it simplifies, with their phases of progress; from a copy of map's
-// levels shaped by ShapeLevels (level_shaping.h) when the recipe shapes them. On Done the new mesh
-// (without normals) replaces mesh; otherwise (Refused when the map has no
-// values, NoMemory, Stopped) mesh is left as it was, the previous terrain
+// when it simplifies, with their phases of progress, from a copy of map's
+// levels shaped by ShapeLevels (level_shaping.h) when the recipe shapes them,
+// then cuts its cells out (CutTerrainMesh). On Done the new mesh (without
+// normals) replaces mesh; otherwise (Refused when the map has no values or
+// CutRefusal has a reason, NoMemory, Stopped) mesh is left as it was, the previous terrain
 // with it. Both meshes are held while the new one is built. NoMemory also
 // when the build would need more than memory bytes (RecipeBytes before it
 // starts, the simplification's arrays as they grow) or the shaped copy

@@ -90,14 +90,23 @@ struct TerrainMesh {
     HeapArray<std::int32_t> gridIndex;
     HeapArray<std::int32_t> outline;
     std::int32_t outlineCount = 0;
+    // A cut grid (terrain_cut.h): its points those of the cells kept,
+    // gridIndex giving each its grid index; its faces two a kept cell in the
+    // grid's order and layout, so that quads apply; outline lists its
+    // boundary edges as pairs, each from a to b as its face walks it.
+    bool cut = false;
     // Which build made the arrays: no two builds of a process share one, so
     // that what is made from a mesh (the view's arrays) knows it is stale.
     std::uint64_t build = 0;
 };
 
 // True for a simplified mesh, whose faces come in no grid order: quad mode does
-// not apply to it.
-inline bool IsSimplified(const TerrainMesh& mesh) { return !mesh.gridIndex.empty(); }
+// not apply to it. A cut grid is none.
+inline bool IsSimplified(const TerrainMesh& mesh) { return !mesh.gridIndex.empty() && !mesh.cut; }
+
+// True when the mesh's points are not the whole grid (a simplified or cut
+// mesh): gridIndex places them in it.
+inline bool HasGridIndex(const TerrainMesh& mesh) { return !mesh.gridIndex.empty(); }
 
 // Owns its picture and mesh: moved, never copied.
 struct TerrainDocument {

@@ -24,6 +24,7 @@ void ReleaseArrays(TerrainMesh& mesh) {
     mesh.gridIndex.Reset();
     mesh.outline.Reset();
     mesh.outlineCount = 0;
+    mesh.cut = false;
 }
 
 }  // namespace

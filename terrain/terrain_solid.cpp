@@ -38,7 +38,9 @@ bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
         return false;
     }
     std::int32_t dx = 0, dz = 0;
-    if (IsSimplified(mesh)) {
+    if (mesh.cut) {
+        if (mesh.outline.empty() || mesh.outlineCount < 4 || mesh.faceCount % 2 != 0) return false;
+    } else if (IsSimplified(mesh)) {
         if (mesh.outline.empty() || mesh.outlineCount < 4) return false;
     } else {
         // The first grid face is (0, divisionsZ + 1, 1): it gives the column length.
@@ -70,6 +72,17 @@ bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
     solid.centreX = static_cast<float>((double{first.x} + last.x) / 2.0);
     solid.centreZ = static_cast<float>((double{first.z} + last.z) / 2.0);
     solid.pointCount = mesh.pointCount;
+    if (mesh.cut) {
+        solid.quads = quads;
+        solid.faces = mesh.faces.data();
+        solid.faceCount = mesh.faceCount;
+        solid.outline = mesh.outline.data();
+        solid.cut = true;
+        solid.boundaryCount = mesh.outlineCount;
+        solid.vertexCount = 2 * mesh.pointCount;
+        solid.triangleCount = 2 * mesh.faceCount + 2 * mesh.outlineCount;
+        return true;
+    }
     solid.boundaryCount = IsSimplified(mesh) ? mesh.outlineCount : 2 * (dx + dz);
     solid.vertexCount = mesh.pointCount + solid.boundaryCount + 1;
     solid.triangleCount = mesh.faceCount + 3 * solid.boundaryCount;

@@ -18,11 +18,16 @@ constexpr double kMinimumSolidBase = 0.01;
 // the boundary (the picture's top edge left to right, the right edge
 // downwards, the bottom edge right to left, the left edge upwards), then the
 // bottom's centre. A simplified mesh's boundary is its outline.
+//
+// A cut grid's solid (cut) has a wall under each edge of its outline and for
+// bottom its top flattened and turned over, so that each island is a body of
+// its own: its vertices are the mesh's points, then one under each of them.
 struct TerrainSolid {
     const TerrainPoint* points = nullptr;  // the mesh's
-    // A simplified mesh's faces and outline; null for the grid.
+    // A simplified or cut mesh's faces and outline; null for the grid.
     const TerrainFace* faces = nullptr;
-    const std::int32_t* outline = nullptr;
+    const std::int32_t* outline = nullptr;  // a cut mesh's: its edges as pairs
+    bool cut = false;
     std::int32_t faceCount = 0;
     std::int32_t divisionsX = 0;
     std::int32_t divisionsZ = 0;
@@ -30,8 +35,9 @@ struct TerrainSolid {
     float bottom = 0.0f;  // y of the flat bottom, below every point
     float centreX = 0.0f;
     float centreZ = 0.0f;
-    std::int32_t pointCount = 0;     // the mesh's
-    std::int32_t boundaryCount = 0;  // 2 * (divisionsX + divisionsZ), or the outline's
+    std::int32_t pointCount = 0;  // the mesh's
+    // 2 * (divisionsX + divisionsZ), or the outline's points (a cut mesh's edges)
+    std::int32_t boundaryCount = 0;
     std::int32_t vertexCount = 0;
     std::int32_t triangleCount = 0;
 };
@@ -42,8 +48,9 @@ struct SolidTriangle {
 };
 
 // Describes the solid of mesh (as BuildTerrainMesh makes it, triangles or
-// quads as the view draws them, or as SimplifyTerrainMesh makes it, quads
-// then ignored) with its bottom base below the lowest point,
+// quads as the view draws them, as CutTerrainMesh makes it, the same, or as
+// SimplifyTerrainMesh makes it, quads then ignored) with its bottom base
+// below the lowest point (of those kept, for a cut mesh),
 // base at least kMinimumSolidBase. Returns true, or false when there is no solid:
 // no faces (0 divisions on an axis), or a bottom beyond the range of a float.
 bool DescribeTerrainSolid(const TerrainMesh& mesh, bool quads, double base, TerrainSolid& solid);
@@ -74,6 +81,10 @@ inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k
 // The position of vertex i.
 inline TerrainPoint SolidVertex(const TerrainSolid& solid, std::int32_t i) {
     if (i < solid.pointCount) return solid.points[i];
+    if (solid.cut) {
+        const TerrainPoint above = solid.points[i - solid.pointCount];
+        return {above.x, solid.bottom, above.z};
+    }
     if (i == solid.vertexCount - 1) return {solid.centreX, solid.bottom, solid.centreZ};
     const TerrainPoint above = solid.points[SolidBoundaryPoint(solid, i - solid.pointCount)];
     return {above.x, solid.bottom, above.z};
@@ -84,6 +95,43 @@ namespace terrain_solid_detail {
 [[gnu::always_inline]] inline SolidTriangle Triangle(const TerrainSolid& solid, std::int32_t a,
                                                      std::int32_t b, std::int32_t c) {
     return {{a, b, c}, {SolidVertex(solid, a), SolidVertex(solid, b), SolidVertex(solid, c)}};
+}
+
+// A cut solid's triangles first to end - 1: the top face by face (a quad
+// cell's two as the grid's solid splits it), two a wall under each outline
+// edge, then the bottom face by face.
+template <typename Visit>
+inline void WalkCutSolidTriangles(const TerrainSolid& solid, std::int64_t first, std::int64_t end,
+                                  Visit& visit) {
+    const TerrainFace* const faces = solid.faces;
+    const std::int32_t under = solid.pointCount;
+    const std::int64_t top = solid.faceCount;
+    const std::int64_t walls = top + 2 * std::int64_t{solid.boundaryCount};
+    for (std::int64_t t = first; t < end; ++t) {
+        if (t < top) {
+            const TerrainFace face = faces[t];
+            if (!solid.quads) {
+                visit(Triangle(solid, face[0], face[2], face[1]));
+            } else if (t % 2 == 0) {
+                visit(Triangle(solid, face[0], faces[t + 1][2], face[1]));
+            } else {
+                const TerrainFace before = faces[t - 1];
+                visit(Triangle(solid, before[0], before[2], face[2]));
+            }
+        } else if (t < walls) {
+            // The outline's edges run as the mesh's downward faces walk them.
+            const std::int64_t e = (t - top) / 2;
+            const std::int32_t p = solid.outline[2 * e], q = solid.outline[2 * e + 1];
+            if ((t - top) % 2 == 0) {
+                visit(Triangle(solid, p, q, q + under));
+            } else {
+                visit(Triangle(solid, p, q + under, p + under));
+            }
+        } else {
+            const TerrainFace face = faces[t - walls];
+            visit(Triangle(solid, face[0] + under, face[1] + under, face[2] + under));
+        }
+    }
 }
 
 }  // namespace terrain_solid_detail
@@ -98,6 +146,10 @@ template <typename Visit>
 inline void WalkSolidTriangles(const TerrainSolid& solid, std::int64_t first, std::int64_t end,
                                Visit&& visit) {
     using terrain_solid_detail::Triangle;
+    if (solid.cut) {
+        terrain_solid_detail::WalkCutSolidTriangles(solid, first, end, visit);
+        return;
+    }
     const std::int32_t dx = solid.divisionsX, dz = solid.divisionsZ, w = dz + 1;
     const TerrainPoint* const points = solid.points;
     const std::int64_t top =

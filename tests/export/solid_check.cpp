@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
+
+#include "Model/COM/NMR_DLLInterfaces.h"
 
 StlFile ReadStl(const std::string& path) {
     StlFile stl;
@@ -168,4 +171,69 @@ SolidFacts ExpectClosedSolid(const std::vector<Triangle>& triangles,
     EXPECT_NEAR(topArea, footprint, footprint * 1e-6);
     EXPECT_LT(facts.bottom, facts.lowestTop);
     return facts;
+}
+
+namespace {
+
+struct Release {
+    void operator()(NMR::PLib3MFBase* instance) const { NMR::lib3mf_release(instance); }
+};
+using Handle = std::unique_ptr<NMR::PLib3MFBase, Release>;
+
+int CountOf(NMR::PLib3MFModelResourceIterator* iterator) {
+    int count = 0;
+    BOOL more = false;
+    while (NMR::lib3mf_resourceiterator_movenext(iterator, &more) == LIB3MF_OK && more)
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+ThreeMfFile Read3mf(const std::string& path) {
+    ThreeMfFile file;
+    NMR::PLib3MFModel* model = nullptr;
+    NMR::PLib3MFModelReader* reader = nullptr;
+    if (NMR::lib3mf_createmodel(&model) != LIB3MF_OK) return file;
+    const Handle modelHandle(model);
+    if (NMR::lib3mf_model_queryreader(model, "3mf", &reader) != LIB3MF_OK) return file;
+    const Handle readerHandle(reader);
+    if (NMR::lib3mf_reader_readfromfileutf8(reader, path.c_str()) != LIB3MF_OK) return file;
+    NMR::lib3mf_model_getunit(model, &file.unit);
+    NMR::PLib3MFModelResourceIterator* iterator = nullptr;
+    NMR::lib3mf_model_getobjects(model, &iterator);
+    file.objects = CountOf(iterator);
+    NMR::lib3mf_release(iterator);
+    NMR::PLib3MFModelBuildItemIterator* items = nullptr;
+    NMR::lib3mf_model_getbuilditems(model, &items);
+    BOOL more = false;
+    while (NMR::lib3mf_builditemiterator_movenext(items, &more) == LIB3MF_OK && more) {
+        ++file.buildItems;
+    }
+    NMR::lib3mf_release(items);
+    NMR::lib3mf_model_getmeshobjects(model, &iterator);
+    const Handle iteratorHandle(iterator);
+    while (NMR::lib3mf_resourceiterator_movenext(iterator, &more) == LIB3MF_OK && more) {
+        ++file.meshObjects;
+        NMR::PLib3MFModelResource* resource = nullptr;
+        NMR::lib3mf_resourceiterator_getcurrent(iterator, &resource);
+        const Handle resourceHandle(resource);
+        DWORD vertexCount = 0, triangleCount = 0;
+        NMR::lib3mf_meshobject_getvertexcount(resource, &vertexCount);
+        NMR::lib3mf_meshobject_gettrianglecount(resource, &triangleCount);
+        std::vector<NMR::MODELMESHVERTEX> vertices(vertexCount);
+        std::vector<NMR::MODELMESHTRIANGLE> indices(triangleCount);
+        NMR::lib3mf_meshobject_getvertices(resource, vertices.data(), vertexCount, nullptr);
+        NMR::lib3mf_meshobject_gettriangleindices(resource, indices.data(), triangleCount, nullptr);
+        for (const NMR::MODELMESHTRIANGLE& t : indices) {
+            Triangle triangle;
+            for (int i = 0; i < 3; ++i) {
+                const float* p = vertices.at(t.m_nIndices[i]).m_fPosition;
+                triangle[i] = {p[0], p[1], p[2]};
+            }
+            file.triangles.push_back(triangle);
+        }
+    }
+    file.read = true;
+    return file;
 }

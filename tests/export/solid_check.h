@@ -22,6 +22,17 @@ struct StlFile {
 };
 StlFile ReadStl(const std::string& path);
 
+// A 3MF package as lib3mf reads it.
+struct ThreeMfFile {
+    bool read = false;
+    unsigned int unit = 0;  // lib3mf's DWORD
+    int objects = 0;
+    int meshObjects = 0;
+    int buildItems = 0;
+    std::vector<Triangle> triangles;
+};
+ThreeMfFile Read3mf(const std::string& path);
+
 // The volume between the terrain's surface (each cell split as the view
 // draws it: along (ix + 1, iz)-(ix, iz + 1) for triangles, along
 // (ix, iz)-(ix + 1, iz + 1) for quads) and the plane y = bottom.
