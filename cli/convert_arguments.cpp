@@ -27,6 +27,9 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     if (settings.trueScale && Given(given, "--height")) {
         return "--true-scale et --height s'excluent : la hauteur vient du relief réel";
     }
+    if (Given(given, "--crop") && Given(given, "--bbox")) {
+        return "--crop et --bbox s'excluent : l'un ou l'autre choisit la partie gardée";
+    }
     if (Given(given, "--exaggeration") && !settings.trueScale) {
         return "--exaggeration ne va qu'avec --true-scale";
     }

@@ -14,6 +14,7 @@
 
 #include "picture/bmp_layout.h"
 #include "picture/jpeg_layout.h"
+#include "picture/picture_crop.h"
 #include "picture/picture_file.h"
 #include "picture/raster_loading.h"
 #include "picture/xbm_size.h"
@@ -97,6 +98,33 @@ bool AcceptedByCaller(const PictureSizeCheck& sizeCheck, int width, int height,
     return message.empty();
 }
 
+bool CropInside(const PictureCrop& crop, int width, int height) {
+    return crop.width > 0 && crop.height > 0 && crop.x >= 0 && crop.y >= 0 &&
+           crop.x <= width - crop.width && crop.y <= height - crop.height;
+}
+
+std::string CropOutside(const char* path, const PictureCrop& crop, int width, int height) {
+    char text[160];
+    std::snprintf(text, sizeof text, "la zone %d,%d,%d,%d", crop.x, crop.y, crop.width,
+                  crop.height);
+    if (crop.width <= 0 || crop.height <= 0) return std::string(text) + " ne contient aucun pixel";
+    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " sort de ");
+    char size[64];
+    std::snprintf(size, sizeof size, ", qui fait %d x %d pixels", width, height);
+    return text + Named(path) + size;
+}
+
+std::string BoxText(const GroundBox& box) {
+    char text[160];
+    std::snprintf(text, sizeof text, "la boîte %.9g,%.9g,%.9g,%.9g", box.west, box.south, box.east,
+                  box.north);
+    return text;
+}
+
+std::string NotGeoreferenced(const char* path) {
+    return Named(path) + " n'est pas un modèle géoréférencé";
+}
+
 using Bytes = HeapArray<std::uint8_t>;
 
 // The whole file, asked for only once its header has been accepted.
@@ -165,7 +193,8 @@ const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
 // file is read only once they are accepted. Its phase counts the reading and
 // the decoding.
 WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
-                              const PictureSizeCheck& sizeCheck, std::string& message,
+                              const PictureSizeCheck& sizeCheck, const PictureCrop& crop,
+                              std::string& message, ReadingRefusal& refusal,
                               WorkProgress* progress) {
     constexpr WorkResult kRefused = WorkResult::Refused;
     BeginPhase(progress, kPicturePhase, 2);
@@ -204,8 +233,14 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
                 : "Fichier corrompu : " + Named(path) + " : son en-tête ne donne pas de taille";
         return kRefused;
     }
-    if (!AcceptPixelSize(path, width, height, message) ||
-        !AcceptedByCaller(sizeCheck, width, height, message)) {
+    if (!AcceptPixelSize(path, width, height, message)) return kRefused;
+    if (Crops(crop) && !CropInside(crop, width, height)) {
+        message = CropOutside(path, crop, width, height);
+        refusal = ReadingRefusal::Crop;
+        return kRefused;
+    }
+    if (!AcceptedByCaller(sizeCheck, Crops(crop) ? crop.width : width,
+                          Crops(crop) ? crop.height : height, message)) {
         return kRefused;
     }
     if (!whole) whole = ReadWholeFile(file, path, fileSize, message);
@@ -235,18 +270,117 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     }
     image.pixelWidth = static_cast<std::int16_t>(width);
     image.pixelHeight = static_cast<std::int16_t>(height);
+    if (Crops(crop)) {
+        PictureImage cropped;
+        if (CropPicture(image, crop, cropped) != WorkResult::Done) {
+            message = "Mémoire insuffisante pour recadrer " + Named(path);
+            return kRefused;
+        }
+        image = std::move(cropped);
+    }
     FinishPhase(progress);
     return WorkResult::Done;
+}
+
+// The window of the raster that reading asks for, or the refusal; the
+// whole raster without a crop or a box.
+bool WindowToRead(const char* path, platform::RasterFile& raster,
+                  const platform::RasterDescription& description, const PictureReading& reading,
+                  platform::RasterWindow& window, std::string& message, ReadingRefusal& refusal) {
+    window = platform::RasterWindow{0, 0, description.width, description.height};
+    if (reading.box) {
+        refusal = ReadingRefusal::Box;
+        if (description.kind != platform::RasterKind::Elevation || !description.georeferenced) {
+            message = NotGeoreferenced(path);
+            return false;
+        }
+        const GroundBox& box = *reading.box;
+        std::string reason;
+        switch (
+            platform::BoxWindow(raster, box.west, box.south, box.east, box.north, window, reason)) {
+            case platform::BoxFit::Inside: break;
+            case platform::BoxFit::Missed:
+                message = BoxText(box) + " ne couvre aucun pixel de " + Named(path);
+                return false;
+            case platform::BoxFit::Unreferenced: message = NotGeoreferenced(path); return false;
+            case platform::BoxFit::Failed:
+                message = BoxText(box) + " ne se place pas sur " + Named(path) + " : " +
+                          PrintableText(reason);
+                return false;
+        }
+    } else if (Crops(reading.crop)) {
+        const PictureCrop& crop = reading.crop;
+        if (!CropInside(crop, description.width, description.height)) {
+            message = CropOutside(path, crop, description.width, description.height);
+            refusal = ReadingRefusal::Crop;
+            return false;
+        }
+        window = platform::RasterWindow{crop.x, crop.y, crop.width, crop.height};
+    }
+    refusal = ReadingRefusal::None;
+    return true;
+}
+
+// A 16-bit picture or a model, its window alone, warped when reading asks.
+WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::RasterFile& raster,
+                            platform::RasterDescription description,
+                            const PictureSizeCheck& sizeCheck, const PictureReading& reading,
+                            std::string& message, ReadingRefusal& refusal, WorkProgress* progress) {
+    platform::RasterWindow window;
+    if (!WindowToRead(path, raster, description, reading, window, message, refusal)) {
+        return WorkResult::Refused;
+    }
+    if (reading.reproject &&
+        (description.kind != platform::RasterKind::Elevation || !description.geographic)) {
+        message = Named(path) + " n'est pas un modèle géographique (en degrés)";
+        refusal = ReadingRefusal::Reproject;
+        return WorkResult::Refused;
+    }
+    const bool whole = window.width == description.width && window.height == description.height;
+    if (!reading.reproject) {
+        // A whole raster is measured as it always was.
+        if (!whole) platform::DescribeWindow(raster, window, description);
+        if (!AcceptPixelSize(path, description.width, description.height, message) ||
+            !AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
+            return WorkResult::Refused;
+        }
+        return LoadRaster(image, path, raster, description, window, reading.nodataMode, message,
+                          progress);
+    }
+    platform::UtmWarp warp;
+    std::string reason;
+    if (!platform::PlanUtmWarp(raster, window, warp, reason)) {
+        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        return WorkResult::Refused;
+    }
+    if (!AcceptPixelSize(path, warp.width, warp.height, message) ||
+        !AcceptedByCaller(sizeCheck, warp.width, warp.height, message)) {
+        return WorkResult::Refused;
+    }
+    if (StopRequested(progress)) return WorkResult::Stopped;
+    platform::RasterFile* warped = platform::WarpToUtm(raster, window, warp, description, reason);
+    if (warped == nullptr) {
+        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        return WorkResult::Refused;
+    }
+    const WorkResult loaded =
+        LoadRaster(image, path, *warped, description,
+                   platform::RasterWindow{0, 0, description.width, description.height},
+                   reading.nodataMode, message, progress);
+    platform::CloseRaster(warped);
+    return loaded;
 }
 
 }  // namespace
 
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
                            WorkProgress* progress, const PictureSizeCheck& sizeCheck,
-                           const PictureReading& /*reading*/) {
+                           const PictureReading& reading, ReadingRefusal* refusal) {
     image = PictureImage{};
+    ReadingRefusal refused = ReadingRefusal::None;
     struct stat status;
     const int file = OpenPictureFile(path, status, message);
+    if (refusal != nullptr) *refusal = refused;
     if (file < 0) return WorkResult::Refused;
     const auto fileSize = static_cast<std::size_t>(status.st_size);
     std::string reason;
@@ -254,15 +388,24 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
     platform::RasterFile* raster = platform::OpenRaster(path, description, reason);
     WorkResult loaded = WorkResult::Refused;
     if (raster != nullptr && description.kind != platform::RasterKind::Picture8) {
-        if (AcceptPixelSize(path, description.width, description.height, message) &&
-            AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
-            loaded = LoadRaster(image, path, *raster, description, message, progress);
+        // Only a window of a raster is read: it alone must fit.
+        if ((Crops(reading.crop) || reading.box || reading.reproject ||
+             AcceptPixelSize(path, description.width, description.height, message))) {
+            loaded = LoadRasterWindow(image, path, *raster, description, sizeCheck, reading,
+                                      message, refused, progress);
         }
+    } else if (reading.box) {
+        message = NotGeoreferenced(path);
+        refused = ReadingRefusal::Box;
+    } else if (reading.reproject) {
+        message = Named(path) + " n'est pas un modèle géographique (en degrés)";
+        refused = ReadingRefusal::Reproject;
     } else if (raster == nullptr ||
                AcceptPixelSize(path, description.width, description.height, message)) {
         // The raster reader has measured what it knows, TIFF among them,
         // without reading the pixels.
-        loaded = LoadDecodedPicture(image, path, file, fileSize, sizeCheck, message, progress);
+        loaded = LoadDecodedPicture(image, path, file, fileSize, sizeCheck, reading.crop, message,
+                                    refused, progress);
         // A file the raster reader knew but could not open says why; so
         // does a model no reader knows, which no picture decoder would take.
         if (loaded == WorkResult::Refused && raster == nullptr && message == NoPicture(path)) {
@@ -277,6 +420,7 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
     platform::CloseRaster(raster);
     close(file);
     if (loaded != WorkResult::Done) ReleasePicture(image);
+    if (refusal != nullptr && loaded == WorkResult::Refused) *refusal = refused;
     return loaded;
 }
 
