@@ -159,6 +159,8 @@ GDALDatasetH OpenAgain(const RasterFile& file) {
 // descriptor.
 std::string Reasons(const CollectedRead& read, const std::string& name, const std::string& path) {
     std::string reasons = read.Failures();
+    // A raster in memory has no name of its own to replace.
+    if (name.empty()) return reasons;
     for (std::size_t at = 0; (at = reasons.find(name, at)) != std::string::npos;
          at += path.size()) {
         reasons.replace(at, name.size(), path);
