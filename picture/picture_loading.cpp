@@ -347,6 +347,8 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
         return LoadRaster(image, path, raster, description, window, reading.nodataMode, message,
                           progress);
     }
+    // The window is read whole before it is warped.
+    if (!AcceptPixelSize(path, window.width, window.height, message)) return WorkResult::Refused;
     platform::UtmWarp warp;
     std::string reason;
     if (!platform::PlanUtmWarp(raster, window, warp, reason)) {

@@ -75,9 +75,13 @@ bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height
         return true;
     }
     std::vector<std::int32_t> distance;
+    // GDAL writes back whole rows in single precision: the valid samples are
+    // given back as they were.
+    std::vector<double> kept;
     std::unique_ptr<std::uint8_t, Freed> valid(static_cast<std::uint8_t*>(std::malloc(count)));
     try {
         distance.resize(count);
+        kept.assign(samples, samples + count);
     } catch (const std::bad_alloc&) {
         valid.reset();
     }
@@ -109,6 +113,9 @@ bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height
         // The samples are the caller's: written back before they are let go.
         if (filled) GDALFlushCache(memory);
         GDALClose(memory);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (holes[i] == 0) samples[i] = kept[i];
     }
     error = read.Failures();
     if (!filled && error.empty()) error = "le remplissage des trous a échoué";

@@ -41,12 +41,13 @@ PictureReading Mode(std::int32_t nodataMode) {
 TEST(PictureReading, AModelsHolesAreMarkedWhateverTheModeAndFilledOnlyByFill) {
     TestDirectory directory;
     RasterFixture raster;
-    raster.type = "Float32";
+    // Double heights that single precision would round.
+    raster.type = "Float64";
     raster.width = 4;
     raster.height = 3;
-    raster.samples = {10, 20, 30,   40,  //
-                      20, -1, kNan, 50,  //
-                      30, 40, 50,   60};
+    raster.samples = {10.000000001, 20, 30,   40,  //
+                      20,           -1, kNan, 50,  //
+                      30,           40, 50,   60};
     raster.nodata = -1;
     const auto model = directory.path / "holes.tif";
     test_support::WriteModel(model, raster);
@@ -69,7 +70,7 @@ TEST(PictureReading, AModelsHolesAreMarkedWhateverTheModeAndFilledOnlyByFill) {
         EXPECT_GT(map.values[hole], 0.1) << hole;
         EXPECT_LT(map.values[hole], 0.9) << hole;
     }
-    EXPECT_EQ(filled.image.lowest, 10.0);
+    EXPECT_EQ(filled.image.lowest, 10.000000001);
     EXPECT_EQ(filled.image.highest, 60.0);
 
     raster.samples[5] = raster.samples[6] = 25;
