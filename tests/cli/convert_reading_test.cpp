@@ -18,6 +18,7 @@
 
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/sanitizers.h"
 
 extern char** environ;
 
@@ -195,6 +196,30 @@ TEST(ConvertReading, WhatAFileCannotTakeIsRefusedAsTheCommandLinesFault) {
             EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(scratch.path / "out.stl"));
     }
+}
+
+TEST(ConvertReading, ACropOfABigModelCostsTheCropsMemory) {
+    if (kSanitized) GTEST_SKIP() << "the address sanitizer's mappings bear no limit";
+    Scratch scratch;
+    // 16000 x 16000 heights, a file of a few kilobytes whose levels would
+    // take 3 GB.
+    RasterFixture big;
+    big.width = big.height = 16000;
+    big.transform = std::vector<double>{500000, 30, 0, 5000000, 0, -30};
+    big.epsg = 32632;
+    const fs::path model = scratch.path / "big.tif";
+    test_support::WriteModel(model, big);
+    cli_test::ConverterLimits limits;
+    limits.addressSpace = rlim_t{600} << 20;
+    const fs::path output = scratch.path / "out.stl";
+    const cli_test::ConverterRun cropped = cli_test::RunConverter(
+        {model.string(), output.string(), "--crop", "7000,9000,500,400"}, scratch.path, limits);
+    EXPECT_EQ(cropped.status, 0) << cropped.err;
+    EXPECT_TRUE(fs::exists(output));
+    const cli_test::ConverterRun whole =
+        cli_test::RunConverter({model.string(), output.string()}, scratch.path, limits);
+    EXPECT_EQ(whole.status, 1);
+    EXPECT_NE(whole.err.find("Mémoire insuffisante"), std::string::npos) << whole.err;
 }
 
 // The top points of a Wavefront file written at full resolution, one a sample.
