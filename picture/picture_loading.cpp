@@ -16,6 +16,7 @@
 #include "picture/jpeg_layout.h"
 #include "picture/picture_crop.h"
 #include "picture/picture_file.h"
+#include "picture/picture_window.h"
 #include "picture/raster_loading.h"
 #include "picture/xbm_size.h"
 #include "platform/picture_loader.h"
@@ -96,33 +97,6 @@ bool AcceptedByCaller(const PictureSizeCheck& sizeCheck, int width, int height,
     if (!sizeCheck) return true;
     message = sizeCheck(width, height);
     return message.empty();
-}
-
-bool CropInside(const PictureCrop& crop, int width, int height) {
-    return crop.width > 0 && crop.height > 0 && crop.x >= 0 && crop.y >= 0 &&
-           crop.x <= width - crop.width && crop.y <= height - crop.height;
-}
-
-std::string CropOutside(const char* path, const PictureCrop& crop, int width, int height) {
-    char text[160];
-    std::snprintf(text, sizeof text, "la zone %d,%d,%d,%d", crop.x, crop.y, crop.width,
-                  crop.height);
-    if (crop.width <= 0 || crop.height <= 0) return std::string(text) + " ne contient aucun pixel";
-    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " sort de ");
-    char size[64];
-    std::snprintf(size, sizeof size, ", qui fait %d x %d pixels", width, height);
-    return text + Named(path) + size;
-}
-
-std::string BoxText(const GroundBox& box) {
-    char text[160];
-    std::snprintf(text, sizeof text, "la boîte %.9g,%.9g,%.9g,%.9g", box.west, box.south, box.east,
-                  box.north);
-    return text;
-}
-
-std::string NotGeoreferenced(const char* path) {
-    return Named(path) + " n'est pas un modèle géoréférencé";
 }
 
 using Bytes = HeapArray<std::uint8_t>;
@@ -282,45 +256,6 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     return WorkResult::Done;
 }
 
-// The window of the raster that reading asks for, or the refusal; the
-// whole raster without a crop or a box.
-bool WindowToRead(const char* path, platform::RasterFile& raster,
-                  const platform::RasterDescription& description, const PictureReading& reading,
-                  platform::RasterWindow& window, std::string& message, ReadingRefusal& refusal) {
-    window = platform::RasterWindow{0, 0, description.width, description.height};
-    if (reading.box) {
-        refusal = ReadingRefusal::Box;
-        if (description.kind != platform::RasterKind::Elevation || !description.georeferenced) {
-            message = NotGeoreferenced(path);
-            return false;
-        }
-        const GroundBox& box = *reading.box;
-        std::string reason;
-        switch (
-            platform::BoxWindow(raster, box.west, box.south, box.east, box.north, window, reason)) {
-            case platform::BoxFit::Inside: break;
-            case platform::BoxFit::Missed:
-                message = BoxText(box) + " ne couvre aucun pixel de " + Named(path);
-                return false;
-            case platform::BoxFit::Unreferenced: message = NotGeoreferenced(path); return false;
-            case platform::BoxFit::Failed:
-                message = BoxText(box) + " ne se place pas sur " + Named(path) + " : " +
-                          PrintableText(reason);
-                return false;
-        }
-    } else if (Crops(reading.crop)) {
-        const PictureCrop& crop = reading.crop;
-        if (!CropInside(crop, description.width, description.height)) {
-            message = CropOutside(path, crop, description.width, description.height);
-            refusal = ReadingRefusal::Crop;
-            return false;
-        }
-        window = platform::RasterWindow{crop.x, crop.y, crop.width, crop.height};
-    }
-    refusal = ReadingRefusal::None;
-    return true;
-}
-
 // A 16-bit picture or a model, its window alone, warped when reading asks.
 WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::RasterFile& raster,
                             platform::RasterDescription description,
@@ -332,7 +267,7 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
     }
     if (reading.reproject &&
         (description.kind != platform::RasterKind::Elevation || !description.geographic)) {
-        message = Named(path) + " n'est pas un modèle géographique (en degrés)";
+        message = NotGeographic(path);
         refusal = ReadingRefusal::Reproject;
         return WorkResult::Refused;
     }
@@ -400,7 +335,7 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
         message = NotGeoreferenced(path);
         refused = ReadingRefusal::Box;
     } else if (reading.reproject) {
-        message = Named(path) + " n'est pas un modèle géographique (en degrés)";
+        message = NotGeographic(path);
         refused = ReadingRefusal::Reproject;
     } else if (raster == nullptr ||
                AcceptPixelSize(path, description.width, description.height, message)) {
