@@ -295,8 +295,11 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
         return WorkResult::Refused;
     }
     if (StopRequested(progress)) return WorkResult::Stopped;
-    platform::RasterFile* warped = platform::WarpToUtm(raster, window, warp, description, reason);
+    const auto stop = [progress] { return StopRequested(progress); };
+    platform::RasterFile* warped =
+        platform::WarpToUtm(raster, window, warp, description, reason, stop);
     if (warped == nullptr) {
+        if (stop()) return WorkResult::Stopped;
         message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
         return WorkResult::Refused;
     }

@@ -57,8 +57,10 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
     // Filled from their edges before the levels are made: a hole then
     // stands at its surroundings' height, not at the lowest.
     if (nodataMode == kNodataFill && !map.holes.empty()) {
+        const auto stop = [progress] { return StopRequested(progress); };
         if (!platform::FillHoles(map.values.data(), map.holes.data(), description.width,
-                                 description.height, reason)) {
+                                 description.height, reason, stop)) {
+            if (stop()) return WorkResult::Stopped;
             message =
                 "Impossible de combler les trous de " + Named(path) + " : " + PrintableText(reason);
             return WorkResult::Refused;

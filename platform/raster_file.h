@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
 
 struct RasterFile;  // an open raster; defined by the backend
+
+// Asked now and then during long work; true stops it.
+using StopCheck = std::function<bool()>;
 
 enum class RasterKind {
     Picture8,   // 8 bits a sample, no georeferencing: the picture decoder's
@@ -85,9 +89,11 @@ bool PlanUtmWarp(RasterFile& file, const RasterWindow& window, UtmWarp& warp, st
 // nodata and non-finite samples kept as non-finite ones: an in-memory
 // raster, read as any other and closed by CloseRaster; description then
 // describes it (an elevation model without a nodata value). Null, with the
-// backend's reason in error, when memory runs out or the warp fails.
+// backend's reason in error, when memory runs out, the warp fails or stop
+// asked it to end.
 RasterFile* WarpToUtm(RasterFile& file, const RasterWindow& window, const UtmWarp& warp,
-                      RasterDescription& description, std::string& error);
+                      RasterDescription& description, std::string& error,
+                      const StopCheck& stop = {});
 
 // The first band's samples of window, width x height doubles, rows from the
 // top, into samples. Returns true, or false with the backend's reason in
@@ -104,9 +110,10 @@ bool ReadPictureRows16(RasterFile& file, const RasterWindow& window, int first, 
 
 // Fills the samples where holes is 1, width x height of them, by GDAL's
 // interpolation from the edges of each hole, without smoothing, however far
-// the edge lies. Returns true, or false with the backend's reason in error.
+// the edge lies; the others are left as they are. Returns true, or false
+// with the backend's reason in error, or when stop asked it to end.
 bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height,
-               std::string& error);
+               std::string& error, const StopCheck& stop = {});
 
 void CloseRaster(RasterFile* file);
 

@@ -67,7 +67,7 @@ std::string PointerOption(const void* memory) {
 }  // namespace
 
 bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height,
-               std::string& error) {
+               std::string& error, const StopCheck& stop) {
     StartGdal();
     error.clear();
     const std::size_t count = static_cast<std::size_t>(width) * height;
@@ -109,7 +109,8 @@ bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height
         filled = GDALAddBand(memory, GDT_Float64, const_cast<char**>(valuesOptions)) == CE_None &&
                  GDALAddBand(memory, GDT_Byte, const_cast<char**>(maskOptions)) == CE_None &&
                  GDALFillNodata(GDALGetRasterBand(memory, 1), GDALGetRasterBand(memory, 2), reach,
-                                0, 0, const_cast<char**>(fillOptions), nullptr, nullptr) == CE_None;
+                                0, 0, const_cast<char**>(fillOptions), StopProgress,
+                                const_cast<StopCheck*>(&stop)) == CE_None;
         // The samples are the caller's: written back before they are let go.
         if (filled) GDALFlushCache(memory);
         GDALClose(memory);

@@ -208,6 +208,11 @@ bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
     return error.empty();
 }
 
+int CPL_STDCALL StopProgress(double, const char*, void* stop) {
+    const auto& asked = *static_cast<const StopCheck*>(stop);
+    return asked && asked() ? FALSE : TRUE;
+}
+
 OGRSpatialReferenceH ReferenceOf(const RasterFile& file) {
     OGRSpatialReferenceH own = GDALGetSpatialRef(file.dataset);
     if (own != nullptr) return OSRClone(own);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/raster_file.h"
+
 #include "platform/gdal/gdal_messages.h"
 
 namespace platform {
@@ -27,6 +29,9 @@ void StartGdal();
 // beside it; null when it has none. The caller destroys it with
 // OSRDestroySpatialReference.
 OGRSpatialReferenceH ReferenceOf(const RasterFile& file);
+
+// GDAL's progress callback over a StopCheck (its argument): FALSE stops.
+int CPL_STDCALL StopProgress(double done, const char* message, void* stop);
 
 // A read succeeds when GDAL says so and reported no failure on the way,
 // whatever it returned; error holds GDAL's reason otherwise.

@@ -120,7 +120,7 @@ bool PlanUtmWarp(RasterFile& file, const RasterWindow& window, UtmWarp& warp, st
 }
 
 RasterFile* WarpToUtm(RasterFile& file, const RasterWindow& window, const UtmWarp& warp,
-                      RasterDescription& d, std::string& error) {
+                      RasterDescription& d, std::string& error, const StopCheck& stop) {
     StartGdal();
     const std::size_t count = static_cast<std::size_t>(window.width) * window.height;
     std::unique_ptr<double, Freed> samples(
@@ -167,6 +167,8 @@ RasterFile* WarpToUtm(RasterFile& file, const RasterWindow& window, const UtmWar
             CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "NO_DATA");
         options->pTransformerArg = GDALCreateGenImgProjTransformer2(source, target, nullptr);
         options->pfnTransformer = GDALGenImgProjTransform;
+        options->pfnProgress = StopProgress;
+        options->pProgressArg = const_cast<StopCheck*>(&stop);
         GDALWarpOperationH operation =
             options->pTransformerArg != nullptr ? GDALCreateWarpOperation(options) : nullptr;
         warped = operation != nullptr &&
