@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvarion-convert on an 8193 x 8193 Float32 GeoTIFF at 2048 x 2048
 # divisions: peak resident memory (GNU time) beside the bytes its data needs,
-# then the reading against gdal_translate (bench/elevation_bench).
+# and that of a crop of it beside the whole's, then the reading against
+# gdal_translate (bench/elevation_bench).
 #
 # Uses the Release build in build-release/ (or $KELVARION_RELEASE_BUILD),
 # configuring and building what is missing there.
@@ -36,5 +37,14 @@ printf '  %-26s %s\n' "model file" "$(mib "$file_bytes")" "levels (${side}^2 x 8
 peak_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
 awk -v p="$peak_kib" -v d="$data_bytes" \
   'BEGIN { printf "  peak RSS %.1f MiB = %.2f x the data (at most 1.3)\n", p / 1024, p * 1024 / d }'
+
+# A crop reads its window alone: its peak is the crop's, not the model's.
+crop=1024
+/usr/bin/time -v -o "$work/crop-time.txt" "$build/cli/kelvarion-convert" "$model" "$work/crop.obj" \
+  --crop "3000,3000,$crop,$crop" --divisions 256 >/dev/null
+crop_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/crop-time.txt")
+awk -v c="$crop_kib" -v p="$peak_kib" -v n="$crop" -v l="$level_bytes" \
+  'BEGIN { printf "  a %d x %d crop: peak RSS %.1f MiB = %.3f x the whole model'"'"'s (its levels %.4f x)\n",
+           n, n, c / 1024, c / p, n * n * 8 / l }'
 echo
 "$build/bench/elevation_bench" "$model"

@@ -30,6 +30,9 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     if (Given(given, "--scale") && Given(given, "--size")) {
         return "--scale et --size s'excluent : la taille vient de l'échelle";
     }
+    if (Given(given, "--crop") && Given(given, "--bbox")) {
+        return "--crop et --bbox s'excluent : l'un ou l'autre choisit la partie gardée";
+    }
     // The true scale's height is only known once the model is read.
     if (!settings.trueScale &&
         !HeightAccepted(settings.terrain.maxHeight * settings.terrain.exaggeration)) {

@@ -63,6 +63,16 @@ std::string NoSolidRefusal(const ExportFormatInfo& format) {
            " demande au moins une division en X et en Z";
 }
 
+const char* ReadingOption(ReadingRefusal refused) {
+    switch (refused) {
+        case ReadingRefusal::Crop: return "--crop";
+        case ReadingRefusal::Box: return "--bbox";
+        case ReadingRefusal::Reproject: return "--reproject";
+        case ReadingRefusal::None: break;
+    }
+    return "";
+}
+
 int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const ExportFormatInfo& format = FormatInfo(settings.format);
     const auto noSolid = [&format] { return Fail(NoSolidRefusal(format)); };
@@ -103,11 +113,22 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     ShowProgress("Chargement de l'image " + Quoted(settings.picturePath) + "…");
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
+    PictureReading reading;
+    reading.crop = settings.crop;
+    reading.box = settings.box;
+    reading.reproject = settings.reproject;
+    reading.nodataMode = settings.terrain.nodataMode;
+    ReadingRefusal refused = ReadingRefusal::None;
     if (ReadPictureFile(document.picture, settings.picturePath.c_str(), pictureRefusal, nullptr,
-                        sizeRefusal) != WorkResult::Done) {
+                        sizeRefusal, reading, &refused) != WorkResult::Done) {
         if (!tilesRefusal.empty()) {
             ClearProgress();
             return Refuse(tilesRefusal);
+        }
+        // What the options ask of this file is the command line's fault.
+        if (refused != ReadingRefusal::None) {
+            ClearProgress();
+            return Refuse(std::string(ReadingOption(refused)) + " : " + pictureRefusal);
         }
         return Fail(pictureRefusal);
     }

@@ -69,6 +69,57 @@ std::optional<std::string> ReadOutputDirectory(std::string_view value, ConvertSe
     return std::nullopt;
 }
 
+// The numbers of a list "A,B,C,D" into values; false unless there are
+// exactly four, each whole.
+template <typename Number>
+bool ReadFour(std::string_view text, Number (&values)[4]) {
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos ||
+            ParseWholeNumber(text.substr(0, comma), values[i]) != std::errc()) {
+            return false;
+        }
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    return true;
+}
+
+std::optional<std::string> ReadCrop(std::string_view value, ConvertSettings& settings) {
+    std::int32_t v[4];
+    if (!ReadFour(value, v) || v[0] < 0 || v[1] < 0 || v[2] < 1 || v[3] < 1) {
+        return FilledRefusal(
+            "Recadrage invalide pour --crop : {} ; il faut X,Y,L,H en pixels, X et Y d'au moins "
+            "0, L et H d'au moins 1",
+            value);
+    }
+    settings.crop = PictureCrop{v[0], v[1], v[2], v[3]};
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadBox(std::string_view value, ConvertSettings& settings) {
+    double v[4];
+    if (!ReadFour(value, v)) {
+        return FilledRefusal(
+            "Boîte invalide pour --bbox : {} ; il faut OUEST,SUD,EST,NORD en degrés", value);
+    }
+    const auto longitude = [](double d) { return d >= -180.0 && d <= 180.0; };
+    const auto latitude = [](double d) { return d >= -90.0 && d <= 90.0; };
+    if (!longitude(v[0]) || !longitude(v[2]) || !latitude(v[1]) || !latitude(v[3]) ||
+        !(v[0] < v[2]) || !(v[1] < v[3])) {
+        return FilledRefusal(
+            "Boîte hors limites pour --bbox : {} ; il faut des longitudes de -180 à 180, "
+            "des latitudes de -90 à 90, OUEST < EST et SUD < NORD",
+            value);
+    }
+    settings.box = GroundBox{v[0], v[1], v[2], v[3]};
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadReproject(std::string_view, ConvertSettings& settings) {
+    settings.reproject = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& settings) {
     std::int32_t threads = 0;
     if (ParseWholeNumber(value, threads) != std::errc() || threads < 1 || threads > kMaxThreads) {
@@ -112,6 +163,20 @@ const ConvertOption kOwnOptions[] = {
      "convertit chaque IMAGE en REP/NOM.EXT (NOM : son nom\n"
      "sans extension), plusieurs à la fois ; demande --format",
      CommandAction::Convert, ReadOutputDirectory, nullptr},
+    {"--crop", nullptr, "X,Y,L,H",
+     "ne garde de l'image que L x H pixels, le coin\n"
+     "supérieur gauche en (X, Y) ; les niveaux d'un modèle\n"
+     "vont alors du point le plus bas au plus haut gardé",
+     CommandAction::Convert, ReadCrop, nullptr},
+    {"--bbox", nullptr, "O,S,E,N",
+     "ne garde d'un modèle géoréférencé que la boîte de\n"
+     "longitudes O à E et de latitudes S à N, en degrés\n"
+     "(WGS 84) ; exclut --crop",
+     CommandAction::Convert, ReadBox, nullptr},
+    {"--reproject", nullptr, nullptr,
+     "projette un modèle géographique (en degrés) dans la\n"
+     "zone UTM de son centre avant d'en faire le terrain",
+     CommandAction::Convert, ReadReproject, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
      "le fichier est le même quel que soit N",

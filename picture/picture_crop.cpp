@@ -7,11 +7,6 @@
 
 namespace {
 
-bool Inside(const PictureImage& whole, const PictureCrop& crop) {
-    return crop.width > 0 && crop.height > 0 && crop.x >= 0 && crop.y >= 0 &&
-           crop.x <= whole.pixelWidth - crop.width && crop.y <= whole.pixelHeight - crop.height;
-}
-
 // Copies the window's rows of an array of `size` elements a pixel.
 template <typename T>
 bool CropRows(const HeapArray<T>& from, std::int32_t fromWidth, const PictureCrop& crop,
@@ -58,9 +53,14 @@ bool AnyHole(const HeapArray<std::uint8_t>& holes) {
 
 }  // namespace
 
+bool CropInside(const PictureCrop& crop, int width, int height) {
+    return crop.width > 0 && crop.height > 0 && crop.x >= 0 && crop.y >= 0 &&
+           crop.x <= width - crop.width && crop.y <= height - crop.height;
+}
+
 WorkResult CropPicture(const PictureImage& whole, const PictureCrop& crop, PictureImage& cropped) {
     cropped = PictureImage{};
-    if (!Inside(whole, crop)) return WorkResult::Refused;
+    if (!CropInside(crop, whole.pixelWidth, whole.pixelHeight)) return WorkResult::Refused;
     PictureImage made;
     made.pixelWidth = static_cast<std::int16_t>(crop.width);
     made.pixelHeight = static_cast<std::int16_t>(crop.height);

@@ -4,6 +4,9 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_result.h"
 
+// True when crop is a window of at least a pixel inside width x height.
+bool CropInside(const PictureCrop& crop, int width, int height);
+
 // Replaces cropped with the crop.width x crop.height window of whole whose
 // top-left pixel is (crop.x, crop.y): its pixels, its brightness map and
 // holes when it has them (the holes left empty when the window has none).

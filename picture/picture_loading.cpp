@@ -14,7 +14,9 @@
 
 #include "picture/bmp_layout.h"
 #include "picture/jpeg_layout.h"
+#include "picture/picture_crop.h"
 #include "picture/picture_file.h"
+#include "picture/picture_window.h"
 #include "picture/raster_loading.h"
 #include "picture/xbm_size.h"
 #include "platform/picture_loader.h"
@@ -165,7 +167,8 @@ const char* CarriedMime(const std::uint8_t* bytes, std::size_t size) {
 // file is read only once they are accepted. Its phase counts the reading and
 // the decoding.
 WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, std::size_t fileSize,
-                              const PictureSizeCheck& sizeCheck, std::string& message,
+                              const PictureSizeCheck& sizeCheck, const PictureCrop& crop,
+                              std::string& message, ReadingRefusal& refusal,
                               WorkProgress* progress) {
     constexpr WorkResult kRefused = WorkResult::Refused;
     BeginPhase(progress, kPicturePhase, 2);
@@ -204,8 +207,14 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
                 : "Fichier corrompu : " + Named(path) + " : son en-tête ne donne pas de taille";
         return kRefused;
     }
-    if (!AcceptPixelSize(path, width, height, message) ||
-        !AcceptedByCaller(sizeCheck, width, height, message)) {
+    if (!AcceptPixelSize(path, width, height, message)) return kRefused;
+    if (Crops(crop) && !CropInside(crop, width, height)) {
+        message = CropOutside(path, crop, width, height);
+        refusal = ReadingRefusal::Crop;
+        return kRefused;
+    }
+    if (!AcceptedByCaller(sizeCheck, Crops(crop) ? crop.width : width,
+                          Crops(crop) ? crop.height : height, message)) {
         return kRefused;
     }
     if (!whole) whole = ReadWholeFile(file, path, fileSize, message);
@@ -235,18 +244,83 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     }
     image.pixelWidth = static_cast<std::int16_t>(width);
     image.pixelHeight = static_cast<std::int16_t>(height);
+    if (Crops(crop)) {
+        PictureImage cropped;
+        if (CropPicture(image, crop, cropped) != WorkResult::Done) {
+            message = "Mémoire insuffisante pour recadrer " + Named(path);
+            return kRefused;
+        }
+        image = std::move(cropped);
+    }
     FinishPhase(progress);
     return WorkResult::Done;
+}
+
+// A 16-bit picture or a model, its window alone, warped when reading asks.
+WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::RasterFile& raster,
+                            platform::RasterDescription description,
+                            const PictureSizeCheck& sizeCheck, const PictureReading& reading,
+                            std::string& message, ReadingRefusal& refusal, WorkProgress* progress) {
+    platform::RasterWindow window;
+    if (!WindowToRead(path, raster, description, reading, window, message, refusal)) {
+        return WorkResult::Refused;
+    }
+    if (reading.reproject &&
+        (description.kind != platform::RasterKind::Elevation || !description.geographic)) {
+        message = NotGeographic(path);
+        refusal = ReadingRefusal::Reproject;
+        return WorkResult::Refused;
+    }
+    const bool whole = window.width == description.width && window.height == description.height;
+    if (!reading.reproject) {
+        // A whole raster is measured as it always was.
+        if (!whole) platform::DescribeWindow(raster, window, description);
+        if (!AcceptPixelSize(path, description.width, description.height, message) ||
+            !AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
+            return WorkResult::Refused;
+        }
+        return LoadRaster(image, path, raster, description, window, reading.nodataMode, message,
+                          progress);
+    }
+    // The window is read whole before it is warped.
+    if (!AcceptPixelSize(path, window.width, window.height, message)) return WorkResult::Refused;
+    platform::UtmWarp warp;
+    std::string reason;
+    if (!platform::PlanUtmWarp(raster, window, warp, reason)) {
+        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        return WorkResult::Refused;
+    }
+    if (!AcceptPixelSize(path, warp.width, warp.height, message) ||
+        !AcceptedByCaller(sizeCheck, warp.width, warp.height, message)) {
+        return WorkResult::Refused;
+    }
+    if (StopRequested(progress)) return WorkResult::Stopped;
+    const auto stop = [progress] { return StopRequested(progress); };
+    platform::RasterFile* warped =
+        platform::WarpToUtm(raster, window, warp, description, reason, stop);
+    if (warped == nullptr) {
+        if (stop()) return WorkResult::Stopped;
+        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        return WorkResult::Refused;
+    }
+    const WorkResult loaded =
+        LoadRaster(image, path, *warped, description,
+                   platform::RasterWindow{0, 0, description.width, description.height},
+                   reading.nodataMode, message, progress);
+    platform::CloseRaster(warped);
+    return loaded;
 }
 
 }  // namespace
 
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
                            WorkProgress* progress, const PictureSizeCheck& sizeCheck,
-                           const PictureReading& /*reading*/) {
+                           const PictureReading& reading, ReadingRefusal* refusal) {
     image = PictureImage{};
+    ReadingRefusal refused = ReadingRefusal::None;
     struct stat status;
     const int file = OpenPictureFile(path, status, message);
+    if (refusal != nullptr) *refusal = refused;
     if (file < 0) return WorkResult::Refused;
     const auto fileSize = static_cast<std::size_t>(status.st_size);
     std::string reason;
@@ -254,15 +328,24 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
     platform::RasterFile* raster = platform::OpenRaster(path, description, reason);
     WorkResult loaded = WorkResult::Refused;
     if (raster != nullptr && description.kind != platform::RasterKind::Picture8) {
-        if (AcceptPixelSize(path, description.width, description.height, message) &&
-            AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
-            loaded = LoadRaster(image, path, *raster, description, message, progress);
+        // Only a window of a raster is read: it alone must fit.
+        if ((Crops(reading.crop) || reading.box || reading.reproject ||
+             AcceptPixelSize(path, description.width, description.height, message))) {
+            loaded = LoadRasterWindow(image, path, *raster, description, sizeCheck, reading,
+                                      message, refused, progress);
         }
+    } else if (reading.box) {
+        message = NotGeoreferenced(path);
+        refused = ReadingRefusal::Box;
+    } else if (reading.reproject) {
+        message = NotGeographic(path);
+        refused = ReadingRefusal::Reproject;
     } else if (raster == nullptr ||
                AcceptPixelSize(path, description.width, description.height, message)) {
         // The raster reader has measured what it knows, TIFF among them,
         // without reading the pixels.
-        loaded = LoadDecodedPicture(image, path, file, fileSize, sizeCheck, message, progress);
+        loaded = LoadDecodedPicture(image, path, file, fileSize, sizeCheck, reading.crop, message,
+                                    refused, progress);
         // A file the raster reader knew but could not open says why; so
         // does a model no reader knows, which no picture decoder would take.
         if (loaded == WorkResult::Refused && raster == nullptr && message == NoPicture(path)) {
@@ -277,6 +360,7 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
     platform::CloseRaster(raster);
     close(file);
     if (loaded != WorkResult::Done) ReleasePicture(image);
+    if (refusal != nullptr && loaded == WorkResult::Refused) *refusal = refused;
     return loaded;
 }
 

@@ -33,6 +33,14 @@ struct PictureReading {
     std::int32_t nodataMode = kNodataLowest;
 };
 
+// What of a PictureReading a file could not take.
+enum class ReadingRefusal {
+    None,       // the refusal, if any, is of the file itself
+    Crop,       // the crop leaves the picture
+    Box,        // the box misses the model, or it has no georeferencing
+    Reproject,  // the model is not geographic
+};
+
 // Reads the file into image, replacing what it held: checks its format and
 // size from its header and decodes its pixels once, for the preview and the
 // brightness map alike (the map of an 8-bit picture is left to the caller),
@@ -41,9 +49,21 @@ struct PictureReading {
 // Refused with the refusal, naming the file, in message (out of memory among
 // them), or sizeCheck's own; Stopped when progress asked to stop; the record
 // then left empty. Shows nothing.
+//
+// Of reading: a crop of a picture is cut out once it is decoded, that of a
+// 16-bit picture or a model read alone; a box (a georeferenced model's) is
+// the window it covers, clipped to the model; a model's levels run from the
+// lowest to the highest valid height of its window. sizeCheck is asked the
+// window's size; a window of a model or 16-bit picture need not fit the size
+// limits whole. reproject warps a geographic model's window to the UTM zone
+// of its centre, sizeCheck then asked the warped size. A model's holes are
+// marked in brightness.holes, or filled by nodataMode kNodataFill. What the
+// file cannot take of reading is Refused with a message that names neither
+// option nor setting, and *refusal (when given) says what it was; it is
+// None for every other outcome.
 WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& message,
                            WorkProgress* progress = nullptr, const PictureSizeCheck& sizeCheck = {},
-                           const PictureReading& reading = {});
+                           const PictureReading& reading = {}, ReadingRefusal* refusal = nullptr);
 
 // Frees the pixels and the brightness map; does nothing for an empty record.
 void ReleasePicture(PictureImage& image);

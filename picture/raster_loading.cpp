@@ -16,13 +16,30 @@ constexpr int kRowBatch = 64;
 
 const char* const kPicturePhase = "Lecture de l'image";
 
-// Its phase counts the reading, the levels and the grey pixels.
+// Marks the samples that are nodata or not finite in map.holes, left empty
+// when there is none; false when memory runs out.
+bool MarkHoles(BrightnessMap& map, const platform::RasterDescription& description) {
+    const double* values = map.values.data();
+    const std::size_t count = map.values.size();
+    const auto hole = [&](double v) {
+        return !std::isfinite(v) || (description.hasNodata && v == description.nodata);
+    };
+    map.holes.Reset();
+    if (std::none_of(values, values + count, hole)) return true;
+    if (!map.holes.Allocate(count)) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        map.holes[i] = hole(values[i]) ? 1 : 0;
+    return true;
+}
+
+// Its phase counts the reading, the holes, the levels and the grey pixels.
 WorkResult LoadElevation(PictureImage& image, const char* path, platform::RasterFile& file,
-                         const platform::RasterDescription& description, std::string& message,
-                         WorkProgress* progress) {
-    BeginPhase(progress, kPicturePhase, 3);
+                         const platform::RasterDescription& description,
+                         const platform::RasterWindow& window, std::int32_t nodataMode,
+                         std::string& message, WorkProgress* progress) {
+    BeginPhase(progress, kPicturePhase, 4);
     std::string reason;
-    if (!platform::ReadElevationSamples(file, image.brightness.values.data(), reason)) {
+    if (!platform::ReadElevationSamples(file, window, image.brightness.values.data(), reason)) {
         message =
             "Impossible de lire les altitudes de " + Named(path) + " : " + PrintableText(reason);
         return WorkResult::Refused;
@@ -31,6 +48,27 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
     AdvancePhase(progress, 1);
     const std::size_t count =
         static_cast<std::size_t>(description.width) * static_cast<std::size_t>(description.height);
+    BrightnessMap& map = image.brightness;
+    const auto noMemory = [&] {
+        message = "Mémoire insuffisante pour lire " + Named(path);
+        return WorkResult::Refused;
+    };
+    if (!MarkHoles(map, description)) return noMemory();
+    // Filled from their edges before the levels are made: a hole then
+    // stands at its surroundings' height, not at the lowest.
+    if (nodataMode == kNodataFill && !map.holes.empty()) {
+        const auto stop = [progress] { return StopRequested(progress); };
+        if (!platform::FillHoles(map.values.data(), map.holes.data(), description.width,
+                                 description.height, reason, stop)) {
+            if (stop()) return WorkResult::Stopped;
+            message =
+                "Impossible de combler les trous de " + Named(path) + " : " + PrintableText(reason);
+            return WorkResult::Refused;
+        }
+        if (!MarkHoles(map, description)) return noMemory();
+    }
+    if (StopRequested(progress)) return WorkResult::Stopped;
+    AdvancePhase(progress, 1);
     const ElevationRange range = HeightsToLevels(image.brightness.values.data(), count,
                                                  description.hasNodata, description.nodata);
     if (range.validCount == 0) {
@@ -58,7 +96,8 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
 
 // Its phase counts the rows.
 WorkResult LoadPicture16(PictureImage& image, const char* path, platform::RasterFile& file,
-                         const platform::RasterDescription& description, std::string& message,
+                         const platform::RasterDescription& description,
+                         const platform::RasterWindow& window, std::string& message,
                          WorkProgress* progress) {
     const int bands = description.colourBands + (description.alphaBand >= 0 ? 1 : 0);
     const std::size_t width = static_cast<std::size_t>(description.width);
@@ -73,7 +112,7 @@ WorkResult LoadPicture16(PictureImage& image, const char* path, platform::Raster
     for (int first = 0; first < description.height; first += kRowBatch) {
         const int count = std::min(kRowBatch, description.height - first);
         std::string reason;
-        if (!platform::ReadPictureRows16(file, first, count, samples.data(), reason)) {
+        if (!platform::ReadPictureRows16(file, window, first, count, samples.data(), reason)) {
             message = "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
             return WorkResult::Refused;
         }
@@ -98,8 +137,9 @@ WorkResult LoadPicture16(PictureImage& image, const char* path, platform::Raster
 }  // namespace
 
 WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFile& file,
-                      const platform::RasterDescription& description, std::string& message,
-                      WorkProgress* progress) {
+                      const platform::RasterDescription& description,
+                      const platform::RasterWindow& window, std::int32_t nodataMode,
+                      std::string& message, WorkProgress* progress) {
     const std::size_t count =
         static_cast<std::size_t>(description.width) * static_cast<std::size_t>(description.height);
     image.pixelWidth = static_cast<std::int16_t>(description.width);
@@ -111,7 +151,7 @@ WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFil
     image.brightness.width = description.width;
     image.brightness.height = description.height;
     if (description.kind == platform::RasterKind::Elevation) {
-        return LoadElevation(image, path, file, description, message, progress);
+        return LoadElevation(image, path, file, description, window, nodataMode, message, progress);
     }
-    return LoadPicture16(image, path, file, description, message, progress);
+    return LoadPicture16(image, path, file, description, window, message, progress);
 }

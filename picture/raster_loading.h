@@ -3,6 +3,7 @@
 // the brightness map.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/raster_file.h"
@@ -11,11 +12,15 @@
 #include "terrain/work_result.h"
 
 // image must be empty; description is what OpenRaster said of file, its
-// size already accepted. Fills the map of levels and the pixels the preview
-// shows (a model's levels in grey), in the phase "Lecture de l'image" of
-// progress. Returns Done; Refused with the refusal in message (out of
+// size and ground those of window (DescribeWindow), already accepted. Reads
+// window alone and fills the map of levels and the pixels the preview shows
+// (a model's levels in grey), in the phase "Lecture de l'image" of progress.
+// A model's holes, its nodata and non-finite samples, are marked in
+// map.holes; by nodataMode kNodataFill they are first filled from their
+// edges, none then left. Returns Done; Refused with the refusal in message (out of
 // memory among them), or Stopped when progress asked to stop, image then
 // holding what it had made (ReleasePicture frees it).
 WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFile& file,
-                      const platform::RasterDescription& description, std::string& message,
-                      WorkProgress* progress = nullptr);
+                      const platform::RasterDescription& description,
+                      const platform::RasterWindow& window, std::int32_t nodataMode,
+                      std::string& message, WorkProgress* progress = nullptr);

@@ -26,17 +26,10 @@
 #include <vector>
 
 #include "platform/gdal/gdal_messages.h"
+#include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_file.h"
 
 namespace platform {
-
-struct RasterFile {
-    GDALDatasetH dataset;
-    int descriptor;              // the file GDAL reads, held while it reads it
-    std::string name;            // what GDAL opened, to open it again
-    std::string path;            // what the caller named
-    const char* const* drivers;  // and with which drivers
-};
 
 namespace {
 
@@ -52,34 +45,6 @@ const char* const kNamedDrivers[] = {"SRTMHGT", nullptr};
 
 // An empty list of the files beside the raster: no driver looks for one.
 const char* const kNoSiblings[] = {nullptr};
-
-void StartGdal() {
-    static const bool started = [] {
-        // Nothing written beside the user's files and nothing read beside
-        // them: the georeferencing is the file's own.
-        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-        CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
-        CPLSetConfigOption("GDAL_GEOREF_SOURCES", "INTERNAL");
-        // No thread pool of GDAL's own, whatever the environment says: the
-        // program shares out its work itself, and a pool that cannot start
-        // all its threads (under a memory limit) waits for ever.
-        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
-        // A block that cannot be decoded fails the read.
-        CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
-        CPLSetErrorHandler(CollectGdalMessage);
-        // A reference system is only looked up, never fetched.
-        OSRSetPROJEnableNetwork(FALSE);
-        GDALRegister_GTiff();
-        GDALRegister_PNG();
-        GDALRegister_PNM();
-        GDALRegister_SRTMHGT();
-        GDALRegister_AAIGrid();
-        // A block cache small beside the levels it fills.
-        GDALSetCacheMax64(std::int64_t{64} << 20);
-        return true;
-    }();
-    (void)started;
-}
 
 // The names GDAL may be given for the regular file open on descriptor, as
 // read from path: its own, "./" in front when relative, so that no driver
@@ -146,30 +111,24 @@ OGRSpatialReferenceH ReadEsriPrj(const std::string& path) {
     return nullptr;
 }
 
-// The ground the raster covers in metres, from its geotransform and its
-// reference system (none: taken as metres); an ESRI grid's from its .prj.
-void DescribeGround(GDALDatasetH dataset, const char* path, const double* t, RasterDescription& d) {
-    double width = d.width * std::hypot(t[1], t[4]);
-    double height = d.height * std::hypot(t[2], t[5]);
-    OGRSpatialReferenceH srs = GDALGetSpatialRef(dataset);
-    OGRSpatialReferenceH fromPrj = nullptr;
-    GDALDriverH driver = GDALGetDatasetDriver(dataset);
-    if (srs == nullptr && driver != nullptr &&
-        std::strcmp(GDALGetDescription(driver), "AAIGrid") == 0) {
-        srs = fromPrj = ReadEsriPrj(path);
-    }
+// The ground width x height pixels of transform t cover in metres, by the
+// reference system srs (none: taken as metres).
+void DescribeGround(OGRSpatialReferenceH srs, const double* t, int width, int height,
+                    RasterDescription& d) {
+    double across = width * std::hypot(t[1], t[4]);
+    double down = height * std::hypot(t[2], t[5]);
     if (srs != nullptr && OSRIsGeographic(srs)) {
-        const double centreLatitude = t[3] + t[4] * d.width / 2.0 + t[5] * d.height / 2.0;
-        width *= kMetresPerDegree * std::cos(centreLatitude * M_PI / 180.0);
-        height *= kMetresPerDegree;
+        const double centreLatitude = t[3] + t[4] * width / 2.0 + t[5] * height / 2.0;
+        across *= kMetresPerDegree * std::cos(centreLatitude * M_PI / 180.0);
+        down *= kMetresPerDegree;
     } else if (srs != nullptr && OSRIsProjected(srs)) {
         const double metres = OSRGetLinearUnits(srs, nullptr);
-        width *= metres;
-        height *= metres;
+        across *= metres;
+        down *= metres;
     }
-    if (fromPrj != nullptr) OSRDestroySpatialReference(fromPrj);
-    d.groundWidth = std::fabs(width);
-    d.groundHeight = std::fabs(height);
+    d.geographic = srs != nullptr && OSRIsGeographic(srs);
+    d.groundWidth = std::fabs(across);
+    d.groundHeight = std::fabs(down);
 }
 
 // A 16-bit picture is grey, grey and alpha, colour, or colour and alpha.
@@ -196,17 +155,50 @@ GDALDatasetH OpenAgain(const RasterFile& file) {
                       file.drivers, nullptr, kNoSiblings);
 }
 
-// A read succeeds when GDAL says so and reported no failure on the way,
-// whatever it returned; error holds GDAL's reason otherwise.
 // GDAL's reasons, naming the file as the caller did rather than by its
 // descriptor.
 std::string Reasons(const CollectedRead& read, const std::string& name, const std::string& path) {
     std::string reasons = read.Failures();
+    // A raster in memory has no name of its own to replace.
+    if (name.empty()) return reasons;
     for (std::size_t at = 0; (at = reasons.find(name, at)) != std::string::npos;
          at += path.size()) {
         reasons.replace(at, name.size(), path);
     }
     return reasons;
+}
+
+}  // namespace
+
+void StartGdal() {
+    static const bool started = [] {
+        // Nothing written beside the user's files and nothing read beside
+        // them: the georeferencing is the file's own.
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+        CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
+        CPLSetConfigOption("GDAL_GEOREF_SOURCES", "INTERNAL");
+        // No thread pool of GDAL's own, whatever the environment says: the
+        // program shares out its work itself, and a pool that cannot start
+        // all its threads (under a memory limit) waits for ever.
+        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
+        // A block that cannot be decoded fails the read.
+        CPLSetConfigOption("GTIFF_IGNORE_READ_ERRORS", "NO");
+        CPLSetErrorHandler(CollectGdalMessage);
+        // A reference system is only looked up, never fetched.
+        OSRSetPROJEnableNetwork(FALSE);
+        GDALRegister_GTiff();
+        GDALRegister_PNG();
+        GDALRegister_PNM();
+        GDALRegister_SRTMHGT();
+        GDALRegister_AAIGrid();
+        // Made only by the program, for the rasters it warps and fills in
+        // memory; never given a file to open.
+        GDALRegister_MEM();
+        // A block cache small beside the levels it fills.
+        GDALSetCacheMax64(std::int64_t{64} << 20);
+        return true;
+    }();
+    (void)started;
 }
 
 bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
@@ -216,7 +208,20 @@ bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
     return error.empty();
 }
 
-}  // namespace
+int CPL_STDCALL StopProgress(double, const char*, void* stop) {
+    const auto& asked = *static_cast<const StopCheck*>(stop);
+    return asked && asked() ? FALSE : TRUE;
+}
+
+OGRSpatialReferenceH ReferenceOf(const RasterFile& file) {
+    OGRSpatialReferenceH own = GDALGetSpatialRef(file.dataset);
+    if (own != nullptr) return OSRClone(own);
+    GDALDriverH driver = GDALGetDatasetDriver(file.dataset);
+    if (driver != nullptr && std::strcmp(GDALGetDescription(driver), "AAIGrid") == 0) {
+        return ReadEsriPrj(file.path);
+    }
+    return nullptr;
+}
 
 RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& error) {
     StartGdal();
@@ -265,7 +270,12 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     double transform[6];
     d.georeferenced =
         GDALGetGeoTransform(dataset, transform) == CE_None && !IsDefaultGeoTransform(transform);
-    if (d.georeferenced) DescribeGround(dataset, path, transform, d);
+    auto* file = new RasterFile{dataset, descriptor, name, path, drivers};
+    if (d.georeferenced) {
+        OGRSpatialReferenceH srs = ReferenceOf(*file);
+        DescribeGround(srs, transform, d.width, d.height, d);
+        if (srs != nullptr) OSRDestroySpatialReference(srs);
+    }
     const GDALDataType type = GDALGetRasterDataType(first);
     // A byte raster's nodata is a picture's transparent colour (GIF, PNG).
     if (!d.georeferenced && type == GDT_Byte) {
@@ -278,7 +288,6 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
         // As the samples will read: in the band's own type, then as a double.
         if (d.hasNodata) d.nodata = GDALAdjustValueToDataType(type, nodata, nullptr, nullptr);
     }
-    auto* file = new RasterFile{dataset, descriptor, name, path, drivers};
     // A driver that opened the file while reporting a failure read it wrong.
     if (error = Reasons(read, name, path); !error.empty()) {
         CloseRaster(file);
@@ -287,10 +296,24 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     return file;
 }
 
-bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error) {
+void DescribeWindow(RasterFile& file, const RasterWindow& window, RasterDescription& d) {
+    d.width = window.width;
+    d.height = window.height;
+    double t[6];
+    if (!d.georeferenced || GDALGetGeoTransform(file.dataset, t) != CE_None) return;
+    // The window's own origin, as gdal_translate -srcwin writes it.
+    t[0] = t[0] + window.x * t[1] + window.y * t[2];
+    t[3] = t[3] + window.x * t[4] + window.y * t[5];
+    OGRSpatialReferenceH srs = ReferenceOf(file);
+    DescribeGround(srs, t, window.width, window.height, d);
+    if (srs != nullptr) OSRDestroySpatialReference(srs);
+}
+
+bool ReadElevationSamples(RasterFile& file, const RasterWindow& window, double* samples,
+                          std::string& error) {
     CollectedRead read;
-    const int width = GDALGetRasterXSize(file.dataset);
-    const int height = GDALGetRasterYSize(file.dataset);
+    const int width = window.width;
+    const int height = window.height;
     GDALRasterBandH band = GDALGetRasterBand(file.dataset, 1);
     int blockWidth = 0;
     int blockHeight = 0;
@@ -301,10 +324,15 @@ bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error)
     const int rows = std::max(1, blockHeight) * std::max(1, kReadRows / std::max(1, blockHeight));
     const auto readRows = [&](GDALDatasetH dataset, int first, int count) {
         return dataset != nullptr &&
-               GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, first, width, count,
-                            samples + static_cast<std::size_t>(width) * first, width, count,
-                            GDT_Float64, 0, 0) == CE_None;
+               GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, window.x, window.y + first,
+                            width, count, samples + static_cast<std::size_t>(width) * first, width,
+                            count, GDT_Float64, 0, 0) == CE_None;
     };
+    // A raster in memory has nothing to decode, and no name to open again.
+    if (file.descriptor < 0) {
+        return Succeeded(readRows(file.dataset, 0, height) ? CE_None : CE_Failure, read, file,
+                         error);
+    }
     tbb::enumerable_thread_specific<GDALDatasetH> datasets([&file] { return OpenAgain(file); });
     std::atomic<bool> failed{false};
     try {
@@ -323,22 +351,23 @@ bool ReadElevationSamples(RasterFile& file, double* samples, std::string& error)
     return Succeeded(failed ? CE_Failure : CE_None, read, file, error);
 }
 
-bool ReadPictureRows16(RasterFile& file, int first, int count, std::uint16_t* samples,
-                       std::string& error) {
+bool ReadPictureRows16(RasterFile& file, const RasterWindow& window, int first, int count,
+                       std::uint16_t* samples, std::string& error) {
     const CollectedRead read;
-    const int width = GDALGetRasterXSize(file.dataset);
+    const int width = window.width;
     const int bands = GDALGetRasterCount(file.dataset);
     const auto pixelSpacing = static_cast<GSpacing>(sizeof(std::uint16_t)) * bands;
-    const CPLErr result = GDALDatasetRasterIOEx(
-        file.dataset, GF_Read, 0, first, width, count, samples, width, count, GDT_UInt16, bands,
-        nullptr, pixelSpacing, pixelSpacing * width, sizeof(std::uint16_t), nullptr);
+    const CPLErr result =
+        GDALDatasetRasterIOEx(file.dataset, GF_Read, window.x, window.y + first, width, count,
+                              samples, width, count, GDT_UInt16, bands, nullptr, pixelSpacing,
+                              pixelSpacing * width, sizeof(std::uint16_t), nullptr);
     return Succeeded(result, read, file, error);
 }
 
 void CloseRaster(RasterFile* file) {
     if (file == nullptr) return;
     GDALClose(file->dataset);
-    close(file->descriptor);
+    if (file->descriptor >= 0) close(file->descriptor);
     delete file;
 }
 

@@ -41,6 +41,9 @@ const Sample kSamples[] = {
     {"--exaggeration", "2", "0", {"--true-scale"}},
     {"--up", "z", "x"},
     {"--output-dir", "folder", "", {"--format", "ply"}},
+    {"--crop", "1,2,30,40", "1,2,0,40"},
+    {"--bbox", "6.5,45,7,45.5", "7,45,6.5,45.5"},
+    {"--reproject", nullptr, nullptr},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},
@@ -132,8 +135,8 @@ TEST(ConvertOptions, EachIsTakenAndRefusedAsItsRowSays) {
 // The names the table does not list: each option's near misses, and the
 // settings still to come.
 TEST(ConvertOptions, NoOtherIsTaken) {
-    std::vector<std::string> names = {"--crop", "--colours", "--full",  "--output",
-                                      "-H",     "-v",        "---help", "--HELP"};
+    std::vector<std::string> names = {"--colours", "--full",  "--output", "-H",
+                                      "-v",        "---help", "--HELP"};
     for (const ConvertOption& option : ConvertOptions()) {
         const std::string name = option.name;
         std::string upper = name;

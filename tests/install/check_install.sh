@@ -73,7 +73,8 @@ for program in kelvarion kelvarion-convert; do
   [ -f "$page" ] || continue
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $program.1 failed"
   [ -z "$warnings" ] || fail "man -l $program.1 warns: $warnings"
-  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/$program" --help | head -n 1)
+  # Read to its end: a help longer than a pipe's write would fail once head had gone.
+  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/$program" --help | sed -n 1p)
   usage=${usage#*: }
   MANWIDTH=200 man -l "$page" 2>/dev/null | grep -qF -- "$usage" ||
     fail "the synopsis of $program.1 is not «$usage»"
