@@ -302,10 +302,10 @@ constexpr SettingRow kRows[] = {
      .accepts = TilesOk,
      .option = "--tiles",
      .valueName = "CxR",
-     .usage = "coupe le terrain en C morceaux en largeur et R en hauteur,\n"
-              "de 1 à 1024, pas plus que de cases, posés sur un même fond\n"
-              "et qui s'assemblent : NOM-r-c.EXT par morceau, un seul\n"
-              "paquet en 3mf (par défaut 1x1)",
+     .usage = "coupe le terrain en C morceaux en largeur et R en\n"
+              "hauteur, de 1 à 1024, pas plus que de cases, posés sur\n"
+              "un même fond et qui s'assemblent : NOM-r-c.EXT par\n"
+              "morceau, un seul paquet en 3mf (par défaut 1x1)",
      .optionInvalid = kTilesRefused,
      .optionRefused = kTilesRefused,
      .label = "X:",
