@@ -1,7 +1,6 @@
 #include "terrain/terrain_tiles.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <utility>
 
