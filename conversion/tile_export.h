@@ -25,7 +25,8 @@ std::string TileFileName(const std::string& path, const char* extension, std::in
 // terrain's bottom, at its place in the whole terrain. A 3MF package at path
 // (completed by the naming rule) moves each piece by kTileGap per row and
 // column; another format writes the pieces to TileFileName(path, ...), rows
-// first, each by the format's writer. Appends each name written to written,
+// first, each by the format's writer; a cut terrain's piece with no cell
+// kept is none, neither file nor object. Appends each name written to written,
 // and sets path to the first. Returns Ok, or the first failure or the stop,
 // the pieces already written then removed: no piece is left behind.
 WriteResult WriteTerrainTiles(const TerrainMesh& mesh, const TerrainExport& terrain,

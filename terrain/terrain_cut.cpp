@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "terrain/cut_grid.h"
 #include "terrain/heap_array.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
@@ -118,25 +119,6 @@ bool AnyKept(const CutRule& rule, std::int32_t dx, std::int32_t dz) {
             if (!rule.CellCut(ix, iz)) return true;
     return false;
 }
-
-// The kept cells of a grid and the points and edges they make.
-struct CutGrid {
-    std::int32_t dx, dz;
-    const std::uint8_t* kept;
-
-    bool Kept(std::int32_t ix, std::int32_t iz) const {
-        return ix >= 0 && iz >= 0 && ix < dx && iz < dz &&
-               kept[static_cast<std::size_t>(ix) * dz + iz] != 0;
-    }
-    // Point (px, pz) is kept when a cell around it is.
-    bool PointKept(std::int32_t px, std::int32_t pz) const {
-        return Kept(px - 1, pz - 1) || Kept(px - 1, pz) || Kept(px, pz - 1) || Kept(px, pz);
-    }
-    // Sides of cell (ix, iz) on the outline.
-    std::int32_t OpenSides(std::int32_t ix, std::int32_t iz) const {
-        return !Kept(ix, iz - 1) + !Kept(ix + 1, iz) + !Kept(ix, iz + 1) + !Kept(ix - 1, iz);
-    }
-};
 
 // Points, faces and outline edges of column ix, and where each starts.
 struct ColumnCounts {

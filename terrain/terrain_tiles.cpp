@@ -1,9 +1,10 @@
 #include "terrain/terrain_tiles.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
+#include <utility>
 
+#include "terrain/cut_grid.h"
 #include "terrain/terrain_mesh.h"
 
 namespace {
@@ -104,21 +105,23 @@ bool CutSimplifiedTile(const TerrainMesh& mesh, std::int32_t divisionsZ, TileCel
     return true;
 }
 
+// Each cell's piece along an axis of divisions cells cut into tiles.
+std::vector<std::int32_t> TileOfCell(std::int32_t divisions, std::int32_t tiles) {
+    std::vector<std::int32_t> tile(static_cast<std::size_t>(divisions));
+    for (std::int32_t i = 0; i < tiles; ++i)
+        for (std::int32_t cell = TileLine(i, divisions, tiles);
+             cell < TileLine(i + 1, divisions, tiles); ++cell)
+            tile[static_cast<std::size_t>(cell)] = i;
+    return tile;
+}
+
 // Each face's piece, from the cell under its centre: the faces of each
 // piece in order, rows of pieces first.
 std::vector<std::vector<std::int32_t>> FacesByTile(const TerrainMesh& mesh, std::int32_t divisionsX,
                                                    std::int32_t divisionsZ, std::int32_t tilesX,
                                                    std::int32_t tilesZ) {
-    const auto tileOfCell = [](std::int32_t divisions, std::int32_t tiles) {
-        std::vector<std::int32_t> tile(static_cast<std::size_t>(divisions));
-        for (std::int32_t i = 0; i < tiles; ++i)
-            for (std::int32_t cell = TileLine(i, divisions, tiles);
-                 cell < TileLine(i + 1, divisions, tiles); ++cell)
-                tile[static_cast<std::size_t>(cell)] = i;
-        return tile;
-    };
-    const std::vector<std::int32_t> tileX = tileOfCell(divisionsX, tilesX);
-    const std::vector<std::int32_t> tileZ = tileOfCell(divisionsZ, tilesZ);
+    const std::vector<std::int32_t> tileX = TileOfCell(divisionsX, tilesX);
+    const std::vector<std::int32_t> tileZ = TileOfCell(divisionsZ, tilesZ);
     std::vector<std::vector<std::int32_t>> faces(static_cast<std::size_t>(tilesX) *
                                                  static_cast<std::size_t>(tilesZ));
     const std::int32_t column = divisionsZ + 1;
@@ -135,6 +138,99 @@ std::vector<std::vector<std::int32_t>> FacesByTile(const TerrainMesh& mesh, std:
     return faces;
 }
 
+// A cut mesh's kept cells by piece: the first face of each cell's pair, in
+// the mesh's order. False when a cell lies off the grid.
+bool CellsByTile(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+                 std::int32_t tilesX, std::int32_t tilesZ,
+                 std::vector<std::vector<std::int32_t>>& cells) {
+    const std::vector<std::int32_t> tileX = TileOfCell(divisionsX, tilesX);
+    const std::vector<std::int32_t> tileZ = TileOfCell(divisionsZ, tilesZ);
+    cells.assign(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesZ), {});
+    const std::int32_t column = divisionsZ + 1;
+    for (std::int32_t f = 0; f < mesh.faceCount; f += 2) {
+        const std::int32_t corner = mesh.faces[f][0];
+        if (corner < 0 || corner >= mesh.pointCount) return false;
+        const std::int32_t g = mesh.gridIndex[corner];
+        if (g < 0 || g / column >= divisionsX || g % column >= divisionsZ) return false;
+        const auto cellX = static_cast<std::size_t>(g / column);
+        const auto cellZ = static_cast<std::size_t>(g % column);
+        cells[static_cast<std::size_t>(tileZ[cellZ]) * tilesX + tileX[cellX]].push_back(f);
+    }
+    return true;
+}
+
+// The piece of a cut mesh's kept cells (firstFaces, each the first of its
+// cell's pair), as CutTerrainMesh lays a cut grid out over the piece's own
+// grid: the cells' corners in grid order, two faces a cell, and the outline
+// along every side whose neighbour is cut or in another piece.
+bool CutCutTile(const TerrainMesh& mesh, std::int32_t divisionsZ, TileCells cells,
+                const std::vector<std::int32_t>& firstFaces, TerrainMesh& piece) {
+    const std::int32_t column = divisionsZ + 1;
+    const std::int32_t dx = cells.x1 - cells.x0, dz = cells.z1 - cells.z0, w = dz + 1;
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(dx) * dz, 0);
+    // The mesh's point at each of the piece's grid points, then its own.
+    std::vector<std::int32_t> point(static_cast<std::size_t>(dx + 1) * w, -1);
+    const auto cellOf = [&](std::int32_t f) {
+        const std::int32_t g = mesh.gridIndex[mesh.faces[f][0]];
+        return std::make_pair(g / column - cells.x0, g % column - cells.z0);
+    };
+    for (const std::int32_t f : firstFaces) {
+        const auto [ix, iz] = cellOf(f);
+        kept[static_cast<std::size_t>(ix) * dz + iz] = 1;
+        const std::size_t s = static_cast<std::size_t>(ix) * w + iz;
+        point[s] = mesh.faces[f][0];
+        point[s + w] = mesh.faces[f][1];
+        point[s + 1] = mesh.faces[f][2];
+        point[s + w + 1] = mesh.faces[f + 1][2];
+    }
+    const CutGrid grid{dx, dz, kept.data()};
+    std::int32_t pointCount = 0, edgeCount = 0;
+    for (const std::int32_t p : point)
+        pointCount += p >= 0 ? 1 : 0;
+    for (const std::int32_t f : firstFaces) {
+        const auto [ix, iz] = cellOf(f);
+        edgeCount += grid.OpenSides(ix, iz);
+    }
+    piece.pointCount = pointCount;
+    piece.faceCount = 2 * static_cast<std::int32_t>(firstFaces.size());
+    piece.outlineCount = edgeCount;
+    piece.cut = true;
+    if (!piece.points.Allocate(static_cast<std::size_t>(pointCount)) ||
+        !piece.gridIndex.Allocate(static_cast<std::size_t>(pointCount)) ||
+        !piece.faces.Allocate(static_cast<std::size_t>(piece.faceCount)) ||
+        !piece.outline.Allocate(2 * static_cast<std::size_t>(edgeCount))) {
+        return false;
+    }
+    std::int32_t next = 0;
+    for (std::size_t l = 0; l < point.size(); ++l) {
+        if (point[l] < 0) continue;
+        piece.points[static_cast<std::size_t>(next)] = mesh.points[point[l]];
+        piece.gridIndex[static_cast<std::size_t>(next)] = static_cast<std::int32_t>(l);
+        point[l] = next++;
+    }
+    const auto corner = [&](std::int32_t px, std::int32_t pz) {
+        return point[static_cast<std::size_t>(px) * w + pz];
+    };
+    TerrainFace* face = piece.faces.data();
+    std::int32_t* edge = piece.outline.data();
+    const auto side = [&edge](std::int32_t a, std::int32_t b) {
+        *edge++ = a;
+        *edge++ = b;
+    };
+    for (const std::int32_t f : firstFaces) {
+        const auto [ix, iz] = cellOf(f);
+        const std::int32_t c00 = corner(ix, iz), c10 = corner(ix + 1, iz);
+        const std::int32_t c01 = corner(ix, iz + 1), c11 = corner(ix + 1, iz + 1);
+        *face++ = {{c00, c10, c01}};
+        *face++ = {{c01, c10, c11}};
+        if (!grid.Kept(ix, iz - 1)) side(c00, c10);
+        if (!grid.Kept(ix + 1, iz)) side(c10, c11);
+        if (!grid.Kept(ix, iz + 1)) side(c11, c01);
+        if (!grid.Kept(ix - 1, iz)) side(c01, c00);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::int32_t TileLine(std::int32_t i, std::int32_t divisions, std::int32_t tiles) {
@@ -144,11 +240,6 @@ std::int32_t TileLine(std::int32_t i, std::int32_t divisions, std::int32_t tiles
 std::string TilesRefusal(const TerrainRecipe& recipe) {
     if (!CutsIntoTiles(recipe)) return {};
     const std::string asked = Pair(recipe.tilesX, recipe.tilesZ);
-    if (recipe.nodataMode == kNodataCut || !std::isnan(recipe.cutBelow)) {
-        return "Morceaux refusés : " + asked +
-               " ; --tiles ne s'applique pas encore à un terrain découpé (--nodata cut, "
-               "--cut-below)";
-    }
     if (recipe.tilesX > recipe.divisionsX || recipe.tilesZ > recipe.divisionsZ) {
         return "Morceaux refusés : " + asked + " pour un terrain de " +
                std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ) +
@@ -171,31 +262,37 @@ WorkResult CutTerrainTiles(const TerrainMesh& mesh, std::int32_t divisionsX,
     const bool simplified = IsSimplified(mesh);
     if (tilesX < 1 || tilesZ < 1 || divisionsX < 1 || divisionsZ < 1 ||
         !TilesRefusal(recipe).empty() || mesh.pointCount <= 0 ||
-        (simplified ? mesh.gridIndex[mesh.pointCount - 1] != points - 1
-                    : mesh.pointCount != points)) {
+        (mesh.cut     ? mesh.gridIndex.empty() || mesh.faceCount % 2 != 0 || mesh.faceCount <= 0
+         : simplified ? mesh.gridIndex[mesh.pointCount - 1] != points - 1
+                      : mesh.pointCount != points)) {
         return WorkResult::Refused;
     }
     try {
         std::vector<std::int32_t> local(simplified ? static_cast<std::size_t>(mesh.pointCount) : 0,
                                         -1);
-        const std::vector<std::vector<std::int32_t>> faces =
-            simplified ? FacesByTile(mesh, divisionsX, divisionsZ, tilesX, tilesZ)
-                       : std::vector<std::vector<std::int32_t>>{};
-        tiles.resize(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesZ));
+        std::vector<std::vector<std::int32_t>> faces;
+        if (simplified) faces = FacesByTile(mesh, divisionsX, divisionsZ, tilesX, tilesZ);
+        if (mesh.cut && !CellsByTile(mesh, divisionsX, divisionsZ, tilesX, tilesZ, faces)) {
+            return WorkResult::Refused;
+        }
+        tiles.reserve(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesZ));
         for (std::int32_t r = 0; r < tilesZ; ++r) {
             for (std::int32_t c = 0; c < tilesX; ++c) {
-                TerrainTile& tile = tiles[static_cast<std::size_t>(r) * tilesX + c];
+                const std::size_t at = static_cast<std::size_t>(r) * tilesX + c;
+                // A piece whose cells are all cut out is none.
+                if (mesh.cut && faces[at].empty()) continue;
+                TerrainTile& tile = tiles.emplace_back();
                 tile.row = r;
                 tile.column = c;
                 const TileCells cells{
                     TileLine(c, divisionsX, tilesX), TileLine(c + 1, divisionsX, tilesX),
                     TileLine(r, divisionsZ, tilesZ), TileLine(r + 1, divisionsZ, tilesZ)};
-                const bool cut =
-                    simplified ? CutSimplifiedTile(mesh, divisionsZ, cells,
-                                                   faces[static_cast<std::size_t>(r) * tilesX + c],
-                                                   local, tile.mesh)
-                               : CutDenseTile(mesh, divisionsZ, cells, tile.mesh);
-                if (!cut) {
+                const bool made =
+                    mesh.cut ? CutCutTile(mesh, divisionsZ, cells, faces[at], tile.mesh)
+                    : simplified
+                        ? CutSimplifiedTile(mesh, divisionsZ, cells, faces[at], local, tile.mesh)
+                        : CutDenseTile(mesh, divisionsZ, cells, tile.mesh);
+                if (!made) {
                     tiles.clear();
                     return WorkResult::NoMemory;
                 }

@@ -22,13 +22,12 @@ inline bool CutsIntoTiles(const TerrainRecipe& recipe) {
 }
 
 // Why the recipe's tiles cannot be made, in French for the user, or empty:
-// more pieces than cells on an axis, or tiles of a terrain with cells cut
-// out, which are not made yet.
+// more pieces than cells on an axis.
 std::string TilesRefusal(const TerrainRecipe& recipe);
 
-// One piece: its terrain (a dense grid, or a simplified mesh with its
-// outline along the piece's border) and its place, row 0 at the picture's
-// top, column 0 at its left.
+// One piece: its terrain (a dense grid, a simplified mesh with its outline
+// along the piece's border, or a cut grid) and its place, row 0 at the
+// picture's top, column 0 at its left.
 struct TerrainTile {
     TerrainMesh mesh;
     std::int32_t row = 0;
@@ -37,8 +36,12 @@ struct TerrainTile {
 
 // Cuts mesh (BuildTerrainMesh's grid or SimplifyTerrainMesh's mesh of
 // divisionsX x divisionsZ cells, the simplified one made with the same
-// tiles so that no face crosses a tile's edge) into tilesX x tilesZ pieces,
-// rows first. Each piece's points are copies of mesh's, in grid order.
+// tiles so that no face crosses a tile's edge, or CutTerrainMesh's cut grid)
+// into tilesX x tilesZ pieces, rows first. Each piece's points are copies of
+// mesh's, in grid order. A piece of a cut grid is a cut grid of the piece's
+// cells (gridIndex in the piece's own grid): the kept cells inside it, its
+// outline along the sides whose neighbour is cut or in another piece; a
+// piece with no kept cell is left out of tiles.
 // Returns Done and the pieces in tiles; Refused when the mesh is not of
 // those divisions or the tiles not accepted by TilesRefusal, NoMemory when
 // an array cannot be allocated: tiles is then empty.

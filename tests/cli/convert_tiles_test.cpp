@@ -98,14 +98,12 @@ TEST_F(ConvertTiles, A3mfPackageIsOneFile) {
     EXPECT_EQ(run.out, (dir / "hill.3mf").string() + "\n");
 }
 
-TEST_F(ConvertTiles, MorePiecesThanCellsOrACutTerrainOrOneStreamAreRefused) {
+TEST_F(ConvertTiles, MorePiecesThanCellsOrOneStreamAreRefused) {
     const std::vector<std::vector<std::string>> refused = {
         {"--divisions", "4x3", "--tiles", "5x1"},
         {"--divisions", "4x3", "--tiles", "1x4", "--simplify", "0.1"},
         // The picture's 8 x 6 cells, known from its header.
         {"--divisions", "full", "--tiles", "9x1"},
-        {"--divisions", "4x3", "--tiles", "2x2", "--nodata", "cut"},
-        {"--divisions", "4x3", "--tiles", "2x2", "--cut-below", "0.5"},
     };
     for (std::vector<std::string> arguments : refused) {
         SCOPED_TRACE(arguments[1] + " " + arguments[3]);
@@ -121,6 +119,45 @@ TEST_F(ConvertTiles, MorePiecesThanCellsOrACutTerrainOrOneStreamAreRefused) {
     EXPECT_EQ(stream.status, 2);
     EXPECT_NE(stream.err.find("--tiles"), std::string::npos) << stream.err;
     EXPECT_EQ(stream.out, "");
+}
+
+// A cut terrain is tiled too: a picture dark on its left half, cut below
+// 0.5, leaves its left pieces no cell, and they are not written.
+TEST_F(ConvertTiles, ACutTerrainWritesThePiecesThatKeepCells) {
+    const std::string step = (dir / "step.bmp").string();
+    test_support::WriteBmp(step, 9, 7, [](int x, int) {
+        return test_support::Grey(static_cast<std::uint8_t>(x < 4 ? 0 : 200 + x));
+    });
+    const struct {
+        std::vector<std::string> cut;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        // A picture has no holes: nothing is cut.
+        {{"--nodata", "cut"}, {"-1-1", "-1-2", "-2-1", "-2-2"}},
+        {{"--cut-below", "0.5"}, {"-1-2", "-2-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut.front());
+        const fs::path out = dir / c.cut.front().substr(2);
+        fs::create_directory(out);
+        std::vector<std::string> arguments = {
+            step, (out / "isle.stl").string(), "--divisions", "full", "--tiles", "2x2"};
+        arguments.insert(arguments.end(), c.cut.begin(), c.cut.end());
+        const cli_test::ConverterRun run = Convert(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string names;
+        std::vector<std::string> expected;
+        for (const std::string& piece : c.pieces) {
+            expected.push_back("isle" + piece + ".stl");
+            names += (out / expected.back()).string() + "\n";
+        }
+        EXPECT_EQ(run.out, names);
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(out))
+            entries.push_back(entry.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, expected);
+    }
 }
 
 }  // namespace

@@ -7,16 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "conversion/tile_export.h"
 #include "export/export_formats.h"
 #include "export/stl_export.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_solid.h"
@@ -192,7 +195,7 @@ TEST_P(Tiles, PiecesHoldTheWholeTopTouchWithTheSamePointsAndStandClosedOnOneBott
 INSTANTIATE_TEST_SUITE_P(Cases, Tiles, testing::ValuesIn(kTileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TilesRefusal, MorePiecesThanCellsOrACutTerrain) {
+TEST(TilesRefusal, MorePiecesThanCellsButNotACutTerrain) {
     const struct {
         int divisionsX, divisionsZ, tilesX, tilesZ;
         int nodataMode;
@@ -201,7 +204,7 @@ TEST(TilesRefusal, MorePiecesThanCellsOrACutTerrain) {
     } cases[] = {
         {4, 3, 4, 3, kNodataLowest, NAN, false}, {4, 3, 5, 1, kNodataLowest, NAN, true},
         {4, 3, 1, 4, kNodataLowest, NAN, true},  {0, 3, 1, 1, kNodataLowest, NAN, false},
-        {4, 3, 2, 2, kNodataCut, NAN, true},     {4, 3, 2, 1, kNodataLowest, 0.5, true},
+        {4, 3, 2, 2, kNodataCut, NAN, false},    {4, 3, 2, 1, kNodataLowest, 0.5, false},
         {4, 3, 1, 1, kNodataCut, 0.5, false},
     };
     for (const auto& c : cases) {
@@ -418,5 +421,288 @@ TEST(TileExport, APieceThatCannotBeWrittenLeavesNoPieceBehind) {
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"hills-2-2.stl"});
 }
+
+// Tiles of a cut terrain: the pieces hold the cut top's points and faces
+// alone, each piece a closed outward solid of the kept cells inside it over
+// the whole terrain's bottom, a piece with no kept cell left out.
+constexpr double H = 0.8, L = 0.1;
+
+struct CutTileCase {
+    const char* name;
+    int width, height;  // samples, one a grid point
+    std::vector<double> levels;
+    std::string holes;  // 'h' a hole, cut
+    double cutBelow;
+    int tilesX, tilesZ;
+    bool quads;
+    std::vector<int> bodies;  // each piece's, rows of pieces first; 0: no piece
+};
+
+const CutTileCase kCutTileCases[] = {
+    {"island_across_four_pieces",
+     5,
+     5,
+     {L, L, L, L, L,  //
+      L, H, H, H, L,  //
+      L, H, H, H, L,  //
+      L, H, H, H, L,  //
+      L, L, L, L, L},
+     "",
+     0.5,
+     2,
+     2,
+     false,
+     {1, 1, 1, 1}},
+    // Kept cells "#....#" over ".....#": the middle piece has none.
+    {"two_islands_a_piece_empty",
+     7,
+     3,
+     {H, H, L, L, L, H, H,  //
+      H, H, L, L, L, H, H,  //
+      L, L, L, L, L, H, H},
+     "",
+     0.5,
+     3,
+     1,
+     false,
+     {1, 0, 1}},
+    {"two_islands_in_one_piece",
+     7,
+     3,
+     {H, H, L, L, L, H, H,  //
+      H, H, L, L, L, H, H,  //
+      L, L, L, L, L, H, H},
+     "",
+     0.5,
+     1,
+     2,
+     true,
+     {2, 1}},
+    // A ring round a hole cut, in 3 x 3 pieces of 1, 2 and 1 cells: the
+    // middle piece is all hole.
+    {"ring_round_a_hole",
+     5,
+     5,
+     {H, H, H, H, H,  //
+      H, H, H, H, H,  //
+      H, H, 0, H, H,  //
+      H, H, H, H, H,  //
+      H, H, H, H, H},
+     "............h............",
+     NAN,
+     3,
+     3,
+     true,
+     {1, 1, 1, 1, 0, 1, 1, 1, 1}},
+};
+
+BrightnessMap CutMapOf(const CutTileCase& c) {
+    BrightnessMap map;
+    EXPECT_TRUE(map.values.Assign(c.levels.data(), c.levels.size()));
+    if (!c.holes.empty()) {
+        EXPECT_TRUE(map.holes.Allocate(c.holes.size()));
+        for (std::size_t i = 0; i < c.holes.size(); ++i)
+            map.holes[i] = c.holes[i] == 'h' ? 1 : 0;
+    }
+    map.width = c.width;
+    map.height = c.height;
+    return map;
+}
+
+using Corners = std::array<Point, 3>;
+
+std::set<Corners> FacesOf(const TerrainMesh& mesh) {
+    std::set<Corners> faces;
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+        Corners corners;
+        for (int k = 0; k < 3; ++k) {
+            const TerrainPoint p = mesh.points[mesh.faces[f][k]];
+            corners[static_cast<std::size_t>(k)] = {p.x, p.y, p.z};
+        }
+        faces.insert(corners);
+    }
+    return faces;
+}
+
+// The checks of a piece read back from a file, on positions as a slicer
+// sees them: every edge once each way, outward, its bodies, its bottom.
+void ExpectClosedBodies(const std::vector<Triangle>& triangles, int bodies, float bottom) {
+    ASSERT_FALSE(triangles.empty());
+    std::map<std::pair<Vertex, Vertex>, int> directed;
+    std::vector<int> parent(triangles.size());
+    for (std::size_t i = 0; i < parent.size(); ++i)
+        parent[i] = static_cast<int>(i);
+    const auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::map<std::pair<Vertex, Vertex>, int> owner;
+    double volume = 0.0;
+    float lowest = INFINITY;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const Triangle& tri = triangles[t];
+        for (int k = 0; k < 3; ++k) {
+            Vertex a = tri[k], b = tri[(k + 1) % 3];
+            ++directed[{a, b}];
+            lowest = std::min(lowest, a[2]);
+            if (b < a) std::swap(a, b);
+            const auto [it, added] = owner.emplace(std::make_pair(a, b), static_cast<int>(t));
+            if (!added) parent[root(static_cast<int>(t))] = root(it->second);
+        }
+        const auto& [a, b, d] = tri;
+        volume += (double{a[0]} * (double{b[1]} * d[2] - double{b[2]} * d[1]) -
+                   double{a[1]} * (double{b[0]} * d[2] - double{b[2]} * d[0]) +
+                   double{a[2]} * (double{b[0]} * d[1] - double{b[1]} * d[0])) /
+                  6.0;
+    }
+    for (const auto& [edge, uses] : directed) {
+        EXPECT_EQ(uses, 1);
+        EXPECT_EQ(directed.count({edge.second, edge.first}), 1u);
+    }
+    std::set<int> roots;
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        roots.insert(root(static_cast<int>(t)));
+    EXPECT_EQ(static_cast<int>(roots.size()), bodies);
+    EXPECT_GT(volume, 0.0);
+    EXPECT_EQ(lowest, bottom);
+}
+
+class CutTiles : public testing::TestWithParam<CutTileCase> {
+protected:
+    void SetUp() override {
+        const CutTileCase& c = GetParam();
+        map = CutMapOf(c);
+        recipe.divisionsX = c.width - 1;
+        recipe.divisionsZ = c.height - 1;
+        recipe.cutBelow = c.cutBelow;
+        recipe.nodataMode = kNodataCut;
+        recipe.tilesX = c.tilesX;
+        recipe.tilesZ = c.tilesZ;
+        ASSERT_EQ(BuildRecipeMeshInRoom(map, recipe, UINT64_MAX, cut), WorkResult::Done);
+        ASSERT_TRUE(cut.cut);
+        ASSERT_TRUE(SolidBottom(cut, 2.0, bottom));
+    }
+    void TearDown() override { FreeTerrainMesh(cut); }
+
+    // The pieces expected, as (row, column).
+    std::vector<std::pair<int, int>> Present() const {
+        const CutTileCase& c = GetParam();
+        std::vector<std::pair<int, int>> present;
+        for (std::size_t i = 0; i < c.bodies.size(); ++i)
+            if (c.bodies[i] != 0)
+                present.emplace_back(static_cast<int>(i) / c.tilesX,
+                                     static_cast<int>(i) % c.tilesX);
+        return present;
+    }
+    int BodiesOf(int row, int column) const {
+        const CutTileCase& c = GetParam();
+        return c.bodies[static_cast<std::size_t>(row * c.tilesX + column)];
+    }
+
+    BrightnessMap map;
+    TerrainRecipe recipe;
+    TerrainMesh cut;
+    float bottom = 0.0f;
+};
+
+TEST_P(CutTiles, PiecesHoldTheCutTopAloneEachClosedOutwardOverOneBottom) {
+    const CutTileCase& c = GetParam();
+    std::vector<TerrainTile> tiles;
+    ASSERT_EQ(CutTerrainTiles(cut, recipe.divisionsX, recipe.divisionsZ, c.tilesX, c.tilesZ, tiles),
+              WorkResult::Done);
+    std::vector<std::pair<int, int>> present;
+    for (const TerrainTile& tile : tiles)
+        present.emplace_back(tile.row, tile.column);
+    ASSERT_EQ(present, Present());
+
+    // Copies of the cut top's own points, so that touching pieces share
+    // theirs float for float.
+    std::set<Point> points;
+    std::set<Corners> faces;
+    std::int64_t faceCount = 0;
+    for (const TerrainTile& tile : tiles) {
+        const std::set<Point> own = PointsOf(tile.mesh);
+        EXPECT_EQ(own.size(), static_cast<std::size_t>(tile.mesh.pointCount));
+        points.insert(own.begin(), own.end());
+        const std::set<Corners> ownFaces = FacesOf(tile.mesh);
+        faces.insert(ownFaces.begin(), ownFaces.end());
+        faceCount += tile.mesh.faceCount;
+    }
+    EXPECT_EQ(points, PointsOf(cut));
+    EXPECT_EQ(faces, FacesOf(cut));
+    EXPECT_EQ(faceCount, cut.faceCount);
+
+    for (const TerrainTile& tile : tiles) {
+        SCOPED_TRACE("piece " + std::to_string(tile.row) + "," + std::to_string(tile.column));
+        ASSERT_TRUE(tile.mesh.cut);
+        TerrainSolid solid;
+        ASSERT_TRUE(DescribeTerrainSolidOver(tile.mesh, c.quads, bottom, solid));
+        EXPECT_EQ(solid.bottom, bottom);
+        std::map<std::pair<int, int>, int> directed;
+        std::vector<Triangle> triangles;
+        WalkSolidTriangles(solid, [&](const SolidTriangle& t) {
+            Triangle triangle;
+            for (int k = 0; k < 3; ++k) {
+                ++directed[{t.index[k], t.index[(k + 1) % 3]}];
+                // Z up, as the files have it.
+                triangle[k] = {t.corner[k].x, -t.corner[k].z, t.corner[k].y};
+            }
+            triangles.push_back(triangle);
+        });
+        for (const auto& [edge, uses] : directed) {
+            EXPECT_EQ(uses, 1) << edge.first << "-" << edge.second;
+            EXPECT_EQ(directed.count({edge.second, edge.first}), 1u)
+                << edge.first << "-" << edge.second << " has no twin";
+        }
+        ExpectClosedBodies(triangles, BodiesOf(tile.row, tile.column), bottom);
+    }
+}
+
+TEST_P(CutTiles, StlAndThreeMfWriteThePiecesThatExistReadBackClosed) {
+    const CutTileCase& c = GetParam();
+    TerrainSettings settings =
+        TiledSettings(recipe.divisionsX, recipe.divisionsZ, c.tilesX, c.tilesZ);
+    settings.baseThickness = 2.0;
+    TerrainExport terrain;
+    terrain.mesh = &cut;
+    terrain.base = settings.baseThickness;
+    terrain.quads = c.quads;
+    ScratchFolder folder;
+    std::string path = folder.File("isle.stl");
+    std::vector<std::string> written;
+    ASSERT_TRUE(WriteTerrainTiles(cut, terrain, settings, ExportFormat::Stl, path, &written));
+    std::vector<std::string> expected;
+    for (const auto& [row, column] : Present())
+        expected.push_back(TileFileName("isle.stl", ".stl", row, column));
+    EXPECT_EQ(folder.Entries(), expected);
+    ASSERT_EQ(written.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        const StlFile file = ReadStl(written[i]);
+        ASSERT_TRUE(file.read);
+        ExpectClosedBodies(file.triangles, BodiesOf(Present()[i].first, Present()[i].second),
+                           bottom);
+    }
+
+    std::string package = folder.File("isle.3mf");
+    written.clear();
+    ASSERT_TRUE(
+        WriteTerrainTiles(cut, terrain, settings, ExportFormat::ThreeMf, package, &written));
+    const std::vector<PackageObject> objects = ReadPackage(package);
+    ASSERT_EQ(objects.size(), Present().size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto [row, column] = Present()[i];
+        SCOPED_TRACE(objects[i].name);
+        EXPECT_EQ(objects[i].name,
+                  "terrain-" + std::to_string(row + 1) + "-" + std::to_string(column + 1));
+        EXPECT_EQ(objects[i].moveX, kTileGap * static_cast<float>(column));
+        EXPECT_EQ(objects[i].moveY, -kTileGap * static_cast<float>(row));
+        ExpectClosedBodies(objects[i].triangles, BodiesOf(row, column), bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, CutTiles, testing::ValuesIn(kCutTileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
