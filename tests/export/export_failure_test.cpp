@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -28,6 +26,30 @@ const struct {
     {"Videoscape", ExportVideoscape, "terrain.obj"},
     {"Wavefront", ExportWavefront, "terrain.obj"},
     {"Wavefront Z up", ExportWavefrontZUp, "terrain.obj"},
+};
+
+// Files of this process stop growing past bytes while it lives, the signal
+// ignored so that a write fails instead. On the test's own process, not a
+// child's: a child forked while the thread pool runs may wait for its
+// threads forever.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
 };
 
 class ExportFailureTest : public ::testing::Test {
@@ -70,20 +92,11 @@ TEST_F(ExportFailureTest, FailureWhileWritingKeepsTheOldFile) {
         SCOPED_TRACE(w.name);
         const std::string target = folder.File(w.file);
         WriteWholeFile(target, "the old file\n");
-        const pid_t child = fork();
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size = {1000, 1000};
-            if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
-                _exit(100);
-            }
+        {
+            const FileSizeLimit limit(1000);
             std::string path = folder.File("terrain");
-            _exit(Write(w.writer, path).Ok() ? 1 : 0);
+            EXPECT_FALSE(Write(w.writer, path)) << "the writer's result";
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer's result";
         EXPECT_EQ(ReadWholeFile(target), "the old file\n");
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{w.file});
         // The same export without the limit is far bigger than the limit.
