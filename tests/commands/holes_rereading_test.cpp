@@ -1,14 +1,18 @@
 // "Trous" in the window: a model's holes are filled when its file is read, so
 // "comblés" and back read the file again, keeping the crop and the settings.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "shell/picture_cropping.h"
+#include "shell/shell_work.h"
 #include "tests/commands/program.h"
 #include "tests/support/elevation_fixture.h"
 
@@ -141,6 +145,35 @@ TEST_F(HolesRereading, AFileGoneIsToldOnlyWhenItMustBeReadAgain) {
         EXPECT_EQ(shell.document.terrainLoaded, 1);
         EXPECT_EQ(shell.document.settings.nodataMode, kNodataLowest);
         EXPECT_EQ(shell.panel.Control(Setting::NodataMode)->text, "au plus bas");
+    });
+}
+
+TEST_F(HolesRereading, EscapeWhileTheModelIsReadAgainLeavesEverythingAsItWas) {
+    Run([&] {
+        Open(Model(), kNodataLowest);
+        const void* points = shell.document.mesh.points.data();
+        const void* pixels = shell.document.picture.pixels.data();
+        std::atomic<bool> reached{false};
+        shell.work.onReport = [&](const std::string& phase, WorkProgress& progress) {
+            if (phase.rfind("Lecture de l'image", 0) != 0) return;
+            reached = true;
+            while (!progress.StopRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        ChooseHoles(kNodataFill);
+        doubles::Click(*shell.panel.updateButton);
+        for (int waited = 0; !reached && waited < 20000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(reached);
+        doubles::PressEscape(Frame());
+        Settle();
+        doubles::RunPendingTasks();
+        shell.work.onReport = nullptr;
+        EXPECT_FALSE(WorkRunning(shell));
+        EXPECT_TRUE(doubles::boxes.empty());
+        EXPECT_EQ(shell.document.mesh.points.data(), points);
+        EXPECT_EQ(shell.document.picture.pixels.data(), pixels);
+        EXPECT_EQ(shell.document.settings.nodataMode, kNodataLowest);
     });
 }
 
