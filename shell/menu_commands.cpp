@@ -84,6 +84,7 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
             // "Rectangles" may have changed while the picture was read.
             opened.document.settings.quadMode = shell.document.settings.quadMode;
             ReplaceDocument(shell, std::move(opened.document));
+            shell.picturePath = path;
             const PictureImage& picture = shell.document.picture;
             if (shell.view.shaded)
                 TakeFaceNormals(std::move(opened.normals), shell.document.mesh.build);

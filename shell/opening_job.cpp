@@ -32,8 +32,10 @@ OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* 
     };
     PictureImage picture;
     std::string message;
+    PictureReading reading;
+    reading.nodataMode = settings.nodataMode;
     const WorkResult read =
-        ReadPictureFile(picture, request.path.c_str(), message, progress, sizeRefusal);
+        ReadPictureFile(picture, request.path.c_str(), message, progress, sizeRefusal, reading);
     if (read == WorkResult::Stopped || StopRequested(progress)) {
         ReleasePicture(picture);
         return Ended(OpenedPicture::Stopped);

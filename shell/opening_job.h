@@ -36,7 +36,7 @@ struct OpenedPicture {
     HeapArray<FaceNormal> normals;  // when asked and they fit
 };
 
-// Reads request's picture and builds its terrain with its settings (a
-// georeferenced model's real relief as the height, full resolution's
-// divisions), telling progress and stopping when it asks.
+// Reads request's picture, its holes as the settings say, and builds its terrain with its settings
+// (a georeferenced model's real relief as the height, full resolution's divisions), telling
+// progress and stopping when it asks.
 OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* progress);

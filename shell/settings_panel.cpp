@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/panel_layout.h"
 #include "shell/light_mesh_maker.h"
+#include "shell/picture_rereading.h"
 #include "shell/rebuild_job.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
@@ -283,7 +284,11 @@ void ApplySettings(Shell& shell) {
         ShowSettingsInEffect(shell);
         return;
     }
-    RebuildTerrain(shell, probe.settings);
+    if (RereadNeeded(shell, probe.settings)) {
+        RereadShownPicture(shell, probe.settings);
+    } else {
+        RebuildTerrain(shell, probe.settings);
+    }
 }
 
 // The setting whose control is control, if any.

@@ -60,6 +60,9 @@ struct PictureCropping {
 struct Shell {
     TerrainDocument document;
     PictureCropping cropping;
+    // The file the document's picture was opened from, read again when its
+    // holes are to be filled at reading, or no longer.
+    std::string picturePath;
     ViewState view;
     // The main window's client area, as last told, and its layout.
     int clientWidth = 640;
