@@ -180,5 +180,8 @@ void DrawPreviewNow(const Shell& shell) {
         DrawNow(*pane, [&shell, area](Painter& painter) {
             DrawPicture(shell, area, std::nullopt, painter);
         });
+        // Drawn over what was there: the bands beside a picture of other
+        // proportions keep the start's text until the pane is painted whole.
+        Repaint(*pane);
     }
 }
