@@ -138,6 +138,8 @@ void PaintPending(Window& window);
 // Nothing is drawn while it is not on screen.
 void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw);
 
+// Fills the window's client area with its background, over all it shows.
+void ClearBackground(Painter& painter);
 // Text in the default font on a transparent background.
 void DrawText(Painter& painter, int x, int y, const char* text, Colour colour);
 // The whole picture (width x height pixels of red, green, blue and a fourth

@@ -177,11 +177,11 @@ Window* CreatePreviewPanel(Shell& shell, Window& parent, Rect rect) {
 void DrawPreviewNow(const Shell& shell) {
     if (Window* pane = shell.previewPanel) {
         const Rect area = ClientRect(*pane);
+        // Over a clean pane: the bands beside a picture of other proportions
+        // would keep the start's prompt.
         DrawNow(*pane, [&shell, area](Painter& painter) {
+            ClearBackground(painter);
             DrawPicture(shell, area, std::nullopt, painter);
         });
-        // Drawn over what was there: the bands beside a picture of other
-        // proportions keep the start's text until the pane is painted whole.
-        Repaint(*pane);
     }
 }

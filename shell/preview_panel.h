@@ -11,5 +11,5 @@
 // made.
 platform::Window* CreatePreviewPanel(Shell& shell, platform::Window& parent, platform::Rect rect);
 // Draws the document's whole picture and its crop into shell's preview at
-// once, outside a paint, and asks for a paint of the whole pane after.
+// once, outside a paint, over the pane cleared.
 void DrawPreviewNow(const Shell& shell);

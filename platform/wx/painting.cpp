@@ -21,6 +21,11 @@ void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw) 
     draw(painter);
 }
 
+void ClearBackground(Painter& painter) {
+    painter.dc.SetBackground(wxBrush(painter.window.GetBackgroundColour()));
+    painter.dc.Clear();
+}
+
 void DrawText(Painter& painter, int x, int y, const char* text, Colour colour) {
     if (!text || !*text) return;
     painter.dc.SetFont(painter.window.GetFont());

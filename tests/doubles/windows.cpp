@@ -384,6 +384,12 @@ void DrawNow(Window& window, const std::function<void(Painter& painter)>& draw) 
     draw(painter);
 }
 
+void ClearBackground(Painter& painter) {
+    painter.window.texts.clear();
+    painter.window.pictures.clear();
+    painter.window.outlines.clear();
+}
+
 void DrawText(Painter& painter, int x, int y, const char* text, Colour colour) {
     painter.window.texts.push_back({x, y, text ? text : "", colour, painter.outsidePaint});
 }

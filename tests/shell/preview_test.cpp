@@ -97,24 +97,24 @@ TEST_F(ShellTest, PreviewShowsTheOpenedPictureWithItsProportionsCentred) {
     }
 }
 
-// Drawn at once over the start's prompt, the picture is then painted whole,
-// so that no trace of the prompt stays beside a picture of other proportions.
-TEST_F(ShellTest, PreviewIsPaintedWholeOnceAPictureIsOpened) {
+// Drawn at once over the start's prompt, the picture leaves no trace of it
+// beside a picture of other proportions, without waiting for a paint.
+TEST_F(ShellTest, PreviewDrawnAtOnceWipesThePrompt) {
     const auto path =
         WriteBmp("tall.bmp", 10, 30, [](int x, int y) { return Quadrant(x, y, 10, 30); });
     doubles::dialogAnswers.push_back({path.string()});
     std::vector<platform::DrawnText> texts;
-    std::vector<platform::DrawnPicture> painted;
+    std::vector<platform::DrawnPicture> drawn;
     Run({[&] {
         Repaint(*shell.previewPanel);
         doubles::DispatchPaints();
+        ASSERT_EQ(shell.previewPanel->texts.size(), 1u) << "the prompt";
         doubles::ChooseMenuItem(*shell.mainWindow, ID_FILE_OPEN_IMAGE);
         FinishShellWork(shell);
-        EXPECT_GE(doubles::DispatchPaints(), 1) << "a paint asked for, none done by hand";
         texts = shell.previewPanel->texts;
-        painted = shell.previewPanel->pictures;
+        drawn = shell.previewPanel->pictures;
     }});
     EXPECT_TRUE(texts.empty());
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_FALSE(painted[0].outsidePaint);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(drawn[0].outsidePaint);
 }
