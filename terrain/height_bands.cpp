@@ -1,6 +1,7 @@
 #include "terrain/height_bands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -146,10 +147,10 @@ bool CutHeightBands(const TerrainSolid& solid, std::span<const float> levels,
     const std::size_t bandCount = levels.size() + 1;
     const std::int64_t chunks = (solid.triangleCount + kChunkTriangles - 1) / kChunkTriangles;
     try {
-        // chunk by chunk, band by band
+        // Chunk by chunk, band by band.
         std::vector<std::vector<std::vector<BandTriangle>>> parts(
             chunks, std::vector<std::vector<BandTriangle>>(bandCount));
-        std::atomic<bool> short_of_memory{false};
+        std::atomic<bool> shortOfMemory{false};
         BeginPhase(progress, "Découpage en bandes", chunks);
         const bool done = ForEachRange(
             chunks, 1,
@@ -181,12 +182,12 @@ bool CutHeightBands(const TerrainSolid& solid, std::span<const float> levels,
                         });
                     }
                 } catch (const std::bad_alloc&) {
-                    short_of_memory.store(true, std::memory_order_relaxed);
+                    shortOfMemory.store(true, std::memory_order_relaxed);
                 }
             },
             progress);
         FinishPhase(progress);
-        if (!done || short_of_memory.load()) return false;
+        if (!done || shortOfMemory.load()) return false;
         for (std::size_t b = 0; b < bandCount; ++b) {
             std::size_t count = 0;
             for (const auto& part : parts)
