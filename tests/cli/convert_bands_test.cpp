@@ -10,6 +10,7 @@
 
 #include "tests/cli/converter_process.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/elevation_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,38 @@ TEST_F(ConvertBands, EveryBandThatHoldsAnythingIsAnStlFileNamedInOrder) {
         // Nothing rises above 0.9: no fourth band.
         EXPECT_EQ(run.out, names);
         EXPECT_FALSE(fs::exists(out / "hill-band-4.stl"));
+    }
+}
+
+// Metres of a model's relief: a square island of 110 to 190 m in a sea at
+// 0 m, cut at 50 and 150 m, then at 50 and 250 m, over which nothing rises.
+TEST_F(ConvertBands, WithTheTrueScaleLevelsAreMetres) {
+    test_support::RasterFixture raster;
+    raster.width = 5;
+    raster.height = 5;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            raster.samples.push_back(x == 0 || y == 0 || x == 4 || y == 4 ? 0.0
+                                                                          : 100.0 + 10.0 * x * y);
+    raster.transform = std::vector<double>{500000, 100, 0, 5000000, 0, -100};
+    raster.epsg = 32631;
+    const fs::path model = dir / "island.tif";
+    test_support::WriteModel(model, raster);
+    const struct {
+        const char* levels;
+        int bands;
+    } cases[] = {{"50,150", 3}, {"50,250", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const fs::path out = dir / (std::string("island-") + c.levels);
+        const cli_test::ConverterRun run =
+            Convert({model.string(), out.string(), "--format", "stl", "--true-scale", "--bands",
+                     c.levels, "--divisions", "4"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string names;
+        for (int k = 1; k <= c.bands; ++k)
+            names += out.string() + "-band-" + std::to_string(k) + ".stl\n";
+        EXPECT_EQ(run.out, names);
     }
 }
 
