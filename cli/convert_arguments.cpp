@@ -1,6 +1,7 @@
 #include "cli/convert_arguments.h"
 
 #include "cli/format_usage.h"
+#include "export/output_file.h"
 #include "terrain/printable_text.h"
 
 #include <optional>
@@ -49,6 +50,15 @@ std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSetting
     if (const auto cut = Given(given, "--cut-below");
         cut && !settings.trueScale && !LevelAccepted(settings.terrain.cutBelow)) {
         return FilledRefusal(SettingRowOf(Setting::CutBelow).optionRefused, *cut);
+    }
+    // Metres are only read against a model's real heights.
+    if (const auto bands = Given(given, "--bands"); bands && !settings.trueScale) {
+        for (const double level : settings.bands)
+            if (!LevelAccepted(level))
+                return FilledRefusal(
+                    "Bandes hors limites pour --bands : {} ; sans --true-scale, les niveaux vont "
+                    "de 0 à 1",
+                    *bands);
     }
     // The real relief and a map scale have the ground's proportions.
     if (settings.trueScale || settings.mapScale > 0.0) settings.terrain.keepAspect = 1;
@@ -138,6 +148,22 @@ std::optional<std::string> AxisRefusal(const ConvertSettings& settings) {
            FormatInfo(settings.format).name + " garde Y vers le haut";
 }
 
+// Bands are files of STL alone for now.
+std::optional<std::string> BandsRefusal(const ConvertSettings& settings) {
+    if (settings.bands.empty()) return std::nullopt;
+    if (settings.format != ExportFormat::Stl) {
+        return std::string("--bands ne va qu'avec stl pour l'instant : le format ") +
+               FormatInfo(settings.format).name + " n'écrit pas de bandes";
+    }
+    if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
+        return "--bands et --tiles s'excluent : l'un ou l'autre découpe le solide";
+    }
+    if (IsStandardOutput(settings.outputPath)) {
+        return "--bands écrit un fichier par bande : pas de sortie standard";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -160,6 +186,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (auto refusal = CrossRefusal(given, line.settings)) return Refused(*refusal);
     if (auto refusal = ReadPaths(paths, given, line.settings)) return Refused(*refusal);
     if (auto refusal = AxisRefusal(line.settings)) return Refused(*refusal);
+    if (auto refusal = BandsRefusal(line.settings)) return Refused(*refusal);
     line.action = CommandAction::Convert;
     return line;
 }

@@ -16,6 +16,7 @@
 #include "cli/convert_progress.h"
 #include "cli/model_size_line.h"
 #include "cli/print_scale.h"
+#include "conversion/band_export.h"
 #include "conversion/document_export.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
@@ -186,9 +187,25 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const bool toStandardOutput = IsStandardOutput(path);
     ShowProgress("Écriture de " + Quoted(path) + "…");
     std::vector<std::string> names;
-    if (const WriteResult written =
-            WriteDocumentTerrain(document, settings.format, path, nullptr, &names);
-        !written.Ok()) {
+    std::vector<float> bands;
+    for (const double level : settings.bands) {
+        // With --true-scale, metres made a level as the cut's are.
+        const double band =
+            settings.trueScale ? CutLevelOfHeight(level, picture.lowest, picture.highest) : level;
+        bands.push_back(static_cast<float>(band * recipe.maxHeight));
+        if (bands.size() > 1 && !(bands[bands.size() - 2] < bands.back())) {
+            ClearProgress();
+            return Refuse(
+                "Bandes refusées pour --bands : deux niveaux tombent sur la même hauteur du "
+                "modèle");
+        }
+    }
+    const WriteResult written =
+        bands.empty()
+            ? WriteDocumentTerrain(document, settings.format, path, nullptr, &names)
+            : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
+                               document.settings.baseThickness, bands, path, nullptr, &names);
+    if (!written.Ok()) {
         const std::string reason = written.Reason();
         return Fail("Impossible d'écrire le fichier " + Quoted(path) +
                     (reason.empty() ? "" : " : " + reason));

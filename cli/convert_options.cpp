@@ -131,6 +131,36 @@ std::optional<std::string> ReadThreads(std::string_view value, ConvertSettings& 
     return std::nullopt;
 }
 
+// Levels "Z1,Z2,...", increasing; their range is checked once --true-scale
+// is known.
+std::optional<std::string> ReadBands(std::string_view value, ConvertSettings& settings) {
+    std::vector<double> levels;
+    for (std::string_view rest = value;;) {
+        const std::size_t comma = rest.find(',');
+        double level = 0.0;
+        if (ParseWholeNumber(rest.substr(0, comma), level) != std::errc() ||
+            !std::isfinite(level)) {
+            return FilledRefusal(
+                "Bandes invalides pour --bands : {} ; il faut des niveaux Z1,Z2,... croissants",
+                value);
+        }
+        if (!levels.empty() && level == levels.back()) {
+            return FilledRefusal(
+                "Bandes refusées pour --bands : {} ; un niveau est donné deux fois", value);
+        }
+        if (!levels.empty() && level < levels.back()) {
+            return FilledRefusal(
+                "Bandes refusées pour --bands : {} ; les niveaux doivent aller en croissant",
+                value);
+        }
+        levels.push_back(level);
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+    }
+    settings.bands = std::move(levels);
+    return std::nullopt;
+}
+
 // The format's option, kept apart from the others: its names come from the
 // table of formats.
 const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, CommandAction::Convert,
@@ -177,6 +207,12 @@ const ConvertOption kOwnOptions[] = {
      "projette un modèle géographique (en degrés) dans la\n"
      "zone UTM de son centre avant d'en faire le terrain",
      CommandAction::Convert, ReadReproject, nullptr},
+    {"--bands", nullptr, "Z1,Z2,...",
+     "coupe le solide STL à ces niveaux (de 0 à 1, ou en\n"
+     "mètres avec --true-scale) en bandes empilées, une par\n"
+     "couleur d'impression : NOM-band-1.stl en bas, puis\n"
+     "NOM-band-2.stl...",
+     CommandAction::Convert, ReadBands, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
      "le fichier est le même quel que soit N",

@@ -32,6 +32,9 @@ struct ConvertSettings {
     // one picture and one output.
     std::vector<std::string> picturePaths;
     std::string outputDirectory;
+    // The solid cut at these levels (0 to 1, or metres with trueScale),
+    // increasing, into one file a band; empty: one solid.
+    std::vector<double> bands;
     // The most threads at work; 0: one per core.
     std::int32_t threads = 0;
 };

@@ -116,33 +116,60 @@ WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::str
     return ExportStlSolid(solid, path, progress);
 }
 
-WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path, WorkProgress* progress) {
+namespace {
+
+// Writes count triangles, walk(begin, end, add) giving those of a range to
+// add(const TerrainPoint (&corner)[3]).
+template <typename Walk>
+WriteResult WriteStl(std::int64_t count, std::string& path, WorkProgress* progress,
+                     const Walk& walk) {
     ApplyExportName(path, FormatInfo(ExportFormat::Stl).extension);
     TextWriter writer;
-    if (WriteResult opened = writer.Open(path, progress, solid.triangleCount); !opened.Ok()) {
+    if (WriteResult opened = writer.Open(path, progress, count); !opened.Ok()) {
         return opened;
     }
     writer.Text(std::string_view(kHeader, 80));
-    const auto count = static_cast<std::uint32_t>(solid.triangleCount);
-    writer.Bytes<4>([count](char* out) {
-        std::memcpy(out, &count, 4);
+    const auto written = static_cast<std::uint32_t>(count);
+    writer.Bytes<4>([written](char* out) {
+        std::memcpy(out, &written, 4);
         return out + 4;
     });
-    writer.Run(solid.triangleCount, kChunkItems,
-               [&solid](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                   Batch batch;
-                   WalkSolidTriangles(solid, begin, end, [&](const SolidTriangle& triangle) {
-                       for (int c = 0; c < 3; ++c) {
-                           const TerrainPoint& p = triangle.corner[c];
-                           batch.value[3 + 3 * c][batch.count] = p.x;
-                           batch.value[4 + 3 * c][batch.count] = -p.z;
-                           batch.value[5 + 3 * c][batch.count] = p.y;
-                       }
-                       if (++batch.count == kBatch) {
-                           WriteBatch(text, batch);
-                       }
-                   });
-                   WriteBatch(text, batch);
-               });
+    writer.Run(count, kChunkItems, [&walk](TextChunk& text, std::int64_t begin, std::int64_t end) {
+        Batch batch;
+        walk(begin, end, [&](const TerrainPoint(&corner)[3]) {
+            for (int c = 0; c < 3; ++c) {
+                const TerrainPoint& p = corner[c];
+                batch.value[3 + 3 * c][batch.count] = p.x;
+                batch.value[4 + 3 * c][batch.count] = -p.z;
+                batch.value[5 + 3 * c][batch.count] = p.y;
+            }
+            if (++batch.count == kBatch) {
+                WriteBatch(text, batch);
+            }
+        });
+        WriteBatch(text, batch);
+    });
     return writer.Finish();
+}
+
+}  // namespace
+
+WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path, WorkProgress* progress) {
+    return WriteStl(solid.triangleCount, path, progress,
+                    [&solid](std::int64_t begin, std::int64_t end, const auto& add) {
+                        WalkSolidTriangles(solid, begin, end, [&](const SolidTriangle& triangle) {
+                            add(triangle.corner);
+                        });
+                    });
+}
+
+WriteResult ExportStlTriangles(std::span<const BandTriangle> triangles, std::string& path,
+                               WorkProgress* progress) {
+    // The count field holds 32 bits.
+    if (triangles.size() > UINT32_MAX) return WriteResult::Failure(0);
+    return WriteStl(static_cast<std::int64_t>(triangles.size()), path, progress,
+                    [triangles](std::int64_t begin, std::int64_t end, const auto& add) {
+                        for (std::int64_t t = begin; t < end; ++t)
+                            add(triangles[t].corner);
+                    });
 }

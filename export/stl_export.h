@@ -1,7 +1,9 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "export/write_result.h"
+#include "terrain/height_bands.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_solid.h"
 #include "terrain/work_progress.h"
@@ -20,3 +22,9 @@ WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::str
 // terrain's bottom (DescribeTerrainSolidOver).
 WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path,
                            WorkProgress* progress = nullptr);
+// Writes triangles (outward by the right-hand rule, in the terrain's axes,
+// such as a height band's) as ExportStlSolid writes a solid's: Z up, each
+// with the unit normal of its written corners. Returns as ExportStlSolid
+// does, and a failure past the format's 2^32 - 1 triangles.
+WriteResult ExportStlTriangles(std::span<const BandTriangle> triangles, std::string& path,
+                               WorkProgress* progress = nullptr);

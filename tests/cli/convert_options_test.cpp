@@ -44,6 +44,7 @@ const Sample kSamples[] = {
     {"--crop", "1,2,30,40", "1,2,0,40"},
     {"--bbox", "6.5,45,7,45.5", "7,45,6.5,45.5"},
     {"--reproject", nullptr, nullptr},
+    {"--bands", "0.2,0.5", "0.5,0.2", {"--format", "stl"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},
