@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/format_usage.h"
+#include "cli/ramp_file.h"
 
 #include "terrain/whole_number.h"
 
@@ -150,7 +151,7 @@ std::optional<std::string> ReadColour(std::string_view value, ConvertSettings& s
 }
 
 std::optional<std::string> ReadRamp(std::string_view value, ConvertSettings& settings) {
-    if (value.empty()) return "Palette vide pour --ramp ; il faut un nom ou un fichier";
+    if (std::optional<std::string> refusal = RampNameRefusal(std::string(value))) return refusal;
     settings.ramp = value;
     return std::nullopt;
 }

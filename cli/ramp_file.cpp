@@ -16,15 +16,23 @@ constexpr std::size_t kMaxRampBytes = 1 << 20;
 
 }  // namespace
 
+std::optional<std::string> RampNameRefusal(const std::string& given) {
+    if (BuiltInRamp(given)) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::exists(given, error) || given.find_first_of("/.") != std::string::npos) {
+        return std::nullopt;
+    }
+    return "Palette inconnue : " + Quoted(given) + " ; les palettes sont " + BuiltInRampNames() +
+           ", ou un fichier de couleurs";
+}
+
 RampLoading LoadRamp(const std::string& given, ColourRamp& ramp, std::string& message) {
     if (std::optional<ColourRamp> named = BuiltInRamp(given.empty() ? "land" : given)) {
         ramp = std::move(*named);
         return RampLoading::Loaded;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(given, error) && given.find_first_of("/.") == std::string::npos) {
-        message = "Palette inconnue : " + Quoted(given) + " ; les palettes sont " +
-                  BuiltInRampNames() + ", ou un fichier de couleurs";
+    if (std::optional<std::string> refusal = RampNameRefusal(given)) {
+        message = std::move(*refusal);
         return RampLoading::Refused;
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(given.c_str(), "rb"),

@@ -44,6 +44,8 @@ const Sample kSamples[] = {
     {"--crop", "1,2,30,40", "1,2,0,40"},
     {"--bbox", "6.5,45,7,45.5", "7,45,6.5,45.5"},
     {"--reproject", nullptr, nullptr},
+    {"--colour", "shade", "rainbow", {"--format", "ply"}},
+    {"--ramp", "viridis", "sunset", {"--format", "ply", "--colour", "height"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},
