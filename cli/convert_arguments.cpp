@@ -23,6 +23,28 @@ std::optional<std::string_view> Given(const GivenValues& given, std::string_view
     return given[ConvertOptionNamed(name) - ConvertOptions().data()];
 }
 
+// The colours against the format and the other options, the format known.
+std::optional<std::string> ColourRefusal(const GivenValues& given,
+                                         const ConvertSettings& settings) {
+    const ColourMode mode = settings.colour;
+    if (Given(given, "--ramp") && mode != ColourMode::Height && mode != ColourMode::HeightShade) {
+        return std::string(
+            "--ramp ne va qu'avec --colour height ou height+shade : la palette colore les "
+            "hauteurs");
+    }
+    if (mode == ColourMode::Picture) return std::nullopt;
+    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf) {
+        return std::string("--colour ne va qu'avec ply et glb : le format ") +
+               FormatInfo(settings.format).name + " ne porte pas de couleurs";
+    }
+    if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
+        return std::string(
+            "--colour et --tiles s'excluent : les morceaux ne portent pas de "
+            "couleurs");
+    }
+    return std::nullopt;
+}
+
 // What the options say together, once all are read.
 std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSettings& settings) {
     if (settings.trueScale && Given(given, "--height")) {
@@ -187,6 +209,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (auto refusal = ReadPaths(paths, given, line.settings)) return Refused(*refusal);
     if (auto refusal = AxisRefusal(line.settings)) return Refused(*refusal);
     if (auto refusal = BandsRefusal(line.settings)) return Refused(*refusal);
+    if (auto refusal = ColourRefusal(given, line.settings)) return Refused(*refusal);
     line.action = CommandAction::Convert;
     return line;
 }

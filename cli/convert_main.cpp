@@ -16,6 +16,7 @@
 #include "cli/convert_progress.h"
 #include "cli/model_size_line.h"
 #include "cli/print_scale.h"
+#include "cli/ramp_file.h"
 #include "conversion/band_export.h"
 #include "conversion/document_export.h"
 #include "export/export_formats.h"
@@ -24,6 +25,7 @@
 #include "export/temporary_cleanup.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
+#include "terrain/point_colours.h"
 #include "terrain/printable_text.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_build.h"
@@ -109,6 +111,16 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
+    // The ramp is read before the long work, so that its fault shows at once.
+    ColourRamp ramp;
+    if (settings.colour == ColourMode::Height || settings.colour == ColourMode::HeightShade) {
+        std::string rampMessage;
+        switch (LoadRamp(settings.ramp, ramp, rampMessage)) {
+            case RampLoading::Loaded: break;
+            case RampLoading::Refused: return Refuse(rampMessage);
+            case RampLoading::Unreadable: return Fail(rampMessage);
+        }
+    }
     ProtectFromExport(settings.picturePath);
 
     ShowProgress("Chargement de l'image " + Quoted(settings.picturePath) + "…");
@@ -182,6 +194,14 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return noMemory();
     }
 
+    HeapArray<std::uint8_t> colours;
+    if (settings.colour != ColourMode::Picture &&
+        ComputePointColours(document.mesh, picture.brightness, recipe.divisionsX, recipe.divisionsZ,
+                            settings.colour, ramp, HeightsOfPicture(picture),
+                            colours) != WorkResult::Done) {
+        return noMemory();
+    }
+
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
     const bool toStandardOutput = IsStandardOutput(path);
@@ -202,7 +222,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
     const WriteResult written =
         bands.empty()
-            ? WriteDocumentTerrain(document, settings.format, path, nullptr, &names)
+            ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
+                             path, nullptr, &names, colours.empty() ? nullptr : colours.data())
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {

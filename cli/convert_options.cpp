@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/format_usage.h"
+#include "cli/ramp_file.h"
 
 #include "terrain/whole_number.h"
 
@@ -161,6 +162,30 @@ std::optional<std::string> ReadBands(std::string_view value, ConvertSettings& se
     return std::nullopt;
 }
 
+std::optional<std::string> ReadColour(std::string_view value, ConvertSettings& settings) {
+    const struct {
+        const char* name;
+        ColourMode mode;
+    } modes[] = {{"picture", ColourMode::Picture},
+                 {"height", ColourMode::Height},
+                 {"shade", ColourMode::Shade},
+                 {"height+shade", ColourMode::HeightShade}};
+    for (const auto& mode : modes) {
+        if (value == mode.name) {
+            settings.colour = mode.mode;
+            return std::nullopt;
+        }
+    }
+    return FilledRefusal("Couleurs inconnues : {} ; il faut picture, height, shade ou height+shade",
+                         value);
+}
+
+std::optional<std::string> ReadRamp(std::string_view value, ConvertSettings& settings) {
+    if (std::optional<std::string> refusal = RampNameRefusal(std::string(value))) return refusal;
+    settings.ramp = value;
+    return std::nullopt;
+}
+
 // The format's option, kept apart from the others: its names come from the
 // table of formats.
 const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, CommandAction::Convert,
@@ -213,6 +238,18 @@ const ConvertOption kOwnOptions[] = {
      "couleur d'impression : NOM-band-1.stl en bas, puis\n"
      "NOM-band-2.stl...",
      CommandAction::Convert, ReadBands, nullptr},
+    {"--colour", nullptr, "MODE",
+     "les couleurs des points en ply et glb : picture (par\n"
+     "défaut : l'image en glb, aucune en ply), height (la\n"
+     "hauteur par la palette de --ramp), shade (l'ombrage,\n"
+     "soleil à 315° et 45° comme gdaldem hillshade) ou\n"
+     "height+shade (les deux multipliées)",
+     CommandAction::Convert, ReadColour, nullptr},
+    {"--ramp", nullptr, "NOM|FICHIER",
+     "la palette de --colour height : land (par défaut),\n"
+     "grey, viridis, ou un fichier de couleurs de gdaldem\n"
+     "color-relief (hauteur ou NN%, R G B [A], nv)",
+     CommandAction::Convert, ReadRamp, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
      "le fichier est le même quel que soit N",

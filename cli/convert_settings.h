@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/export_formats.h"
+#include "terrain/point_colours.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_settings.h"
 
@@ -37,4 +38,8 @@ struct ConvertSettings {
     std::vector<double> bands;
     // The most threads at work; 0: one per core.
     std::int32_t threads = 0;
+    // The points' colours; Picture: the format's own (glTF's picture).
+    ColourMode colour = ColourMode::Picture;
+    // --ramp as given: a built-in ramp's name or a colour file; empty: land.
+    std::string ramp;
 };

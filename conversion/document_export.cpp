@@ -12,7 +12,8 @@ WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat f
 
 WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
                            const TerrainSettings& settings, ExportFormat format, std::string& path,
-                           WorkProgress* progress, std::vector<std::string>* written) {
+                           WorkProgress* progress, std::vector<std::string>* written,
+                           const std::uint8_t* colours) {
     TerrainExport terrain;
     terrain.mesh = &mesh;
     terrain.quads = settings.quadMode != 0;
@@ -21,7 +22,8 @@ WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
     terrain.base = settings.baseThickness;
     terrain.upZ = settings.upZ;
     PictureTexture texture;
-    if (FormatInfo(format).textured) {
+    terrain.colours = colours;
+    if (FormatInfo(format).textured && colours == nullptr) {
         if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
         terrain.texture = &texture.gltf;
     }

@@ -2,6 +2,7 @@
 // the picture's texture made for the formats that carry one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@ WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat f
                                  std::string& path, WorkProgress* progress = nullptr,
                                  std::vector<std::string>* written = nullptr);
 // WriteDocumentTerrain over a document's parts: its mesh, its picture and
-// its settings, which may be a copy of the document's.
+// its settings, which may be a copy of the document's. colours (3 bytes a
+// point, may be null) go to the formats that take them in the picture's
+// place (TerrainExport::colours); not with tiles.
 WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
                            const TerrainSettings& settings, ExportFormat format, std::string& path,
                            WorkProgress* progress = nullptr,
-                           std::vector<std::string>* written = nullptr);
+                           std::vector<std::string>* written = nullptr,
+                           const std::uint8_t* colours = nullptr);

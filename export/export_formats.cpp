@@ -114,7 +114,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
              return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
-                               t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress);
+                               t.texture != nullptr ? *t.texture : GltfTexture{}, path, progress,
+                               t.colours);
          }},
     {.format = ExportFormat::Ply,
      .name = "ply",
@@ -130,8 +131,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .usage = "ply",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-             return t.upZ ? ExportPlyZUp(*t.mesh, t.quads, path, progress)
-                          : ExportPly(*t.mesh, t.quads, path, progress);
+             return t.upZ ? ExportPlyZUp(*t.mesh, t.quads, path, progress, t.colours)
+                          : ExportPly(*t.mesh, t.quads, path, progress, t.colours);
          }},
 };
 

@@ -31,6 +31,9 @@ struct TerrainExport {
     // The solids' bottom when it is not the mesh's own (a piece stands on
     // its whole terrain's); null: base below the lowest point.
     const float* bottom = nullptr;
+    // 3 bytes a point (red, green, blue) for PLY and glTF, which then carry
+    // no picture; null: none.
+    const std::uint8_t* colours = nullptr;
 };
 
 // A format's writer over what the document gives, path completed by the

@@ -35,14 +35,14 @@ constexpr std::uint32_t kBinChunk = 0x004E4942;
 std::uint64_t PaddedTo4(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
 struct Layout {
-    std::uint64_t points;                                         // count
-    std::uint64_t positions, normals, texcoords, indices, image;  // offsets
+    std::uint64_t points;                                                  // count
+    std::uint64_t positions, normals, texcoords, colours, indices, image;  // offsets
     std::uint64_t indexBytes;
     std::uint64_t bufferLength;  // without the chunk's padding
     int indexSize;               // 2 or 4; 0 without faces
 };
 
-Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture) {
+Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture, bool coloured) {
     Layout layout{};
     layout.points = static_cast<std::uint64_t>(mesh.pointCount);
     // 65535 is the primitive restart value of 16-bit indices.
@@ -50,7 +50,9 @@ Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture) {
     layout.positions = 0;
     layout.normals = 12 * layout.points;
     layout.texcoords = 24 * layout.points;
-    layout.indices = 32 * layout.points;
+    layout.colours = 32 * layout.points;
+    // A vertex attribute's elements start on 4 bytes: one pad byte a colour.
+    layout.indices = (coloured ? 36 : 32) * layout.points;
     layout.indexBytes = std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount) *
                         static_cast<std::uint64_t>(layout.indexSize);
     layout.image = PaddedTo4(layout.indices + layout.indexBytes);
@@ -117,14 +119,17 @@ void AppendAccessor(std::string& json, int view, int componentType, std::uint64_
     json += '"';
 }
 
-std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTexture& texture) {
+std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTexture& texture,
+                     bool coloured) {
     const bool faces = layout.indexSize != 0;
     const bool textured = texture.size > 0;
     std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"Kelvarion\"},";
     json +=
         "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"terrain\",\"mesh\":0}],";
     json += "\"meshes\":[{\"name\":\"terrain\",\"primitives\":[{\"attributes\":";
-    json += "{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2}";
+    json += "{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2";
+    if (coloured) json += faces ? ",\"COLOR_0\":4" : ",\"COLOR_0\":3";
+    json += '}';
     json += faces ? ",\"indices\":3,\"mode\":4" : ",\"mode\":0";
     if (textured) json += ",\"material\":0";
     json += "}]}],";
@@ -159,6 +164,11 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
         json += ',';
         AppendView(json, layout.image, texture.size, 0);
     }
+    if (coloured) {
+        json += ',';
+        AppendView(json, layout.colours, 4 * layout.points, 34962);
+        json.insert(json.size() - 1, ",\"byteStride\":4");
+    }
     json += "],\"accessors\":[";
     AppendAccessor(json, 0, 5126, layout.points, "VEC3");
     AppendBounds(json, mesh);
@@ -172,6 +182,11 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
         AppendAccessor(json, 3, layout.indexSize == 2 ? 5123 : 5125,
                        std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount), "SCALAR");
         json += '}';
+    }
+    if (coloured) {
+        json += ',';
+        AppendAccessor(json, faces ? 4 : 3, 5121, layout.points, "VEC3");
+        json += ",\"normalized\":true}";
     }
     json += "]}";
     json.append(PaddedTo4(json.size()) - json.size(), ' ');
@@ -333,10 +348,10 @@ void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
 
 WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                        bool quads, const GltfTexture& texture, std::string& path,
-                       WorkProgress* progress) {
+                       WorkProgress* progress, const std::uint8_t* colours) {
     ApplyExportName(path, FormatInfo(ExportFormat::Gltf).extension);
-    const Layout layout = LayoutOf(mesh, texture);
-    const std::string json = GltfJson(mesh, layout, texture);
+    const Layout layout = LayoutOf(mesh, texture, colours != nullptr);
+    const std::string json = GltfJson(mesh, layout, texture, colours != nullptr);
     const std::uint64_t binLength = PaddedTo4(layout.bufferLength);
     const std::uint64_t total = 12 + 8 + json.size() + 8 + binLength;
     if (total > 0xFFFFFFFFu) {
@@ -349,8 +364,9 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     HeapArray<FaceNormal> scratch;
     TextWriter writer;
     if (!scratch.Allocate(2 * blockPoints)) return WriteResult::Failure(0);
-    if (WriteResult opened =
-            writer.Open(path, progress, 3 * std::int64_t{mesh.pointCount} + mesh.faceCount);
+    if (WriteResult opened = writer.Open(
+            path, progress,
+            (colours != nullptr ? 4 : 3) * std::int64_t{mesh.pointCount} + mesh.faceCount);
         !opened.Ok()) {
         return opened;
     }
@@ -370,6 +386,18 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
         NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, texture, scratch.data());
     }
     scratch.Reset();
+    if (colours != nullptr) {
+        writer.Run(mesh.pointCount, kChunkItems,
+                   [colours](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                       for (std::int64_t i = begin; i < end; ++i) {
+                           text.Bytes<4>([colours, i](char* out) {
+                               std::memcpy(out, colours + 3 * i, 3);
+                               out[3] = 0;
+                               return out + 4;
+                           });
+                       }
+                   });
+    }
     if (layout.indexSize == 2) {
         Indices<std::uint16_t>(writer, mesh, quads);
     } else if (layout.indexSize == 4) {

@@ -49,8 +49,21 @@ void ZUpPointRecords(TextChunk& text, const TerrainPoint* points, std::int64_t b
     }
 }
 
+// Points [begin, end), turned Z-up when zUp, each followed by its colour.
+void ColouredPointRecords(TextChunk& text, const TerrainPoint* points, const std::uint8_t* colours,
+                          bool zUp, std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+        const TerrainPoint point = zUp ? ZUp(points[i]) : points[i];
+        text.Bytes<sizeof point + 3>([&point, colours, i](char* out) {
+            std::memcpy(out, &point, sizeof point);
+            std::memcpy(out + sizeof point, colours + 3 * i, 3);
+            return out + sizeof point + 3;
+        });
+    }
+}
+
 WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string& path,
-                     WorkProgress* progress) {
+                     WorkProgress* progress, const std::uint8_t* colours) {
     ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
     TextWriter writer;
     if (WriteResult opened =
@@ -66,12 +79,21 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
             .Integer(mesh.pointCount)
             .Text("\nproperty float x\nproperty float y\nproperty float z\n");
     });
+    if (colours != nullptr) {
+        writer.Text("property uchar red\nproperty uchar green\nproperty uchar blue\n");
+    }
     writer.Line([&](auto line) {
         return line.Text("element face ")
             .Integer(polygons)
             .Text("\nproperty list uchar int vertex_indices\nend_header\n");
     });
-    if (zUp) {
+    if (colours != nullptr) {
+        const TerrainPoint* const points = mesh.points.data();
+        writer.Run(mesh.pointCount, kChunkItems,
+                   [points, colours, zUp](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                       ColouredPointRecords(text, points, colours, zUp, begin, end);
+                   });
+    } else if (zUp) {
         const TerrainPoint* const points = mesh.points.data();
         writer.Run(mesh.pointCount, kChunkItems,
                    [points](TextChunk& text, std::int64_t begin, std::int64_t end) {
@@ -102,11 +124,11 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
 }  // namespace
 
 WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
-                      WorkProgress* progress) {
-    return WritePly(mesh, quads, false, path, progress);
+                      WorkProgress* progress, const std::uint8_t* colours) {
+    return WritePly(mesh, quads, false, path, progress, colours);
 }
 
 WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,
-                         WorkProgress* progress) {
-    return WritePly(mesh, quads, true, path, progress);
+                         WorkProgress* progress, const std::uint8_t* colours) {
+    return WritePly(mesh, quads, true, path, progress, colours);
 }

@@ -1,6 +1,7 @@
 // PLY, binary little-endian: the points and the faces, for modellers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "export/write_result.h"
@@ -14,10 +15,11 @@
 // from above as the Wavefront file's do. Tells progress of each chunk of
 // points and faces written and stops between two when it asks. Returns Ok,
 // or the failure or the stop (an existing file of that name is then left as
-// it was, and no new file).
+// it was, and no new file). colours (may be null): 3 bytes a point, written
+// after each point as uchar red, green, blue.
 WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
-                      WorkProgress* progress = nullptr);
+                      WorkProgress* progress = nullptr, const std::uint8_t* colours = nullptr);
 // ExportPly with Z up: every point turned as ZUp (export/z_up.h) does, the
 // faces as they are.
 WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,
-                         WorkProgress* progress = nullptr);
+                         WorkProgress* progress = nullptr, const std::uint8_t* colours = nullptr);

@@ -45,6 +45,8 @@ const Sample kSamples[] = {
     {"--bbox", "6.5,45,7,45.5", "7,45,6.5,45.5"},
     {"--reproject", nullptr, nullptr},
     {"--bands", "0.2,0.5", "0.5,0.2", {"--format", "stl"}},
+    {"--colour", "shade", "rainbow", {"--format", "ply"}},
+    {"--ramp", "viridis", "sunset", {"--format", "ply", "--colour", "height"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},

@@ -293,3 +293,46 @@ TEST(GltfExport, FailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(ExportGltf(terrain.mesh, 1, 1, false, GltfTexture{}, missing));
     EXPECT_TRUE(folder.Entries().empty());
 }
+
+// Colours go out as COLOR_0, normalized bytes on a 4-byte stride, point by
+// point, with faces or without and with the picture's material left out.
+TEST(GltfExport, WritesPointColoursAsColor0) {
+    const struct {
+        const char* name;
+        int width, height, divisionsX, divisionsZ;
+    } cases[] = {{"grid", 5, 4, 4, 3}, {"row of points", 3, 1, 2, 0}};
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuiltTerrain terrain;
+        terrain.Build(c.width, c.height, Bumps(c.width * c.height), c.divisionsX, c.divisionsZ,
+                      10.0);
+        std::vector<std::uint8_t> colours;
+        for (int i = 0; i < 3 * terrain.mesh.pointCount; ++i) {
+            colours.push_back(static_cast<std::uint8_t>(7 * i + 1));
+        }
+        std::string path = folder.File("coloured.glb");
+        ASSERT_TRUE(ExportGltf(terrain.mesh, c.divisionsX, c.divisionsZ, false, GltfTexture{}, path,
+                               nullptr, colours.data()));
+        const tinygltf::Model model = Load(path);
+        const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
+        EXPECT_EQ(primitive.material, -1);
+        const tinygltf::Accessor& accessor = model.accessors.at(primitive.attributes.at("COLOR_0"));
+        EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
+        EXPECT_EQ(accessor.type, TINYGLTF_TYPE_VEC3);
+        EXPECT_TRUE(accessor.normalized);
+        ASSERT_EQ(accessor.count, static_cast<std::size_t>(terrain.mesh.pointCount));
+        const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
+        EXPECT_EQ(view.byteStride, 4u);
+        EXPECT_EQ(view.target, TINYGLTF_TARGET_ARRAY_BUFFER);
+        const std::vector<unsigned char>& data = model.buffers.at(view.buffer).data;
+        ASSERT_LE(view.byteOffset + 4 * accessor.count, data.size());
+        for (std::size_t p = 0; p < accessor.count; ++p) {
+            EXPECT_EQ(std::memcmp(data.data() + view.byteOffset + 4 * p, &colours[3 * p], 3), 0);
+        }
+        if (c.divisionsZ > 0) {
+            EXPECT_EQ(IndicesOf(model, primitive.indices),
+                      GridTriangles(c.divisionsX, c.divisionsZ, false));
+        }
+    }
+}
