@@ -244,6 +244,11 @@ void WriteModel(const std::vector<Job>& jobs, ZipWriter& zip, WorkProgress* prog
             AdvancePhase(progress, out.units);
         }
     }
+    // A stop asked for while the last pieces were written still leaves nothing.
+    if (StopRequested(progress)) {
+        result = WriteResult::Stop();
+        return;
+    }
     zip.EndEntry();
 }
 
