@@ -1,5 +1,6 @@
 #include "export/threemf_export.h"
 
+#include <tbb/task_arena.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "export/export_formats.h"
@@ -22,9 +25,6 @@ namespace {
 
 // The format's limit on a coordinate, which lib3mf enforces on reading.
 constexpr float kMaxCoordinate = 1.0e9f;
-// Chunks formatted and deflated together before they are written in order:
-// enough for every core, few enough that their text stays small beside the mesh.
-constexpr std::int64_t kChunksAtOnce = 64;
 
 constexpr char kContentTypes[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -205,44 +205,74 @@ struct Packed {
     bool ok = false;
 };
 
-// The model entry: jobs formatted and deflated on every core, a batch at a
-// time, and written in order.
+// Formats and deflates jobs [first, first + n) into packed, on every core.
+// Returns false when a stop skipped some.
+bool PackJobs(const std::vector<Job>& jobs, std::int64_t first, std::int64_t n,
+              std::vector<Packed>& packed) {
+    return ForEachRange(n, 1, [&](std::int64_t begin, std::int64_t end) {
+        TextChunk chunk;
+        for (std::int64_t k = begin; k < end; ++k) {
+            const Job& job = jobs[static_cast<std::size_t>(first + k)];
+            Packed& out = packed[static_cast<std::size_t>(k)];
+            out.bytes.clear();
+            out.ok = chunk.Reset();
+            if (!out.ok) continue;
+            FormatJob(job, chunk);
+            out.size = chunk.Size();
+            out.units = job.end - job.begin;
+            out.crc = static_cast<std::uint32_t>(
+                crc32_z(0, reinterpret_cast<const Bytef*>(chunk.Data()), chunk.Size()));
+            out.ok = !chunk.Failed() && DeflatePiece(chunk.Data(), chunk.Size(), out.bytes);
+        }
+    });
+}
+
+// The model entry: a batch of jobs formatted and deflated on every core
+// while the batch before it is written, in order, by a thread of its own.
 void WriteModel(const std::vector<Job>& jobs, ZipWriter& zip, WorkProgress* progress,
                 WriteResult& result) {
     zip.BeginEntry("3D/3dmodel.model", true);
     const auto count = static_cast<std::int64_t>(jobs.size());
-    std::vector<Packed> packed(static_cast<std::size_t>(std::min(count, kChunksAtOnce)));
-    for (std::int64_t first = 0; first < count && !zip.Failed(); first += kChunksAtOnce) {
-        const std::int64_t n = std::min(kChunksAtOnce, count - first);
-        const bool whole = ForEachRange(n, 1, [&](std::int64_t begin, std::int64_t end) {
-            TextChunk chunk;
-            for (std::int64_t k = begin; k < end; ++k) {
-                const Job& job = jobs[static_cast<std::size_t>(first + k)];
-                Packed& out = packed[static_cast<std::size_t>(k)];
-                out.bytes.clear();
-                out.ok = chunk.Reset();
-                if (!out.ok) continue;
-                FormatJob(job, chunk);
-                out.size = chunk.Size();
-                out.units = job.end - job.begin;
-                out.crc = static_cast<std::uint32_t>(
-                    crc32_z(0, reinterpret_cast<const Bytef*>(chunk.Data()), chunk.Size()));
-                out.ok = !chunk.Failed() && DeflatePiece(chunk.Data(), chunk.Size(), out.bytes);
-            }
-        });
+    // One chunk a core: more would only hold more text in memory.
+    const std::int64_t batch = std::max(2, tbb::this_task_arena::max_concurrency());
+    const auto room = static_cast<std::size_t>(std::min(count, batch));
+    std::vector<Packed> sets[2] = {std::vector<Packed>(room), std::vector<Packed>(room)};
+    std::thread writing;
+    bool lost = false;  // a piece that could not be made, told by the writing thread
+    const auto join = [&writing] {
+        if (writing.joinable()) writing.join();
+    };
+    int turn = 0;
+    for (std::int64_t first = 0; first < count; first += batch, turn ^= 1) {
+        const std::int64_t n = std::min(batch, count - first);
+        const bool whole = PackJobs(jobs, first, n, sets[turn]);
+        join();
+        if (lost) {
+            result = WriteResult::Failure(ENOMEM);
+            return;
+        }
         if (!whole || StopRequested(progress)) {
             result = WriteResult::Stop();
             return;
         }
-        for (std::int64_t k = 0; k < n; ++k) {
-            const Packed& out = packed[static_cast<std::size_t>(k)];
-            if (!out.ok) {
-                result = WriteResult::Failure(ENOMEM);
-                return;
+        if (zip.Failed()) return;
+        const std::vector<Packed>& packed = sets[turn];
+        writing = std::thread([&zip, &packed, &lost, progress, n] {
+            for (std::int64_t k = 0; k < n && !zip.Failed(); ++k) {
+                const Packed& out = packed[static_cast<std::size_t>(k)];
+                if (!out.ok) {
+                    lost = true;
+                    return;
+                }
+                zip.AddPiece(out.bytes.data(), out.bytes.size(), out.crc, out.size);
+                AdvancePhase(progress, out.units);
             }
-            zip.AddPiece(out.bytes.data(), out.bytes.size(), out.crc, out.size);
-            AdvancePhase(progress, out.units);
-        }
+        });
+    }
+    join();
+    if (lost) {
+        result = WriteResult::Failure(ENOMEM);
+        return;
     }
     // A stop asked for while the last pieces were written still leaves nothing.
     if (StopRequested(progress)) {
@@ -265,6 +295,8 @@ WriteResult WritePackage(std::span<const ThreeMfPiece> pieces, OutputFile& outpu
         return zip.Finish();
     } catch (const std::bad_alloc&) {
         return WriteResult::Failure(ENOMEM);
+    } catch (const std::system_error& error) {
+        return WriteResult::Failure(error.code().value());
     }
 }
 
