@@ -205,24 +205,48 @@ struct Packed {
     bool ok = false;
 };
 
+// The items formatted before their text goes to the deflater: a few dozen
+// kilobytes, so that a core's text stays in its cache.
+constexpr std::int64_t kDeflateItems = 512;
+
 // Formats and deflates jobs [first, first + n) into packed, on every core.
 // Returns false when a stop skipped some.
 bool PackJobs(const std::vector<Job>& jobs, std::int64_t first, std::int64_t n,
               std::vector<Packed>& packed) {
     return ForEachRange(n, 1, [&](std::int64_t begin, std::int64_t end) {
         TextChunk chunk;
+        PieceDeflater deflater;
         for (std::int64_t k = begin; k < end; ++k) {
             const Job& job = jobs[static_cast<std::size_t>(first + k)];
             Packed& out = packed[static_cast<std::size_t>(k)];
             out.bytes.clear();
-            out.ok = chunk.Reset();
-            if (!out.ok) continue;
-            FormatJob(job, chunk);
-            out.size = chunk.Size();
+            out.crc = 0;
+            out.size = 0;
             out.units = job.end - job.begin;
-            out.crc = static_cast<std::uint32_t>(
-                crc32_z(0, reinterpret_cast<const Bytef*>(chunk.Data()), chunk.Size()));
-            out.ok = !chunk.Failed() && DeflatePiece(chunk.Data(), chunk.Size(), out.bytes);
+            out.ok = true;
+            deflater.Reset();
+            // The job's text a few items at a time: the head with the first
+            // items, the tail with the last.
+            for (std::int64_t from = job.begin; out.ok; from += kDeflateItems) {
+                const std::int64_t to = std::min(job.end, from + kDeflateItems);
+                Job part;
+                part.solid = job.solid;
+                part.triangles = job.triangles;
+                part.begin = from;
+                part.end = to;
+                out.ok = chunk.Reset();
+                if (!out.ok) break;
+                if (from == job.begin) chunk.Text(job.head);
+                FormatJob(part, chunk);
+                const bool last = to >= job.end;
+                if (last) chunk.Text(job.tail);
+                out.crc = static_cast<std::uint32_t>(
+                    crc32_z(out.crc, reinterpret_cast<const Bytef*>(chunk.Data()), chunk.Size()));
+                out.size += chunk.Size();
+                out.ok =
+                    !chunk.Failed() && deflater.Add(chunk.Data(), chunk.Size(), last, out.bytes);
+                if (last) break;
+            }
         }
     });
 }
@@ -234,7 +258,7 @@ void WriteModel(const std::vector<Job>& jobs, ZipWriter& zip, WorkProgress* prog
     zip.BeginEntry("3D/3dmodel.model", true);
     const auto count = static_cast<std::int64_t>(jobs.size());
     // One chunk a core: more would only hold more text in memory.
-    const std::int64_t batch = std::max(2, tbb::this_task_arena::max_concurrency());
+    const std::int64_t batch = std::max(2, 4 * tbb::this_task_arena::max_concurrency());
     const auto room = static_cast<std::size_t>(std::min(count, batch));
     std::vector<Packed> sets[2] = {std::vector<Packed>(room), std::vector<Packed>(room)};
     std::thread writing;

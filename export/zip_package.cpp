@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,48 @@ bool DeflatePiece(const char* data, std::size_t size, std::vector<unsigned char>
     }
     deflateEnd(&stream);
     return ok;
+}
+
+struct PieceDeflater::State {
+    z_stream stream{};
+};
+
+PieceDeflater::PieceDeflater() : state_(new State) {
+    ok_ = deflateInit2(&state_->stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+PieceDeflater::~PieceDeflater() {
+    if (ok_) deflateEnd(&state_->stream);
+    delete state_;
+}
+
+void PieceDeflater::Reset() {
+    if (ok_) ok_ = deflateReset(&state_->stream) == Z_OK;
+}
+
+bool PieceDeflater::Add(const char* text, std::size_t size, bool last,
+                        std::vector<unsigned char>& out) {
+    z_stream& stream = state_->stream;
+    if (!ok_ || size > (1u << 30)) return ok_ = false;
+    try {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
+        stream.avail_in = static_cast<uInt>(size);
+        std::size_t used = out.size();
+        do {
+            const std::size_t room = std::max<std::size_t>(1 << 16, size / 2);
+            out.resize(used + room);
+            stream.next_out = out.data() + used;
+            stream.avail_out = static_cast<uInt>(room);
+            if (deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
+                ok_ = false;
+            }
+            used = static_cast<std::size_t>(stream.next_out - out.data());
+        } while (ok_ && stream.avail_out == 0);
+        out.resize(used);
+    } catch (const std::bad_alloc&) {
+        ok_ = false;
+    }
+    return ok_;
 }
 
 void ZipWriter::Write(const void* bytes, std::size_t size) {

@@ -21,6 +21,26 @@
 // compressed bytes to out; returns false when zlib fails or memory lacks.
 bool DeflatePiece(const char* data, std::size_t size, std::vector<unsigned char>& out);
 
+// The same piece fed a little text at a time, so that its text need not be
+// held whole: Add the pieces of text in order, the last with last set.
+class PieceDeflater {
+public:
+    PieceDeflater();
+    ~PieceDeflater();
+    PieceDeflater(const PieceDeflater&) = delete;
+    PieceDeflater& operator=(const PieceDeflater&) = delete;
+    // Begins a new piece, independent of the one before.
+    void Reset();
+    // Appends the compressed bytes of text to out. Returns false once zlib
+    // or memory has failed, for the rest of the piece.
+    bool Add(const char* text, std::size_t size, bool last, std::vector<unsigned char>& out);
+
+private:
+    struct State;
+    State* state_;
+    bool ok_ = false;
+};
+
 class ZipWriter {
 public:
     explicit ZipWriter(OutputFile& output) : output_(output) {}
