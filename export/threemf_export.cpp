@@ -257,8 +257,9 @@ void WriteModel(const std::vector<Job>& jobs, ZipWriter& zip, WorkProgress* prog
                 WriteResult& result) {
     zip.BeginEntry("3D/3dmodel.model", true);
     const auto count = static_cast<std::int64_t>(jobs.size());
-    // One chunk a core: more would only hold more text in memory.
-    const std::int64_t batch = std::max(2, 4 * tbb::this_task_arena::max_concurrency());
+    // Two chunks a core, so that a slow one leaves the others work; more
+    // would only hold more of the deflated model in memory.
+    const std::int64_t batch = std::max(2, 2 * tbb::this_task_arena::max_concurrency());
     const auto room = static_cast<std::size_t>(std::min(count, batch));
     std::vector<Packed> sets[2] = {std::vector<Packed>(room), std::vector<Packed>(room)};
     std::thread writing;
