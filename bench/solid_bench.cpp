@@ -1,6 +1,6 @@
 // The printable solids on a synthetic 4097 x 4097 picture at 2048 x 2048
 // divisions: the STL writer beside its floor, the same bytes written from
-// memory with large write calls, and the 3MF writer (lib3mf), measured and
+// memory with large write calls, and the 3MF writer, measured and
 // reported beside the floor of its own bytes; then the memory each writer
 // adds. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,11 @@ using bench::SyntheticPixels;
 const auto& ReadFile = bench::ReadFileBytes;
 
 constexpr double kBase = 2.0;
-const std::filesystem::path kFolder = "/tmp/kelvarion-solid-bench";
+// KELVARION_BENCH_FOLDER picks the file system measured (a disk, a tmpfs).
+const std::filesystem::path kFolder = [] {
+    const char* folder = std::getenv("KELVARION_BENCH_FOLDER");
+    return std::filesystem::path(folder != nullptr ? folder : "/tmp") / "kelvarion-solid-bench";
+}();
 
 BrightnessMap pictureMap;
 TerrainMesh mesh;
@@ -162,12 +167,26 @@ int main(int argc, char** argv) {
                     writer / floor, writer * 1e3, floor * 1e3,
                     w.writer == ExportStl ? "target <= 1.5" : "measured");
     }
+    // The 3MF writer beside the STL writer of the same solid, in time and memory.
+    const auto medianOf = [](const char* file) {
+        const auto found = rounds.find(file);
+        return found == rounds.end() || found->second.first.empty() ? 0.0
+                                                                    : Median(found->second.first);
+    };
+    if (medianOf("terrain.stl") > 0.0 && medianOf("terrain.3mf") > 0.0) {
+        std::printf("  3mf / stl  writer time %7.2f   (target <= 1.5)\n",
+                    medianOf("terrain.3mf") / medianOf("terrain.stl"));
+    }
     const double meshBytes = (static_cast<double>(mesh.pointCount) + mesh.faceCount) * 12;
     std::printf("\nMemory beside the mesh's points and faces (%.0f MB):\n", meshBytes / 1e6);
     for (const auto& w : writers) {
         std::printf("  %-10s the writer's run adds at most %8.1f MB\n", w.name,
                     grown[w.file] / 1e6);
     }
+    // The peak of the export as a whole, the mesh's points and faces included.
+    std::printf("  3mf / stl  peak memory with the mesh %7.2f   (target <= 1.1)\n",
+                (meshBytes + static_cast<double>(grown["terrain.3mf"])) /
+                    (meshBytes + static_cast<double>(grown["terrain.stl"])));
     FreeTerrainMesh(mesh);
     FreeBrightnessMap(pictureMap);
     std::error_code ignored;

@@ -6,12 +6,12 @@
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_solid.h"
 #include "terrain/work_progress.h"
-// Writes the closed solid of mesh, as ExportStl makes it, as a 3MF package
-// through lib3mf: one mesh object, unit millimetre, Z up, a terrain point
-// (x, y, z) at (x, -z, y); completes path with the format's extension by the
-// naming rule. Tells progress as each chunk of vertices and triangles is
-// handed over, and stops between two, or while the package is written, when
-// it asks. Returns Ok, or a failure (no solid with 0 divisions on an axis,
+// Writes the closed solid of mesh, as ExportStl makes it, as a 3MF package,
+// a plain zip (zip_package.h): one mesh object, unit millimetre, Z up, a
+// terrain point (x, y, z) at (x, -z, y); completes path with the format's
+// extension by the naming rule. The model's text is formatted and deflated
+// in chunks on every core; progress is told as each chunk is written, and a
+// stop it asks for is taken between two batches of chunks. Returns Ok, or a failure (no solid with 0 divisions on an axis,
 // or a file that could not be written) or the stop (an existing file of that
 // name is then left as it was, and no new file).
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,

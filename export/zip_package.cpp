@@ -1,0 +1,214 @@
+#include "export/zip_package.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr std::uint64_t kPlainLimit = 0xffffffffu;
+constexpr std::size_t kPlainEntries = 0xffff;
+// Bit 3: sizes and CRC follow the data; bit 11: the name is UTF-8.
+constexpr std::uint16_t kFlags = (1u << 3) | (1u << 11);
+// 1980-01-01 00:00: the same bytes whenever a file is written.
+constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr std::uint16_t kDosTime = 0;
+
+// A little-endian record built field by field.
+struct Bytes {
+    std::vector<unsigned char> data;
+    Bytes& U16(std::uint64_t v) {
+        for (int i = 0; i < 2; ++i)
+            data.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& U32(std::uint64_t v) {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& U64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            data.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& Text(std::string_view s) {
+        data.insert(data.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+// The last block of a deflate stream: fixed codes, nothing but its end.
+constexpr unsigned char kFinalBlock[2] = {0x03, 0x00};
+
+}  // namespace
+
+bool DeflatePiece(const char* data, std::size_t size, std::vector<unsigned char>& out) {
+    z_stream stream{};
+    // Level 1: the text of numbers gains little from more search, and the
+    // package must be written at the pace of the other formats.
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    bool ok = true;
+    try {
+        const std::size_t start = out.size();
+        out.resize(start + deflateBound(&stream, size) + 16);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream.next_out = out.data() + start;
+        std::size_t left = size;
+        while (ok) {
+            const uInt in = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
+            stream.avail_in = in;
+            left -= in;
+            const std::size_t room =
+                out.size() - static_cast<std::size_t>(stream.next_out - out.data());
+            stream.avail_out = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
+            const int flush = left == 0 ? Z_SYNC_FLUSH : Z_NO_FLUSH;
+            ok = deflate(&stream, flush) != Z_STREAM_ERROR && stream.avail_in == 0;
+            if (left == 0) {
+                ok = ok && stream.avail_out > 0;
+                break;
+            }
+        }
+        out.resize(static_cast<std::size_t>(stream.next_out - out.data()));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    deflateEnd(&stream);
+    return ok;
+}
+
+struct PieceDeflater::State {
+    z_stream stream{};
+};
+
+PieceDeflater::PieceDeflater() : state_(new State) {
+    ok_ = deflateInit2(&state_->stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+PieceDeflater::~PieceDeflater() {
+    if (ok_) deflateEnd(&state_->stream);
+    delete state_;
+}
+
+void PieceDeflater::Reset() {
+    if (ok_) ok_ = deflateReset(&state_->stream) == Z_OK;
+}
+
+bool PieceDeflater::Add(const char* text, std::size_t size, bool last,
+                        std::vector<unsigned char>& out) {
+    z_stream& stream = state_->stream;
+    if (!ok_ || size > (1u << 30)) return ok_ = false;
+    try {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
+        stream.avail_in = static_cast<uInt>(size);
+        std::size_t used = out.size();
+        do {
+            const std::size_t room = std::max<std::size_t>(1 << 16, size / 2);
+            out.resize(used + room);
+            stream.next_out = out.data() + used;
+            stream.avail_out = static_cast<uInt>(room);
+            if (deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
+                ok_ = false;
+            }
+            used = static_cast<std::size_t>(stream.next_out - out.data());
+        } while (ok_ && stream.avail_out == 0);
+        out.resize(used);
+    } catch (const std::bad_alloc&) {
+        ok_ = false;
+    }
+    return ok_;
+}
+
+void ZipWriter::Write(const void* bytes, std::size_t size) {
+    if (!result_.Ok() || size == 0) return;
+    result_ = WriteOutput(output_, static_cast<const char*>(bytes), size);
+    position_ += size;
+}
+
+void ZipWriter::BeginEntry(std::string_view name, bool deflated) {
+    Record record;
+    record.name = std::string(name);
+    record.deflated = deflated;
+    record.offset = position_;
+    Bytes header;
+    header.U32(0x04034b50).U16(20).U16(kFlags).U16(deflated ? 8 : 0).U16(kDosTime).U16(kDosDate);
+    header.U32(0).U32(0).U32(0).U16(name.size()).U16(0).Text(name);
+    records_.push_back(std::move(record));
+    Write(header.data.data(), header.data.size());
+}
+
+void ZipWriter::AddPiece(const void* bytes, std::size_t compressedSize, std::uint32_t crc,
+                         std::uint64_t size) {
+    Record& record = records_.back();
+    record.crc =
+        static_cast<std::uint32_t>(crc32_combine64(record.crc, crc, static_cast<z_off64_t>(size)));
+    record.size += size;
+    record.compressed += compressedSize;
+    Write(bytes, compressedSize);
+}
+
+void ZipWriter::EndEntry() {
+    Record& record = records_.back();
+    if (record.deflated) {
+        record.compressed += sizeof kFinalBlock;
+        Write(kFinalBlock, sizeof kFinalBlock);
+    }
+    Bytes descriptor;
+    descriptor.U32(0x08074b50).U32(record.crc);
+    if (record.compressed > kPlainLimit || record.size > kPlainLimit) {
+        descriptor.U64(record.compressed).U64(record.size);
+    } else {
+        descriptor.U32(record.compressed).U32(record.size);
+    }
+    Write(descriptor.data.data(), descriptor.data.size());
+}
+
+void ZipWriter::Entry(std::string_view name, std::string_view text) {
+    BeginEntry(name, true);
+    std::vector<unsigned char> packed;
+    if (!DeflatePiece(text.data(), text.size(), packed)) {
+        if (result_.Ok()) result_ = WriteResult::Failure(ENOMEM);
+        return;
+    }
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    AddPiece(packed.data(), packed.size(), crc, text.size());
+    EndEntry();
+}
+
+WriteResult ZipWriter::Finish() {
+    const std::uint64_t directoryStart = position_;
+    for (const Record& r : records_) {
+        const bool big =
+            r.compressed > kPlainLimit || r.size > kPlainLimit || r.offset > kPlainLimit;
+        Bytes extra;
+        if (big) extra.U16(0x0001).U16(24).U64(r.size).U64(r.compressed).U64(r.offset);
+        Bytes entry;
+        entry.U32(0x02014b50).U16(big ? 45 : 20).U16(big ? 45 : 20).U16(kFlags);
+        entry.U16(r.deflated ? 8 : 0).U16(kDosTime).U16(kDosDate).U32(r.crc);
+        entry.U32(big ? kPlainLimit : r.compressed).U32(big ? kPlainLimit : r.size);
+        entry.U16(r.name.size()).U16(extra.data.size()).U16(0).U16(0).U16(0).U32(0);
+        entry.U32(big ? kPlainLimit : r.offset).Text(r.name);
+        entry.data.insert(entry.data.end(), extra.data.begin(), extra.data.end());
+        Write(entry.data.data(), entry.data.size());
+    }
+    const std::uint64_t directorySize = position_ - directoryStart;
+    const bool big = records_.size() > kPlainEntries || directoryStart > kPlainLimit ||
+                     directorySize > kPlainLimit;
+    Bytes end;
+    if (big) {
+        const std::uint64_t zip64End = position_;
+        end.U32(0x06064b50).U64(44).U16(45).U16(45).U32(0).U32(0);
+        end.U64(records_.size()).U64(records_.size()).U64(directorySize).U64(directoryStart);
+        end.U32(0x07064b50).U32(0).U64(zip64End).U32(1);
+    }
+    const std::uint64_t count = big ? kPlainEntries : records_.size();
+    end.U32(0x06054b50).U16(0).U16(0).U16(count).U16(count);
+    end.U32(big ? kPlainLimit : directorySize).U32(big ? kPlainLimit : directoryStart).U16(0);
+    Write(end.data.data(), end.data.size());
+    return result_;
+}
