@@ -203,8 +203,8 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
             }
         }
     }
-    // A 3MF package is a zip, which lib3mf writes seeking back: whole on a
-    // pipe too, its directory's end last (no comment), nothing after.
+    // A 3MF package is a zip: whole on a pipe too, its directory's end last
+    // (no comment), nothing after.
     cli_test::ConverterLimits limits;
     limits.stdoutPipe = true;
     const Outcome package = cli_test::RunConverter({picture, "-", "--format", "3mf"}, dir, limits);
@@ -232,8 +232,8 @@ TEST_F(ConvertOutput, StandardOutputCarriesTheModelAlone) {
         << unnamed.err;
 }
 
-// lib3mf takes no coordinate beyond a billion millimetres: such heights are
-// refused before the file is made, saying so.
+// A 3MF reader takes no coordinate beyond a billion millimetres: such heights
+// are refused before the file is made, saying so.
 TEST_F(ConvertOutput, HeightsBeyondTheLimitOf3mfAreRefusedSayingSo) {
     const std::string output = (dir / "t.3mf").string();
     for (const char* height : {"1e9", "-5e8"}) {

@@ -121,8 +121,8 @@ TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
 
 // Files of several of the writers' chunks of lines and records (100 x 84
 // cells: 8585 points, 16800 triangles): one thread or every core, the same
-// bytes. Quads pair the faces across the chunks' edges. lib3mf gives every
-// 3MF package new identifiers, so 3MF is left out.
+// bytes. Quads pair the faces across the chunks' edges. 3MF is left out: its
+// package's test reads it back as a model and as a zip.
 TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
     const fs::path hills = dir / "hills.bmp";
     test_support::WriteBmp(hills, 40, 30, [](int x, int y) {
