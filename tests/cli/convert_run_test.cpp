@@ -121,8 +121,8 @@ TEST_F(ConvertRun, WavefrontByExtensionWithDefaultSettings) {
 
 // Files of several of the writers' chunks of lines and records (100 x 84
 // cells: 8585 points, 16800 triangles): one thread or every core, the same
-// bytes. Quads pair the faces across the chunks' edges. 3MF is left out: its
-// package's test reads it back as a model and as a zip.
+// bytes. Quads pair the faces across the chunks' edges; a 3MF package's
+// pieces are deflated apart and joined.
 TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
     const fs::path hills = dir / "hills.bmp";
     test_support::WriteBmp(hills, 40, 30, [](int x, int y) {
@@ -132,7 +132,7 @@ TEST_F(ConvertRun, SameBytesOnOneThreadAsOnEveryCore) {
         const char* format;
         bool quads;
     } cases[] = {{"an8", true},  {"videoscape", true}, {"wavefront", false}, {"wavefront", true},
-                 {"stl", false}, {"glb", true},        {"ply", true}};
+                 {"stl", false}, {"3mf", false},       {"glb", true},        {"ply", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + (c.quads ? " quads" : " triangles"));
         std::string files[2];
