@@ -79,31 +79,6 @@ BrightnessMap MapOf(const CutSolidCase& c) {
 
 using Key = std::array<float, 3>;
 
-// Bodies joined by edges, counted on positions as a slicer sees them.
-int Bodies(const std::vector<Triangle>& triangles) {
-    std::vector<int> parent(triangles.size());
-    for (std::size_t i = 0; i < parent.size(); ++i)
-        parent[i] = static_cast<int>(i);
-    const auto root = [&](int i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    std::map<std::pair<Key, Key>, int> owner;
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        for (int k = 0; k < 3; ++k) {
-            Key a = triangles[t][k], b = triangles[t][(k + 1) % 3];
-            if (b < a) std::swap(a, b);
-            const auto [it, added] = owner.emplace(std::make_pair(a, b), static_cast<int>(t));
-            if (!added) parent[root(static_cast<int>(t))] = root(it->second);
-        }
-    }
-    std::set<int> roots;
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-        roots.insert(root(static_cast<int>(t)));
-    return static_cast<int>(roots.size());
-}
-
 // The checks of a cut solid written Z up over the default square.
 void ExpectCutSolid(const std::vector<Triangle>& triangles, const CutSolidCase& c) {
     ASSERT_FALSE(triangles.empty());
@@ -126,7 +101,7 @@ void ExpectCutSolid(const std::vector<Triangle>& triangles, const CutSolidCase& 
         EXPECT_EQ(directed.count({edge.second, edge.first}), 1u);
     }
     EXPECT_GT(volume, 0.0);
-    EXPECT_EQ(Bodies(triangles), c.bodies);
+    EXPECT_EQ(CountBodies(triangles), c.bodies);
     // Every corner stands on a kept cell's corner, and no triangle lies over
     // a cut cell: its centre is on a kept cell or on a cell's side (a wall).
     const int dx = c.width - 1, dz = c.height - 1;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
@@ -236,4 +237,29 @@ ThreeMfFile Read3mf(const std::string& path) {
     }
     file.read = true;
     return file;
+}
+
+// Bodies joined by edges, counted on positions as a slicer sees them.
+int CountBodies(const std::vector<Triangle>& triangles) {
+    std::vector<int> parent(triangles.size());
+    for (std::size_t i = 0; i < parent.size(); ++i)
+        parent[i] = static_cast<int>(i);
+    const auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::map<std::pair<Vertex, Vertex>, int> owner;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            Vertex a = triangles[t][k], b = triangles[t][(k + 1) % 3];
+            if (b < a) std::swap(a, b);
+            const auto [it, added] = owner.emplace(std::make_pair(a, b), static_cast<int>(t));
+            if (!added) parent[root(static_cast<int>(t))] = root(it->second);
+        }
+    }
+    std::set<int> roots;
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        roots.insert(root(static_cast<int>(t)));
+    return static_cast<int>(roots.size());
 }

@@ -33,6 +33,10 @@ struct ThreeMfFile {
 };
 ThreeMfFile Read3mf(const std::string& path);
 
+// How many bodies the triangles make, joined by their edges' positions as a
+// slicer joins them.
+int CountBodies(const std::vector<Triangle>& triangles);
+
 // The volume between the terrain's surface (each cell split as the view
 // draws it: along (ix + 1, iz)-(ix, iz + 1) for triangles, along
 // (ix, iz)-(ix + 1, iz + 1) for quads) and the plane y = bottom.

@@ -529,26 +529,14 @@ std::set<Corners> FacesOf(const TerrainMesh& mesh) {
 void ExpectClosedBodies(const std::vector<Triangle>& triangles, int bodies, float bottom) {
     ASSERT_FALSE(triangles.empty());
     std::map<std::pair<Vertex, Vertex>, int> directed;
-    std::vector<int> parent(triangles.size());
-    for (std::size_t i = 0; i < parent.size(); ++i)
-        parent[i] = static_cast<int>(i);
-    const auto root = [&](int i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    std::map<std::pair<Vertex, Vertex>, int> owner;
     double volume = 0.0;
     float lowest = INFINITY;
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tri = triangles[t];
         for (int k = 0; k < 3; ++k) {
-            Vertex a = tri[k], b = tri[(k + 1) % 3];
+            const Vertex a = tri[k], b = tri[(k + 1) % 3];
             ++directed[{a, b}];
             lowest = std::min(lowest, a[2]);
-            if (b < a) std::swap(a, b);
-            const auto [it, added] = owner.emplace(std::make_pair(a, b), static_cast<int>(t));
-            if (!added) parent[root(static_cast<int>(t))] = root(it->second);
         }
         const auto& [a, b, d] = tri;
         volume += (double{a[0]} * (double{b[1]} * d[2] - double{b[2]} * d[1]) -
@@ -560,10 +548,7 @@ void ExpectClosedBodies(const std::vector<Triangle>& triangles, int bodies, floa
         EXPECT_EQ(uses, 1);
         EXPECT_EQ(directed.count({edge.second, edge.first}), 1u);
     }
-    std::set<int> roots;
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-        roots.insert(root(static_cast<int>(t)));
-    EXPECT_EQ(static_cast<int>(roots.size()), bodies);
+    EXPECT_EQ(CountBodies(triangles), bodies);
     EXPECT_GT(volume, 0.0);
     EXPECT_EQ(lowest, bottom);
 }
