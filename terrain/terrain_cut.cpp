@@ -7,6 +7,7 @@
 
 #include "terrain/cut_grid.h"
 #include "terrain/heap_array.h"
+#include "terrain/level_shaping.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_mesh.h"
@@ -139,6 +140,17 @@ bool CutsCells(const BrightnessMap& map, const TerrainRecipe& recipe) {
 
 std::string CutRefusal(const BrightnessMap& map, const TerrainRecipe& recipe,
                        const std::string& levelText) {
+    // The cut sees the levels as shaped, which may lift them above it or not.
+    if (ShapesLevels(recipe) && !map.values.empty()) {
+        BrightnessMap shaped;
+        if (ShapeLevels(map, recipe, shaped) == WorkResult::Done) {
+            TerrainRecipe plain = recipe;
+            plain.smoothing = 0.0;
+            plain.invert = false;
+            plain.waterLevel = 0.0;
+            return CutRefusal(shaped, plain, levelText);
+        }
+    }
     if (map.values.empty() || !CutsCells(map, recipe)) return {};
     if (Simplifies(recipe)) {
         return "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou "

@@ -18,7 +18,8 @@ bool CutsCells(const BrightnessMap& map, const TerrainRecipe& recipe);
 
 // Why map's grid cannot be cut as recipe asks, in French for the user, or
 // empty (also when nothing is cut or map has no values): a simplified
-// terrain with cells cut out, or a cut that leaves no cell. levelText is the
+// terrain with cells cut out, or a cut that leaves no cell, judged on the
+// levels as the recipe shapes them (a copy made for it). levelText is the
 // cut level as the user gave it.
 std::string CutRefusal(const BrightnessMap& map, const TerrainRecipe& recipe,
                        const std::string& levelText);

@@ -80,6 +80,10 @@ TEST(ConvertCut, RefusesALevelOutOfRangeAndACutThatLeavesNothing) {
     Scratch scratch;
     const fs::path dark = scratch.path / "dark.bmp";
     test_support::WriteBmp(dark, 4, 4, [](int, int) { return test_support::Grey(40); });
+    // Bright on its right half, dark once inverted.
+    const fs::path halves = scratch.path / "halves.bmp";
+    test_support::WriteBmp(halves, 4, 4,
+                           [](int x, int) { return test_support::Grey(x < 2 ? 51 : 242); });
     const fs::path model = scratch.path / "island.tif";
     WriteIsland(model);
     const struct {
@@ -91,6 +95,8 @@ TEST(ConvertCut, RefusesALevelOutOfRangeAndACutThatLeavesNothing) {
         {{"--cut-below", "-0.5", dark.string()}, "Coupe refusée : « -0.5 »"},
         {{"--cut-below", "0.5", dark.string()},
          "Rien à imprimer : toutes les cases sont sous « 0.5 »"},
+        {{"--invert", "--cut-below", "0.9", halves.string()},
+         "Rien à imprimer : toutes les cases sont sous « 0.9 »"},
         {{"--true-scale", "--cut-below", "250", model.string()},
          "Rien à imprimer : toutes les cases sont sous « 250 »"},
         {{"--simplify", "0.01", "--cut-below", "0.1", dark.string()},
@@ -104,6 +110,19 @@ TEST(ConvertCut, RefusesALevelOutOfRangeAndACutThatLeavesNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(scratch.path / "out.stl")) << c.message;
     }
+}
+
+// Water lifted above the cut keeps every cell.
+TEST(ConvertCut, JudgesTheCutOnTheShapedLevels) {
+    Scratch scratch;
+    const fs::path dark = scratch.path / "dark.bmp";
+    test_support::WriteBmp(dark, 4, 4, [](int, int) { return test_support::Grey(40); });
+    const cli_test::ConverterRun run =
+        cli_test::RunConverter({"--water", "0.6", "--cut-below", "0.5", dark.string(),
+                                (scratch.path / "out.stl").string()},
+                               scratch.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(scratch.path / "out.stl"));
 }
 
 }  // namespace
