@@ -13,9 +13,10 @@
 // The largest picture accepted, checked from its header before any pixel is
 // decoded. A side must fit the 16-bit pixel sizes. The pixel count bounds
 // what one picture costs: its decoded pixels (4 bytes a pixel) and its
-// brightness map (8), so 2^28 pixels (16384 x 16384) come to 3 GiB.
+// brightness map (8), so 16385 x 16385 pixels, the most divisions' points,
+// come to 3 GiB; memory is checked as they are made.
 constexpr std::int32_t kMaxPictureSide = 32767;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{16385} * 16385;
 
 // What a caller refuses of a picture of width x height pixels (as its header
 // tells, already accepted), in French; empty when it takes it.

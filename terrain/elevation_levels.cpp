@@ -41,20 +41,26 @@ ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata
             return Joined(before, range);
         },
         Joined);
+    const LevelScale scale = LevelScaleOf(range, hasNodata, nodata);
+    ForEachRange(static_cast<std::int64_t>(count), kSampleGrain,
+                 [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i)
+                         values[i] = LevelOfHeight(scale, values[i]);
+                 });
+    return range;
+}
+
+LevelScale LevelScaleOf(const ElevationRange& range, bool hasNodata, double nodata) {
+    LevelScale scale;
+    scale.hasNodata = hasNodata;
+    scale.nodata = nodata;
     // Heights of both signs near the double's limits (1e308 and -1e308)
     // span more than a double holds: their halves never do, and give the
     // same levels within a rounding.
-    const double scale = std::isfinite(range.highest - range.lowest) ? 1.0 : 0.5;
-    const double lowest = range.lowest * scale;
-    const double span = range.highest * scale - lowest;
-    ForEachRange(static_cast<std::int64_t>(count), kSampleGrain,
-                 [&](std::int64_t begin, std::int64_t end) {
-                     for (std::int64_t i = begin; i < end; ++i) {
-                         const double v = values[i];
-                         values[i] = valid(v) && span > 0.0 ? (v * scale - lowest) / span : 0.0;
-                     }
-                 });
-    return range;
+    scale.scale = std::isfinite(range.highest - range.lowest) ? 1.0 : 0.5;
+    scale.lowest = range.lowest * scale.scale;
+    scale.span = range.highest * scale.scale - scale.lowest;
+    return scale;
 }
 
 void Picture16RowLevels(const std::uint16_t* samples, std::int32_t width, int bandCount,

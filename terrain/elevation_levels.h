@@ -2,6 +2,7 @@
 // 1.0, that the mesh build samples in place of a picture's brightness.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,31 @@ struct ElevationRange {
 // the range of the valid samples; validCount 0 leaves every level at 0. On
 // every core the process may use, with the levels a walk in order gives.
 ElevationRange HeightsToLevels(double* values, std::size_t count, bool hasNodata, double nodata);
+
+// How HeightsToLevels turns one height into a level, for heights read a
+// window at a time: the same doubles as a whole map's.
+struct LevelScale {
+    bool hasNodata = false;
+    double nodata = 0.0;
+    double scale = 1.0;
+    double lowest = 0.0;
+    double span = 0.0;
+};
+
+// The scale of the heights whose valid samples span range.
+LevelScale LevelScaleOf(const ElevationRange& range, bool hasNodata, double nodata);
+
+// Finite, and not nodata when the scale has one.
+inline bool IsValidHeight(const LevelScale& scale, double height) {
+    return std::isfinite(height) && !(scale.hasNodata && height == scale.nodata);
+}
+
+// height's level: 0 for a hole and for every height of a flat model.
+inline double LevelOfHeight(const LevelScale& scale, double height) {
+    return IsValidHeight(scale, height) && scale.span > 0.0
+               ? (height * scale.scale - scale.lowest) / scale.span
+               : 0.0;
+}
 
 // One row of a 16-bit picture: width pixels of bandCount samples side by
 // side, colourBands of them (1 grey, 3 red green blue) then alpha at

@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         Writing(
             "BitmapOfTooManyPixels", "huge.bmp",
             [] { return test_support::MakeBmpHeaderOnly(20000, 20000); },
-            "Image trop grande : « {} » fait 20000 x 20000 pixels, au plus 268435456 pixels "
+            "Image trop grande : « {} » fait 20000 x 20000 pixels, au plus 268468225 pixels "
             "en tout"),
         // 20000 units at 48 to the inch: 40000 pixels at 96 dpi.
         Writing(
@@ -347,6 +347,44 @@ TEST(LoadPicture, MakesNoPixelBufferForAnOversizeHeader) {
     EXPECT_EQ(values[2], 16384);
     EXPECT_EQ(values[3], 16384);
     EXPECT_LT(values[4], 128 * 1024) << "KiB of address space taken";
+}
+
+// The most divisions, 16384, need 16385 pixels a side: such a picture gets
+// past the size limits to the caller's own check, the one refused beside it
+// by its count of pixels alone.
+TEST(LoadPicture, TakesThePictureOfTheMostDivisionsToTheCallersCheck) {
+    TestDirectory directory;
+    struct Case {
+        int width, height;
+        const char* refusal;  // of the size limits, empty when the caller is asked
+    };
+    const Case cases[] = {
+        {16385, 16385, ""},
+        {16386, 16385, "au plus 268468225 pixels en tout"},
+    };
+    for (const Case& c : cases) {
+        const auto path =
+            directory.Write("most.bmp", test_support::MakeBmpHeaderOnly(c.width, c.height));
+        int askedWidth = 0;
+        int askedHeight = 0;
+        const PictureSizeCheck check = [&](std::int32_t width, std::int32_t height) {
+            askedWidth = width;
+            askedHeight = height;
+            return std::string("refusé par l'appelant");
+        };
+        PictureImage image;
+        std::string message;
+        EXPECT_EQ(ReadPictureFile(image, path.c_str(), message, nullptr, check),
+                  WorkResult::Refused);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(message, "refusé par l'appelant");
+            EXPECT_EQ(askedWidth, c.width);
+            EXPECT_EQ(askedHeight, c.height);
+        } else {
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+            EXPECT_EQ(askedWidth, 0) << "the caller is not asked";
+        }
+    }
 }
 
 struct Format {
