@@ -14,6 +14,7 @@
 #include "cli/convert_arguments.h"
 #include "cli/convert_batch.h"
 #include "cli/convert_progress.h"
+#include "cli/large_model_convert.h"
 #include "cli/model_size_line.h"
 #include "cli/print_scale.h"
 #include "cli/ramp_file.h"
@@ -122,6 +123,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
     }
     ProtectFromExport(settings.picturePath);
+    // A model too large to be read whole is simplified from windows of it.
+    if (IsLargeModelConversion(settings)) return ConvertLargeModel(settings, document);
 
     ShowProgress("Chargement de l'image " + Quoted(settings.picturePath) + "…");
     // The refusal replaces the progress line, as every other failure does.

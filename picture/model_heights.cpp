@@ -124,6 +124,22 @@ std::string ModelHeights::LastFailure() const {
     return opened_->failure;
 }
 
+bool ModelOverSizeLimits(const char* path, const PictureReading& reading) {
+    if (reading.reproject) return false;
+    platform::RasterDescription description;
+    std::string reason;
+    platform::RasterFile* file = platform::OpenRaster(path, description, reason);
+    platform::RasterWindow window;
+    std::string message;
+    ReadingRefusal refused = ReadingRefusal::None;
+    const bool over = file != nullptr && description.kind == platform::RasterKind::Elevation &&
+                      WindowToRead(path, *file, description, reading, window, message, refused) &&
+                      (window.width > kMaxPictureSide || window.height > kMaxPictureSide ||
+                       std::int64_t{window.width} * window.height > kMaxPicturePixels);
+    platform::CloseRaster(file);
+    return over;
+}
+
 WorkResult OpenModelHeights(const char* path, const PictureReading& reading, int readers,
                             std::unique_ptr<ModelHeights>& heights, std::string& message,
                             WorkProgress* progress, ReadingRefusal* refusal) {

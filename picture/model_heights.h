@@ -26,6 +26,12 @@ struct ModelSummary {
 
 class ModelHeights;
 
+// True when path holds an elevation model whose window that reading asks for
+// (its crop or box; no reprojection) passes kMaxPictureSide or
+// kMaxPicturePixels: a model only OpenModelHeights reads. Reads the header
+// alone; false for anything else, refusals among them.
+bool ModelOverSizeLimits(const char* path, const PictureReading& reading);
+
 // Opens the elevation model at path (as ReadPictureFile's readers do, no
 // other), its whole or the window reading's crop or box asks for, and finds
 // the range of its valid heights in a pass over the file on every core, a

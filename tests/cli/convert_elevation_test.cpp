@@ -285,4 +285,46 @@ TEST(ConvertElevation, FullResolutionTooLargeIsRefusedBeforeThePixelsAreRead) {
     EXPECT_FALSE(fs::exists(scratch.path / "t.stl"));
 }
 
+// A model past the side limit is read by windows for a simplified terrain,
+// and still refused as before for a dense one or what needs it whole.
+TEST(ConvertElevation, AModelTooLargeToReadWholeIsSimplifiedFromWindowsOfIt) {
+    Scratch scratch;
+    RasterFixture raster;
+    raster.width = 40000;
+    raster.height = 8;
+    const fs::path model = scratch.path / "wide.tif";
+    test_support::WriteModel(model, raster);
+    const std::string refusedSide =
+        "« " + model.string() + " » fait 40000 x 8 pixels, au plus 32767 pixels de côté";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+        std::string said;  // in standard error
+    };
+    const Case cases[] = {
+        {"simplified", {"--divisions", "64", "--simplify", "0.01"}, 0, "Modèle : "},
+        {"dense", {"--divisions", "64"}, 1, refusedSide},
+        {"with colours",
+         {"--divisions", "64", "--simplify", "0.01", "--colour", "height"},
+         2,
+         "--colour ne s'applique pas à « " + model.string() +
+             " », un modèle trop grand pour être lu entier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = scratch.path / (std::string(c.name) + ".ply");
+        std::vector<std::string> arguments = {model.string(), output.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(fs::exists(output), c.status == 0);
+        if (c.status == 0) {
+            EXPECT_EQ(run.out, output.string() + "\n");
+            EXPECT_GT(fs::file_size(output), 84u);
+        }
+    }
+}
+
 }  // namespace

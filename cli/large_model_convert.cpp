@@ -1,0 +1,161 @@
+#include "cli/large_model_convert.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "cli/convert_arguments.h"
+#include "cli/convert_progress.h"
+#include "cli/model_size_line.h"
+#include "conversion/document_export.h"
+#include "conversion/source_terrain.h"
+#include "export/output_file.h"
+#include "export/output_name.h"
+#include "picture/model_heights.h"
+#include "picture/picture_file.h"
+#include "terrain/printable_text.h"
+#include "terrain/terrain_build.h"
+#include "terrain/terrain_proportions.h"
+
+namespace {
+
+int Refuse(const std::string& error) {
+    ClearProgress();
+    std::fprintf(stderr,
+                 "kelvarion-convert : %s\n"
+                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
+                 error.c_str());
+    return kExitUsage;
+}
+
+int Fail(const std::string& message) {
+    ClearProgress();
+    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
+    return kExitFailure;
+}
+
+PictureReading ReadingOf(const ConvertSettings& settings) {
+    PictureReading reading;
+    reading.crop = settings.crop;
+    reading.box = settings.box;
+    reading.reproject = settings.reproject;
+    reading.nodataMode = settings.terrain.nodataMode;
+    return reading;
+}
+
+// What asks for the whole map or the picture, or empty.
+std::string WholeMapOption(const ConvertSettings& settings) {
+    const TerrainSettings& terrain = settings.terrain;
+    if (FormatInfo(settings.format).textured)
+        return std::string("Le format ") + FormatInfo(settings.format).name;
+    if (settings.colour != ColourMode::Picture) return "--colour";
+    if (!settings.bands.empty()) return "--bands";
+    if (terrain.tilesX > 1 || terrain.tilesZ > 1) return "--tiles";
+    if (terrain.nodataMode == kNodataFill || terrain.nodataMode == kNodataCut) return "--nodata";
+    if (!std::isnan(terrain.cutBelow)) return "--cut-below";
+    if (settings.trueScale) return "--true-scale";
+    if (settings.mapScale > 0.0) return "--scale";
+    return {};
+}
+
+}  // namespace
+
+bool IsLargeModelConversion(const ConvertSettings& settings) {
+    return Simplifies(SettingsRecipe(settings.terrain, PictureImage{})) &&
+           ModelOverSizeLimits(settings.picturePath.c_str(), ReadingOf(settings));
+}
+
+int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document) {
+    const char* path = settings.picturePath.c_str();
+    if (const std::string option = WholeMapOption(settings); !option.empty()) {
+        return Refuse(option + " ne s'applique pas à " + Named(path) +
+                      ", un modèle trop grand pour être lu entier");
+    }
+    std::unique_ptr<ModelHeights> heights;
+    std::string message;
+    ReadingRefusal refused = ReadingRefusal::None;
+    const int readers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (OpenModelHeights(path, ReadingOf(settings), readers, heights, message, nullptr, &refused) !=
+        WorkResult::Done) {
+        if (refused == ReadingRefusal::Crop) return Refuse("--crop : " + message);
+        if (refused == ReadingRefusal::Box) return Refuse("--bbox : " + message);
+        return Fail(message);
+    }
+    const ModelSummary& summary = heights->Summary();
+    PictureImage& picture = document.picture;
+    picture.elevation = true;
+    picture.lowest = summary.range.lowest;
+    picture.highest = summary.range.highest;
+    picture.georeferenced = summary.georeferenced;
+    picture.groundWidth = summary.groundWidth;
+    picture.groundHeight = summary.groundHeight;
+
+    ShowProgress("Génération du terrain…");
+    TerrainRecipe recipe = SettingsRecipe(document.settings, PictureImage{});
+    if (document.settings.fullResolution != 0) {
+        recipe.divisionsX =
+            static_cast<std::int32_t>(std::min<std::int64_t>(summary.width - 1, INT32_MAX));
+        recipe.divisionsZ =
+            static_cast<std::int32_t>(std::min<std::int64_t>(summary.height - 1, INT32_MAX));
+    }
+    if (document.settings.keepAspect != 0) {
+        recipe.extent = summary.georeferenced
+                            ? ProportionalExtent(summary.groundWidth, summary.groundHeight,
+                                                 document.settings.printSize)
+                            : ProportionalExtent(static_cast<double>(summary.width),
+                                                 static_cast<double>(summary.height),
+                                                 document.settings.printSize);
+    }
+    document.settings.divisionsX = recipe.divisionsX;
+    document.settings.divisionsZ = recipe.divisionsZ;
+    if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
+    if (document.settings.quadMode != 0) {
+        ClearProgress();
+        std::fputs(
+            "kelvarion-convert : les rectangles ne s'appliquent pas à un maillage simplifié ; "
+            "il est écrit en triangles\n",
+            stderr);
+    }
+    switch (BuildSourceMesh(*heights, recipe, document.mesh)) {
+        case WorkResult::Done: break;
+        case WorkResult::Refused:
+            return Fail("Impossible de lire les altitudes de " + Named(path) + " : " +
+                        heights->LastFailure());
+        case WorkResult::NoMemory:
+        case WorkResult::Stopped:
+            return Fail("Mémoire insuffisante pour le terrain de " +
+                        std::to_string(recipe.divisionsX) + " x " +
+                        std::to_string(recipe.divisionsZ) + " divisions");
+    }
+    heights.reset();
+
+    std::string output = settings.outputPath;
+    const bool toStandardOutput = IsStandardOutput(output);
+    ShowProgress("Écriture de " + Quoted(output) + "…");
+    std::vector<std::string> names;
+    const WriteResult written = WriteTerrainOf(document.mesh, PictureImage{}, document.settings,
+                                               settings.format, output, nullptr, &names);
+    if (!written.Ok()) {
+        const std::string reason = written.Reason();
+        return Fail("Impossible d'écrire le fichier " + Quoted(output) +
+                    (reason.empty() ? "" : " : " + reason));
+    }
+    ClearProgress();
+    if (!toStandardOutput) {
+        std::string printed;
+        for (const std::string& name : names)
+            printed += name + "\n";
+        errno = 0;
+        std::fputs(printed.c_str(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            const int error = errno;
+            return Fail(std::string("Impossible d'écrire sur la sortie standard") +
+                        (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
+        }
+    }
+    Tell(ModelSizeLine(document, settings.format));
+    return kExitSuccess;
+}

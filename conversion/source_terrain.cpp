@@ -1,0 +1,58 @@
+#include "conversion/source_terrain.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+#include "terrain/parallel_ranges.h"
+
+namespace {
+
+// Rows a window reads at a time.
+constexpr std::int64_t kRows = 256;
+
+}  // namespace
+
+WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& recipe,
+                           TerrainMesh& mesh, WorkProgress* progress) {
+    const std::int64_t width = source.Width();
+    const std::int64_t height = source.Height();
+    constexpr std::int64_t kMostSide = std::numeric_limits<std::int32_t>::max();
+    if (!Simplifies(recipe) || width < 1 || height < 1 || width > kMostSide || height > kMostSide)
+        return WorkResult::Refused;
+    BrightnessMap map;
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (!map.values.Allocate(count) || !map.holes.Allocate(count)) return WorkResult::NoMemory;
+    map.width = static_cast<std::int32_t>(width);
+    map.height = static_cast<std::int32_t>(height);
+    std::atomic<bool> unread{false};
+    std::atomic<bool> anyHole{false};
+    BeginPhase(progress, "Lecture de l'image", (height + kRows - 1) / kRows);
+    const bool whole = ForEachRange(
+        (height + kRows - 1) / kRows, 1,
+        [&](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t band = begin; band < end && !unread; ++band) {
+                const std::int64_t first = band * kRows;
+                const HeightWindow window{
+                    0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(width),
+                    static_cast<std::int32_t>(std::min(kRows, height - first))};
+                const std::size_t at = static_cast<std::size_t>(first) * width;
+                if (source.ReadWindow(window, map.values.data() + at, map.holes.data() + at) !=
+                    WorkResult::Done) {
+                    unread = true;
+                }
+                const std::size_t samples = static_cast<std::size_t>(window.height) * width;
+                if (std::any_of(map.holes.data() + at, map.holes.data() + at + samples,
+                                [](std::uint8_t hole) { return hole != 0; }))
+                    anyHole = true;
+            }
+        },
+        progress);
+    if (!whole) return WorkResult::Stopped;
+    if (unread) return WorkResult::Refused;
+    FinishPhase(progress);
+    // A map without holes holds none, as a whole reading leaves it.
+    if (!anyHole) map.holes.Reset();
+    return BuildRecipeMesh(map, recipe, mesh, progress);
+}

@@ -1,0 +1,18 @@
+// A simplified terrain built from a map read a window at a time: the road of
+// a model too large to be read whole.
+#pragma once
+
+#include "terrain/height_source.h"
+#include "terrain/terrain_build.h"
+#include "terrain/terrain_document.h"
+#include "terrain/work_progress.h"
+#include "terrain/work_result.h"
+
+// Builds recipe's simplified mesh (Simplifies(recipe)) of source's levels,
+// its divisions spanning the whole source, as BuildRecipeMesh builds it from
+// the same levels whole. On Done the mesh replaces mesh; otherwise mesh is
+// left as it was: Refused when a window could not be read or the recipe is
+// refused, NoMemory, Stopped. For now the levels are gathered whole first,
+// a window of rows at a time: the source must fit in memory once.
+WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& recipe,
+                           TerrainMesh& mesh, WorkProgress* progress = nullptr);
