@@ -8,6 +8,7 @@
 //   height_source_bench [MODEL.tif]              times the reads
 //   height_source_bench --make MODEL.tif W H [tiled]  only makes a model
 //   height_source_bench --pass MODEL.tif         only the first pass, once
+//   height_source_bench --pass MODEL.tif         only the first pass, once
 #include <gdal.h>
 #include <sys/resource.h>
 
@@ -108,6 +109,23 @@ int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--make") {
         const bool tiled = argc > 5 && std::string(argv[5]) == "tiled";
         return MakeModel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), tiled) ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--pass") {
+        std::unique_ptr<ModelHeights> heights;
+        std::string message;
+        const auto start = std::chrono::steady_clock::now();
+        if (OpenModelHeights(argv[2], {}, 1, heights, message) != WorkResult::Done) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 1;
+        }
+        const double seconds = Seconds(start);
+        const double bytes = 4.0 * heights->Width() * heights->Height();
+        std::printf(
+            "%lld x %lld: range pass %.3f s, %.0f MB/s, heights %.2f to %.2f, peak RSS %.1f MiB\n",
+            static_cast<long long>(heights->Width()), static_cast<long long>(heights->Height()),
+            seconds, bytes / seconds / 1e6, heights->Summary().range.lowest,
+            heights->Summary().range.highest, PeakMiB());
+        return 0;
     }
     const std::string model =
         argc > 1
