@@ -84,16 +84,20 @@ bool VisitRasterChunks(RasterFile& file, const RasterWindow& window, const Chunk
     };
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
+    // Each chunk is told once, even when the work falls back to one thread
+    // part of the way through.
+    std::vector<std::uint8_t> told(static_cast<std::size_t>(count), 0);
     const auto one = [&](GDALDatasetH dataset, HeapArray<double>& samples, std::int64_t index) {
-        if (failed || stopped) return;
+        if (failed || stopped || told[index] != 0) return;
         const RasterWindow chunk = chunkOf(index);
         if (samples.empty() &&
             !samples.Allocate(static_cast<std::size_t>(size.width) * size.height)) {
             failed = true;
         } else if (!ReadInto(dataset, chunk, samples.data())) {
             failed = true;
-        } else if (!visit(chunk, samples.data())) {
-            stopped = true;
+        } else {
+            told[index] = 1;
+            if (!visit(chunk, samples.data())) stopped = true;
         }
     };
     struct Reader {

@@ -212,6 +212,31 @@ TEST(ModelHeights, RefusesWhatIsNoModelAndAModelWithoutValidHeight) {
     }
 }
 
+// The first pass tells its chunks in the reading's phase and ends at a stop.
+TEST(ModelHeights, TheFirstPassTellsItsProgressAndStopsWhenAsked) {
+    RasterFixture model = Model("Float32", 3000, 2000, Rough);
+    TestDirectory directory;
+    const auto path = directory.path / "model.tif";
+    WriteModel(path, model);
+    std::vector<std::string> phases;
+    double last = 0.0;
+    WorkProgress told([&](const std::string& phase, double fraction) {
+        phases.push_back(phase);
+        last = fraction;
+    });
+    std::unique_ptr<ModelHeights> heights;
+    std::string message;
+    ASSERT_EQ(OpenModelHeights(path.c_str(), {}, 2, heights, message, &told), WorkResult::Done);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front(), "Lecture de l'image");
+    EXPECT_EQ(last, 1.0);
+    WorkProgress stopped;
+    stopped.RequestStop();
+    EXPECT_EQ(OpenModelHeights(path.c_str(), {}, 2, heights, message, &stopped),
+              WorkResult::Stopped);
+    EXPECT_EQ(heights, nullptr);
+}
+
 // Windows read at once from many threads, through fewer readers than
 // threads and through one, each as the whole map holds it.
 TEST(ModelHeights, WindowsReadFromManyThreadsAtOnceAreTheWholeMapsWindows) {
