@@ -1,6 +1,20 @@
 #include "conversion/picture_texture.h"
 
+#include <string_view>
+
 #include "platform/picture_loader.h"
+
+namespace {
+
+bool EncodedTexture(const std::uint8_t* rgba, int width, int height, PictureTexture& texture) {
+    if (!platform::EncodePng(rgba, width, height, texture.encoded)) return false;
+    texture.gltf.bytes = texture.encoded.data();
+    texture.gltf.size = texture.encoded.size();
+    texture.gltf.mimeType = "image/png";
+    return true;
+}
+
+}  // namespace
 
 bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
     texture = PictureTexture{};
@@ -19,4 +33,18 @@ bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture) {
     texture.gltf.size = texture.encoded.size();
     texture.gltf.mimeType = "image/png";
     return true;
+}
+
+bool MakePngTexture(const PictureImage& picture, PictureTexture& texture) {
+    if (!MakePictureTexture(picture, texture)) return false;
+    if (texture.gltf.size == 0 || std::string_view(texture.gltf.mimeType) == "image/png") {
+        return true;
+    }
+    texture = PictureTexture{};
+    return EncodedTexture(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight, texture);
+}
+
+bool MakeImageTexture(const ColourImage& image, PictureTexture& texture) {
+    texture = PictureTexture{};
+    return EncodedTexture(image.pixels.data(), image.width, image.height, texture);
 }
