@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "export/png_encoding.h"
 #include "platform/picture_loader.h"
 
 namespace {
@@ -46,5 +47,12 @@ bool MakePngTexture(const PictureImage& picture, PictureTexture& texture) {
 
 bool MakeImageTexture(const ColourImage& image, PictureTexture& texture) {
     texture = PictureTexture{};
-    return EncodedTexture(image.pixels.data(), image.width, image.height, texture);
+    // Our own encoder, on every core: an image at a model's size is large.
+    if (!EncodeRgbPng(image.pixels.data(), image.width, image.height, texture.encoded)) {
+        return false;
+    }
+    texture.gltf.bytes = texture.encoded.data();
+    texture.gltf.size = texture.encoded.size();
+    texture.gltf.mimeType = "image/png";
+    return true;
 }
