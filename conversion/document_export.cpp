@@ -2,6 +2,7 @@
 
 #include "conversion/picture_texture.h"
 #include "conversion/tile_export.h"
+#include "export/wavefront_export.h"
 
 WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
                                  std::string& path, WorkProgress* progress,
@@ -75,6 +76,12 @@ WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
     }
     if (tiled) return WriteTerrainTiles(mesh, terrain, settings, format, path, written, progress);
     const WriteResult result = WriteTerrain(format, terrain, path, progress);
-    if (result.Ok() && written != nullptr) written->push_back(path);
+    if (result.Ok() && written != nullptr) {
+        written->push_back(path);
+        if (format == ExportFormat::Wavefront && terrain.samplesX > 0) {
+            written->push_back(WavefrontMaterialPath(path));
+            written->push_back(WavefrontPicturePath(path));
+        }
+    }
     return result;
 }

@@ -37,7 +37,8 @@ struct TerrainColouring {
 // be null; not with tiles): PLY takes its points; glTF its image as the
 // texture, or its points as COLOR_0 where they are fewer bytes than the
 // image's PNG or there is no image; Wavefront its image, else the picture,
-// as a PNG beside it with a .mtl (ExportWavefront's texture). Without
+// as a PNG beside it with a .mtl (ExportTexturedWavefront), both then
+// appended to written after the .obj. Without
 // colouring, Wavefront and PLY carry no colour and glTF the picture.
 WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
                            const TerrainSettings& settings, ExportFormat format, std::string& path,

@@ -167,6 +167,10 @@ private:
     int count_ = 0;
 };
 
+std::string Stem(const std::string& path) {
+    return HasExtension(".obj", path.c_str()) ? path.substr(0, path.size() - 4) : path;
+}
+
 std::string_view BaseName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -205,10 +209,8 @@ WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& pat
         if (IsStandardOutput(path) || WrittenInPlace(path)) {
             return WriteResult::Failure(WriteResult::kNoFolderBeside);
         }
-        const std::string stem =
-            HasExtension(".obj", path.c_str()) ? path.substr(0, path.size() - 4) : path;
-        const std::string picture = stem + ".png";
-        material = stem + ".mtl";
+        const std::string picture = WavefrontPicturePath(path);
+        material = WavefrontMaterialPath(path);
         if (HasControlCharacter(BaseName(material))) {
             return WriteResult::Failure(WriteResult::kNameNotInLine);
         }
@@ -296,3 +298,7 @@ WriteResult ExportTexturedWavefront(const TerrainMesh& mesh, bool quads, bool up
     return upZ ? WriteWavefront<true>(mesh, quads, path, progress, &texture)
                : WriteWavefront<false>(mesh, quads, path, progress, &texture);
 }
+
+std::string WavefrontMaterialPath(const std::string& path) { return Stem(path) + ".mtl"; }
+
+std::string WavefrontPicturePath(const std::string& path) { return Stem(path) + ".png"; }

@@ -43,3 +43,9 @@ WriteResult ExportWavefrontZUp(const TerrainMesh& mesh, bool quads, std::string&
 WriteResult ExportTexturedWavefront(const TerrainMesh& mesh, bool quads, bool upZ,
                                     const WavefrontTexture& texture, std::string& path,
                                     WorkProgress* progress = nullptr);
+
+// The .mtl and the .png that ExportTexturedWavefront writes beside path, a
+// name completed by the naming rule: its .obj extension, in any case,
+// replaced.
+std::string WavefrontMaterialPath(const std::string& path);
+std::string WavefrontPicturePath(const std::string& path);

@@ -214,6 +214,8 @@ TEST(ConvertTextureTest, WavefrontPointsFallOnTheirColoursInThePictureBesideIt) 
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path);
         ASSERT_EQ(run.status, 0) << run.err;
+        const std::string named = (scratch.path / "Relief.").string();
+        EXPECT_EQ(run.out, named + "OBJ\n" + named + "mtl\n" + named + "png\n");
         EXPECT_EQ(scratch.Entries(),
                   (std::vector<std::string>{"Relief.OBJ", "Relief.mtl", "Relief.png", "ramp.txt",
                                             "slope.tif"}));
