@@ -43,6 +43,8 @@ bool TakeColouring(const TerrainMesh& mesh, const PictureImage& picture,
                                              : MakePngTexture(picture, texture))) {
                 return false;
             }
+            // A picture without pixels leaves the file as it is without colour.
+            if (texture.gltf.size == 0) return true;
             terrain.texture = &texture.gltf;
             terrain.samplesX = picture.brightness.width;
             terrain.samplesZ = picture.brightness.height;
