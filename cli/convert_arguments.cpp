@@ -23,6 +23,12 @@ std::optional<std::string_view> Given(const GivenValues& given, std::string_view
     return given[ConvertOptionNamed(name) - ConvertOptions().data()];
 }
 
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 // The colours against the format and the other options, the format known.
 std::optional<std::string> ColourRefusal(const GivenValues& given,
                                          const ConvertSettings& settings) {
@@ -32,10 +38,24 @@ std::optional<std::string> ColourRefusal(const GivenValues& given,
             "--ramp ne va qu'avec --colour height ou height+shade : la palette colore les "
             "hauteurs");
     }
-    if (mode == ColourMode::Picture) return std::nullopt;
-    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf) {
-        return std::string("--colour ne va qu'avec ply et glb : le format ") +
+    // Wavefront takes even the picture as a texture, once asked.
+    const bool wavefront = settings.format == ExportFormat::Wavefront && settings.colourGiven;
+    if (mode == ColourMode::Picture && !wavefront) return std::nullopt;
+    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf &&
+        !wavefront) {
+        return std::string("--colour ne va qu'avec ply, glb et wavefront : le format ") +
                FormatInfo(settings.format).name + " ne porte pas de couleurs";
+    }
+    if (wavefront && IsStandardOutput(settings.outputPath)) {
+        return std::string(
+            "--colour en wavefront écrit un .mtl et un .png à côté du .obj : pas de sortie "
+            "standard");
+    }
+    if (wavefront &&
+        HasControlCharacter(settings.outputPath.substr(settings.outputPath.rfind('/') + 1))) {
+        return std::string(
+            "--colour en wavefront : le nom de SORTIE, que le .obj cite pour ses couleurs, "
+            "contient un caractère de contrôle");
     }
     if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
         return std::string(

@@ -26,6 +26,7 @@
 #include "export/temporary_cleanup.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
+#include "terrain/colour_image.h"
 #include "terrain/point_colours.h"
 #include "terrain/printable_text.h"
 #include "terrain/setting_table.h"
@@ -197,13 +198,26 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return noMemory();
     }
 
+    // PLY takes the points' colours; glTF and Wavefront the map's image, glTF
+    // its points' too, to choose the smaller.
     HeapArray<std::uint8_t> colours;
-    if (settings.colour != ColourMode::Picture &&
-        ComputePointColours(document.mesh, picture.brightness, recipe.divisionsX, recipe.divisionsZ,
-                            settings.colour, ramp, HeightsOfPicture(picture),
-                            colours) != WorkResult::Done) {
-        return noMemory();
+    ColourImage image;
+    if (settings.colour != ColourMode::Picture) {
+        const MapHeights heights = HeightsOfPicture(picture);
+        const bool made =
+            settings.format == ExportFormat::Ply
+                ? ComputePointColours(document.mesh, picture.brightness, recipe.divisionsX,
+                                      recipe.divisionsZ, settings.colour, ramp, heights,
+                                      colours) == WorkResult::Done
+                : ComputeColourImage(picture.brightness, settings.colour, ramp, heights, image) ==
+                          WorkResult::Done &&
+                      (settings.format != ExportFormat::Gltf ||
+                       SampleImageColours(document.mesh, recipe.divisionsX, recipe.divisionsZ,
+                                          image, colours) == WorkResult::Done);
+        if (!made) return noMemory();
     }
+    const TerrainColouring colouring{image.pixels.empty() ? nullptr : &image,
+                                     colours.empty() ? nullptr : colours.data()};
 
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
@@ -226,7 +240,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const WriteResult written =
         bands.empty()
             ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
-                             path, nullptr, &names, colours.empty() ? nullptr : colours.data())
+                             path, nullptr, &names, settings.colourGiven ? &colouring : nullptr)
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {

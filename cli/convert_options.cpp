@@ -173,6 +173,7 @@ std::optional<std::string> ReadColour(std::string_view value, ConvertSettings& s
     for (const auto& mode : modes) {
         if (value == mode.name) {
             settings.colour = mode.mode;
+            settings.colourGiven = true;
             return std::nullopt;
         }
     }
@@ -239,8 +240,9 @@ const ConvertOption kOwnOptions[] = {
      "NOM-band-2.stl...",
      CommandAction::Convert, ReadBands, nullptr},
     {"--colour", nullptr, "MODE",
-     "les couleurs des points en ply et glb : picture (par\n"
-     "défaut : l'image en glb, aucune en ply), height (la\n"
+     "les couleurs des points en ply, glb et wavefront (une\n"
+     "image .png et un .mtl à côté du .obj) : picture (par\n"
+     "défaut : l'image en glb, aucune ailleurs), height (la\n"
      "hauteur par la palette de --ramp), shade (l'ombrage,\n"
      "soleil à 315° et 45° comme gdaldem hillshade) ou\n"
      "height+shade (les deux multipliées)",

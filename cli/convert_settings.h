@@ -40,6 +40,8 @@ struct ConvertSettings {
     std::int32_t threads = 0;
     // The points' colours; Picture: the format's own (glTF's picture).
     ColourMode colour = ColourMode::Picture;
+    // --colour given, picture included: Wavefront then carries a texture.
+    bool colourGiven = false;
     // --ramp as given: a built-in ramp's name or a colour file; empty: land.
     std::string ramp;
 };

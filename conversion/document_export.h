@@ -8,6 +8,7 @@
 
 #include "export/export_formats.h"
 #include "export/write_result.h"
+#include "terrain/colour_image.h"
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
@@ -22,12 +23,25 @@
 WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat format,
                                  std::string& path, WorkProgress* progress = nullptr,
                                  std::vector<std::string>* written = nullptr);
+// What a file is asked to carry in the picture's place (--colour, --drape).
+struct TerrainColouring {
+    // The texture: a picture over the terrain's whole footprint (a colour
+    // image at the map's size, a drape); null: the document's picture.
+    const ColourImage* image = nullptr;
+    // 3 bytes a point (red, green, blue); null: none.
+    const std::uint8_t* points = nullptr;
+};
+
 // WriteDocumentTerrain over a document's parts: its mesh, its picture and
-// its settings, which may be a copy of the document's. colours (3 bytes a
-// point, may be null) go to the formats that take them in the picture's
-// place (TerrainExport::colours); not with tiles.
+// its settings, which may be a copy of the document's. With colouring (may
+// be null; not with tiles): PLY takes its points; glTF its image as the
+// texture, or its points as COLOR_0 where they are fewer bytes than the
+// image's PNG or there is no image; Wavefront its image, else the picture,
+// as a PNG beside it with a .mtl (ExportTexturedWavefront), both then
+// appended to written after the .obj. Without
+// colouring, Wavefront and PLY carry no colour and glTF the picture.
 WriteResult WriteTerrainOf(const TerrainMesh& mesh, const PictureImage& picture,
                            const TerrainSettings& settings, ExportFormat format, std::string& path,
                            WorkProgress* progress = nullptr,
                            std::vector<std::string>* written = nullptr,
-                           const std::uint8_t* colours = nullptr);
+                           const TerrainColouring* colouring = nullptr);

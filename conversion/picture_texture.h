@@ -1,11 +1,13 @@
-// The picture a glTF file carries: a JPEG or PNG file as it was read, or the
-// decoded pixels (a model's grey levels among them) encoded as PNG.
+// The picture a file carries over the terrain: a JPEG or PNG file as it was
+// read, or decoded pixels (a model's grey levels among them, a colour image)
+// encoded as PNG.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "export/gltf_export.h"
+#include "terrain/colour_image.h"
 #include "terrain/terrain_document.h"
 
 struct PictureTexture {
@@ -17,3 +19,11 @@ struct PictureTexture {
 // pixels gives an empty texture. Returns false when the pixels could not be
 // encoded.
 bool MakePictureTexture(const PictureImage& picture, PictureTexture& texture);
+
+// MakePictureTexture for the formats that take a PNG alone: a picture read
+// from another format is encoded as PNG.
+bool MakePngTexture(const PictureImage& picture, PictureTexture& texture);
+
+// Fills texture with image's pixels encoded as PNG. Returns false when they
+// could not be (texture then empty).
+bool MakeImageTexture(const ColourImage& image, PictureTexture& texture);

@@ -58,6 +58,11 @@ constexpr ExportFormatInfo kFormats[] = {
      .usage = "wavefront (Wavefront .obj)",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
+             if (t.texture != nullptr && t.texture->size > 0 && t.samplesX > 0) {
+                 const WavefrontTexture texture{t.texture->bytes, t.texture->size, t.divisionsX,
+                                                t.divisionsZ,     t.samplesX,      t.samplesZ};
+                 return ExportTexturedWavefront(*t.mesh, t.quads, t.upZ, texture, path, progress);
+             }
              return t.upZ ? ExportWavefrontZUp(*t.mesh, t.quads, path, progress)
                           : ExportWavefront(*t.mesh, t.quads, path, progress);
          }},

@@ -34,6 +34,11 @@ struct TerrainExport {
     // 3 bytes a point (red, green, blue) for PLY and glTF, which then carry
     // no picture; null: none.
     const std::uint8_t* colours = nullptr;
+    // The map's samples along each axis, which the grid lines take: where
+    // Wavefront's texture coordinates fall on texture, then a PNG file's; 0:
+    // Wavefront carries no texture.
+    std::int32_t samplesX = 0;
+    std::int32_t samplesZ = 0;
 };
 
 // A format's writer over what the document gives, path completed by the

@@ -80,6 +80,10 @@ public:
         return LineText<Room + kMaxIntegerLength>(FormatInteger(out_, value));
     }
 
+    // A number as %f writes it.
+    [[nodiscard]] LineText<Room + kMaxFixedLength> Fixed(float value) const {
+        return LineText<Room + kMaxFixedLength>(FormatFixed(out_, value));
+    }
     // "x y z", each as %f writes it.
     [[nodiscard]] LineText<Room + 3 * kMaxFixedLength + 2> Triple(float x, float y, float z) const {
         return LineText<Room + 3 * kMaxFixedLength + 2>(FormatFixedTriple(out_, x, y, z));

@@ -9,6 +9,13 @@ std::string WriteResult::Reason() const {
         return "ses hauteurs dépassent 1e9 mm, la limite des coordonnées du format 3MF ; "
                "donnez une hauteur plus petite";
     }
+    if (error_ == kNoFolderBeside) {
+        return "ses couleurs vont dans un .mtl et un .png à côté de lui, ce qu'un "
+               "périphérique n'a pas";
+    }
+    if (error_ == kNameNotInLine) {
+        return "son nom, que le .obj cite pour ses couleurs, contient un caractère de contrôle";
+    }
     if (error_ > 0) return std::strerror(error_);
     return {};
 }

@@ -10,11 +10,15 @@ public:
     static constexpr int kIsPicture = -1;
     // A coordinate beyond what the format holds (3MF's billion millimetres).
     static constexpr int kBeyondFormat3mf = -2;
+    // A Wavefront file's .mtl and .png, which go beside it, asked of a device.
+    static constexpr int kNoFolderBeside = -3;
+    // A name that a Wavefront file's lines would hold, with a control character.
+    static constexpr int kNameNotInLine = -4;
 
     // Written.
     WriteResult() = default;
-    // Failed with error, an errno value, kIsPicture or kBeyondFormat3mf (0 when no reason is
-    // known).
+    // Failed with error, an errno value or one of the k constants above (0 when no
+    // reason is known).
     static WriteResult Failure(int error) { return WriteResult(Outcome::Failed, error); }
     // Stopped because it was asked to: no failure, nothing written.
     static WriteResult Stop() { return WriteResult(Outcome::Stopped, 0); }

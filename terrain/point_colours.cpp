@@ -12,7 +12,8 @@ bool IsHole(const BrightnessMap& map, std::size_t at) {
     return !map.holes.empty() && map.holes[at] != 0;
 }
 
-// The hillshade of the whole map, one byte a value.
+}  // namespace
+
 WorkResult ShadeOfMap(const BrightnessMap& map, const MapHeights& heights,
                       HeapArray<std::uint8_t>& shade, WorkProgress* progress) {
     const std::size_t count = map.values.size();
@@ -26,7 +27,22 @@ WorkResult ShadeOfMap(const BrightnessMap& map, const MapHeights& heights,
                             progress);
 }
 
-}  // namespace
+void SampleColour(const BrightnessMap& map, std::size_t at, ColourMode mode,
+                  const ResolvedRamp& ramp, const MapHeights& heights, const std::uint8_t* shade,
+                  std::uint8_t* out) {
+    const bool hole = IsHole(map, at);
+    RampColour colour{255, 255, 255, 255};
+    if (mode != ColourMode::Shade) {
+        colour = hole ? ramp.nodata
+                      : RampColourAt(ramp, heights.lowest +
+                                               map.values[at] * (heights.highest - heights.lowest));
+    }
+    const int light = mode == ColourMode::Height ? 255 : shade[at];
+    // Rounded products, so that a full light leaves the ramp's colour.
+    out[0] = static_cast<std::uint8_t>((colour.red * light + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((colour.green * light + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((colour.blue * light + 127) / 255);
+}
 
 MapHeights HeightsOfPicture(const PictureImage& picture) {
     MapHeights heights;
@@ -62,7 +78,6 @@ WorkResult ComputePointColours(const TerrainMesh& mesh, const BrightnessMap& map
         return WorkResult::NoMemory;
     }
     const ResolvedRamp resolved = ResolveRamp(ramp, heights.lowest, heights.highest);
-    const double range = heights.highest - heights.lowest;
     const std::int32_t column = divisionsZ + 1;
     BeginPhase(progress, "Couleurs", mesh.pointCount);
     const bool done = ForEachRange(
@@ -73,18 +88,8 @@ WorkResult ComputePointColours(const TerrainMesh& mesh, const BrightnessMap& map
                     HasGridIndex(mesh) ? mesh.gridIndex[p] : static_cast<std::int32_t>(p);
                 const std::size_t at = columns[grid / column] +
                                        static_cast<std::size_t>(map.width) * rows[grid % column];
-                const bool hole = IsHole(map, at);
-                RampColour colour{255, 255, 255, 255};
-                if (mode != ColourMode::Shade) {
-                    colour = hole ? resolved.nodata
-                                  : RampColourAt(resolved, heights.lowest + map.values[at] * range);
-                }
-                std::uint8_t* out = colours.data() + 3 * p;
-                const int light = mode == ColourMode::Height ? 255 : shade[at];
-                // Rounded products, so that a full light leaves the ramp's colour.
-                out[0] = static_cast<std::uint8_t>((colour.red * light + 127) / 255);
-                out[1] = static_cast<std::uint8_t>((colour.green * light + 127) / 255);
-                out[2] = static_cast<std::uint8_t>((colour.blue * light + 127) / 255);
+                SampleColour(map, at, mode, resolved, heights, shade.data(),
+                             colours.data() + 3 * p);
             }
         },
         progress);

@@ -2,6 +2,7 @@
 // height through a ramp, by hillshade, or both multiplied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "terrain/colour_ramp.h"
@@ -24,6 +25,20 @@ struct MapHeights {
 // A picture's: a model's heights in metres over its ground in metres, else
 // the grey levels 0 to 255 on cells of 1, as gdaldem takes a plain picture.
 MapHeights HeightsOfPicture(const PictureImage& picture);
+
+// Fills shade with the hillshade of map (one byte a value, see
+// ComputeHillshade), its values made heights by heights, in the phase
+// "Ombrage" of progress. Returns Done, NoMemory or Stopped.
+WorkResult ShadeOfMap(const BrightnessMap& map, const MapHeights& heights,
+                      HeapArray<std::uint8_t>& shade, WorkProgress* progress = nullptr);
+
+// Writes to out the 3 bytes (red, green, blue) of map's value at in mode
+// (not Picture): ramp's colour of its height, shade's light (ShadeOfMap,
+// unread for Height), or both multiplied; a hole takes ramp's nodata colour
+// and no shade. Every colour of a map, per point or per sample, is this one.
+void SampleColour(const BrightnessMap& map, std::size_t at, ColourMode mode,
+                  const ResolvedRamp& ramp, const MapHeights& heights, const std::uint8_t* shade,
+                  std::uint8_t* out);
 
 // Fills colours with 3 bytes a point (red, green, blue) of mesh, built from
 // map at divisionsX x divisionsZ (points placed in the grid by gridIndex

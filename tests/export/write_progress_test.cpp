@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/export_formats.h"
+#include "export/gltf_export.h"
 #include "tests/export/export_test_support.h"
 
 namespace {
@@ -70,6 +71,44 @@ TEST_F(WriteProgressTest, StoppedWriteLeavesNoNewFileAndTheOldOneAsItWas) {
             std::filesystem::remove(target);
         }
     }
+}
+
+// A coloured Wavefront file's .mtl and .png are new files too, written
+// before the .obj and put in place only after it.
+TEST_F(WriteProgressTest, StoppedTexturedWavefrontLeavesNoneOfItsFilesNew) {
+    const std::string old = "the old file\n";
+    const std::string png = "\x89PNG not decoded here";
+    GltfTexture texture;
+    texture.bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+    texture.size = png.size();
+    input.texture = &texture;
+    input.samplesX = 8;
+    input.samplesZ = 8;
+    const std::vector<std::string> names = {"terrain.mtl", "terrain.obj", "terrain.png"};
+    for (const StopCase& c : kStops) {
+        SCOPED_TRACE(c.what);
+        if (c.existing) {
+            for (const std::string& name : names)
+                WriteWholeFile(folder.File(name), old);
+        }
+        WorkProgress* self = nullptr;
+        WorkProgress progress([&self](const std::string&, double fraction) {
+            if (fraction > 0.0 && fraction < 1.0) self->RequestStop();
+        });
+        self = &progress;
+        if (c.beforeAnyByte) progress.RequestStop();
+        std::string path = folder.File("terrain.obj");
+        EXPECT_TRUE(WriteTerrain(ExportFormat::Wavefront, input, path, &progress).Stopped());
+        EXPECT_EQ(folder.Entries(), c.existing ? names : std::vector<std::string>{});
+        for (const std::string& name : folder.Entries())
+            EXPECT_EQ(ReadWholeFile(folder.File(name)), old);
+        for (const std::string& name : names)
+            std::filesystem::remove(folder.File(name));
+    }
+    std::string path = folder.File("terrain.obj");
+    ASSERT_TRUE(WriteTerrain(ExportFormat::Wavefront, input, path, nullptr).Ok());
+    EXPECT_EQ(folder.Entries(), names);
+    EXPECT_EQ(ReadWholeFile(folder.File("terrain.png")), png);
 }
 
 TEST_F(WriteProgressTest, PhaseNamesTheFileAndItsFractionRisesToOne) {
