@@ -23,8 +23,10 @@
 #include "export/output_file.h"
 #include "export/output_name.h"
 #include "export/temporary_cleanup.h"
+#include "picture/drape_picture.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
+#include "terrain/picture_colours.h"
 #include "terrain/point_colours.h"
 #include "terrain/printable_text.h"
 #include "terrain/setting_table.h"
@@ -111,6 +113,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
+    if (!settings.drape.empty()) {
+        const std::string drapeRefusal = OutputNameRefusal(settings.outputPath, settings.drape);
+        if (!drapeRefusal.empty()) return Fail(drapeRefusal);
+    }
     // The ramp is read before the long work, so that its fault shows at once.
     ColourRamp ramp;
     if (settings.colour == ColourMode::Height || settings.colour == ColourMode::HeightShade) {
@@ -147,6 +153,17 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     PictureImage& picture = document.picture;
+    PictureImage drape;
+    if (!settings.drape.empty()) {
+        ShowProgress("Chargement de l'image à draper " + Quoted(settings.drape) + "…");
+        std::string drapeMessage;
+        switch (ReadDrape(settings.drape.c_str(), picture, drape, drapeMessage)) {
+            case DrapeOutcome::Done: break;
+            case DrapeOutcome::Refused: ClearProgress(); return Refuse(drapeMessage);
+            case DrapeOutcome::Unreadable:
+            case DrapeOutcome::Stopped: return Fail(drapeMessage);
+        }
+    }
     // As given: with --true-scale, metres, made a level below.
     const std::string cutText = FieldText(SettingRowOf(Setting::CutBelow), settings.terrain);
     if (const auto refused = TakePrintScale(settings, picture, document.settings)) {
@@ -201,6 +218,13 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                             colours) != WorkResult::Done) {
         return noMemory();
     }
+    // A format with a texture carries the drape as it; the others, its colours.
+    const bool drapeTexture = !settings.drape.empty() && format.textured;
+    if (!settings.drape.empty() && !format.textured &&
+        SamplePictureColours(document.mesh, recipe.divisionsX, recipe.divisionsZ, drape, colours) !=
+            WorkResult::Done) {
+        return noMemory();
+    }
 
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
@@ -222,8 +246,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
     const WriteResult written =
         bands.empty()
-            ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
-                             path, nullptr, &names, colours.empty() ? nullptr : colours.data())
+            ? WriteTerrainOf(document.mesh, drapeTexture ? drape : document.picture,
+                             document.settings, settings.format, path, nullptr, &names,
+                             colours.empty() ? nullptr : colours.data())
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {

@@ -42,4 +42,6 @@ struct ConvertSettings {
     ColourMode colour = ColourMode::Picture;
     // --ramp as given: a built-in ramp's name or a colour file; empty: land.
     std::string ramp;
+    // --drape: a picture laid over the terrain in the place of its own; empty: none.
+    std::string drape;
 };
