@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "picture/picture_crop.h"
@@ -41,13 +42,49 @@ DrapeOutcome CutToShare(const char* path, const PictureFootprint& share, Picture
     return DrapeOutcome::Done;
 }
 
+// What a warp left bare of the model: the pixels the drape does not reach
+// but over the model's holes, and the model's sides more than half of
+// whose edge they take.
+struct Bare {
+    std::int64_t pixels = 0;
+    std::int64_t all = 0;
+    bool west = false;
+    bool north = false;
+    bool east = false;
+    bool south = false;
+};
+
+Bare BareOf(const platform::DrapedPixels& draped, const BrightnessMap& map) {
+    Bare bare;
+    bare.all = static_cast<std::int64_t>(draped.width) * draped.height;
+    std::int64_t west = 0, east = 0, north = 0, south = 0;
+    for (int y = 0; y < draped.height; ++y) {
+        const std::int64_t row = static_cast<std::int64_t>(y) * map.height / draped.height;
+        for (int x = 0; x < draped.width; ++x) {
+            if (draped.coverage[static_cast<std::size_t>(y) * draped.width + x] != 0) continue;
+            const std::int64_t column = static_cast<std::int64_t>(x) * map.width / draped.width;
+            if (!map.holes.empty() && map.holes[row * map.width + column] != 0) continue;
+            ++bare.pixels;
+            west += x == 0;
+            east += x == draped.width - 1;
+            north += y == 0;
+            south += y == draped.height - 1;
+        }
+    }
+    bare.west = 2 * west > draped.height;
+    bare.east = 2 * east > draped.height;
+    bare.north = 2 * north > draped.width;
+    bare.south = 2 * south > draped.width;
+    return bare;
+}
+
 // "à l'ouest et au nord": the sides of the model the drape leaves bare.
-std::string Sides(const platform::DrapedPixels& draped) {
+std::string Sides(const Bare& bare) {
     std::vector<const char*> sides;
-    if (draped.west) sides.push_back("à l'ouest");
-    if (draped.north) sides.push_back("au nord");
-    if (draped.east) sides.push_back("à l'est");
-    if (draped.south) sides.push_back("au sud");
+    if (bare.west) sides.push_back("à l'ouest");
+    if (bare.north) sides.push_back("au nord");
+    if (bare.east) sides.push_back("à l'est");
+    if (bare.south) sides.push_back("au sud");
     std::string text;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         if (i > 0) text += i + 1 == sides.size() ? " et " : ", ";
@@ -56,13 +93,12 @@ std::string Sides(const platform::DrapedPixels& draped) {
     return text;
 }
 
-std::string Uncovered(const char* path, const platform::DrapedPixels& draped) {
-    const std::int64_t all = static_cast<std::int64_t>(draped.width) * draped.height;
+std::string Uncovered(const char* path, const Bare& bare) {
     std::string how;
-    if (draped.uncovered == all) {
+    if (bare.pixels == bare.all) {
         how = "elle n'en couvre aucune partie";
     } else {
-        const double share = 100.0 * static_cast<double>(draped.uncovered) / all;
+        const double share = 100.0 * static_cast<double>(bare.pixels) / bare.all;
         char percent[32];
         if (share < 1.0) {
             std::snprintf(percent, sizeof percent, "moins de 1 %%");
@@ -71,7 +107,7 @@ std::string Uncovered(const char* path, const platform::DrapedPixels& draped) {
                           static_cast<int>(std::min(99.0, std::round(share))));
         }
         how = std::string(percent) + " de sa surface restent hors de l'image";
-        if (const std::string sides = Sides(draped); !sides.empty()) how += ", " + sides;
+        if (const std::string sides = Sides(bare); !sides.empty()) how += ", " + sides;
     }
     return kRefused + Named(path) + " ne couvre pas le modèle : " + how;
 }
@@ -105,8 +141,10 @@ DrapeOutcome WarpOnto(const char* path, platform::RasterFile& raster, const Pict
             return DrapeOutcome::Refused;
     }
     drape.pixels.Adopt(draped.pixels, 4 * static_cast<std::size_t>(draped.width) * draped.height);
-    if (draped.uncovered > 0) {
-        message = Uncovered(path, draped);
+    const Bare bare = BareOf(draped, model.brightness);
+    std::free(draped.coverage);
+    if (bare.pixels > 0) {
+        message = Uncovered(path, bare);
         drape = PictureImage{};
         return DrapeOutcome::Refused;
     }

@@ -25,8 +25,9 @@ enum class DrapeOutcome {
 // is not cut keeps its file's bytes (sourceBytes). drape has pixels alone:
 // no brightness map, no footprint of its own. Returns Done; Refused, with a
 // message naming the file, when a placed drape leaves part of the model
-// uncovered (saying how much and on which sides), cannot be taken to its
-// coordinates, or holds no 8-bit bands; Unreadable with the reader's
-// message; Stopped when progress asked it. drape is empty but for Done.
+// uncovered (saying how much and on which sides; the holes of model's map
+// need no cover), cannot be taken to its coordinates, or holds no 8-bit
+// bands; Unreadable with the reader's message; Stopped when progress asked
+// it. drape is empty but for Done.
 DrapeOutcome ReadDrape(const char* path, const PictureImage& model, PictureImage& drape,
                        std::string& message, WorkProgress* progress = nullptr);

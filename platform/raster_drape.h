@@ -30,19 +30,15 @@ struct GroundGrid {
     int height = 0;
 };
 
-// What a warp onto a ground grid made: pixels as ReadPictureBands gives
-// them (malloc'd, the caller frees them), over the grid's whole ground.
+// What a warp onto a ground grid made, over the grid's whole ground:
+// pixels as ReadPictureBands gives them, and one byte a pixel, 0 where the
+// picture did not reach (its pixel then black); both malloc'd, the caller
+// frees them.
 struct DrapedPixels {
     int width = 0;
     int height = 0;
     std::uint8_t* pixels = nullptr;
-    // The pixels the picture does not reach (black), and the grid's edges
-    // (its first and last columns and rows) more than half of which they take.
-    std::int64_t uncovered = 0;
-    bool west = false;
-    bool east = false;
-    bool north = false;
-    bool south = false;
+    std::uint8_t* coverage = nullptr;
 };
 
 enum class DrapeFit {

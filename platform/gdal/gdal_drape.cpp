@@ -105,26 +105,6 @@ bool PlanSize(GDALDatasetH file, const GroundGrid& grid, int maxSide, std::int64
     return true;
 }
 
-// The pixels the warp did not reach, those it left at 0 in coverage, and
-// the edges more than half of which they take.
-void CountUncovered(const std::uint8_t* coverage, DrapedPixels& d) {
-    int west = 0, east = 0, north = 0, south = 0;
-    for (int y = 0; y < d.height; ++y) {
-        for (int x = 0; x < d.width; ++x) {
-            if (coverage[static_cast<std::size_t>(y) * d.width + x] != 0) continue;
-            ++d.uncovered;
-            west += x == 0;
-            east += x == d.width - 1;
-            north += y == 0;
-            south += y == d.height - 1;
-        }
-    }
-    d.west = 2 * west > d.height;
-    d.east = 2 * east > d.height;
-    d.north = 2 * north > d.width;
-    d.south = 2 * south > d.width;
-}
-
 // Warps every band of source into the first ones of target, bilinear, and
 // the share of each pixel it reached into target's last band. The
 // picture's own opacity is warped as a band like the others, so that its
@@ -242,9 +222,8 @@ DrapeFit WarpPictureOnto(RasterFile& file, const GroundGrid& grid, int maxSide,
     }
     draped.width = width;
     draped.height = height;
-    CountUncovered(coverage, draped);
-    std::free(coverage);
     draped.pixels = rgba;
+    draped.coverage = coverage;
     return DrapeFit::Placed;
 }
 

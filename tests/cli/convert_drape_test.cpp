@@ -216,6 +216,32 @@ TEST(ConvertDrapeTest, PlyPointsTakeTheDrapeAsATextureShowsIt) {
     EXPECT_EQ(colours[7], (Rgb{75, 75, 101}));
 }
 
+TEST(ConvertDrapeTest, TheModelsHolesNeedNoCover) {
+    Scratch scratch;
+    // Its eastern half nodata, which the drape leaves out.
+    test_support::RasterFixture raster;
+    raster.width = 8;
+    raster.height = 6;
+    for (int i = 0; i < 48; ++i)
+        raster.samples.push_back(i % 8 < 4 ? 100.0 + i : -9999.0);
+    raster.nodata = -9999.0;
+    raster.transform = std::vector<double>{500000, 10, 0, 5000000, 0, -10};
+    raster.epsg = 32632;
+    const fs::path relief = scratch.path / "relief.tif";
+    test_support::WriteModel(relief, raster);
+    const fs::path drape = scratch.path / "west.tif";
+    WritePicture(drape, 6, 6, Place, "GTiff", std::vector<double>{499980, 10, 0, 5000000, 0, -10},
+                 32632);
+    const fs::path out = scratch.path / "draped.glb";
+    const cli_test::ConverterRun run =
+        cli_test::RunConverter({relief, out, "--drape", drape}, scratch.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const cli_test::ConverterRun filled =
+        cli_test::RunConverter({relief, out, "--drape", drape, "--nodata", "fill"}, scratch.path);
+    EXPECT_EQ(filled.status, 2);
+    EXPECT_NE(filled.err.find("ne couvre pas le modèle"), std::string::npos) << filled.err;
+}
+
 TEST(ConvertDrapeTest, RefusalsNameTheDrape) {
     Scratch scratch;
     const fs::path relief = WriteRelief(scratch.path / "relief.tif", 8, 6,
