@@ -140,16 +140,23 @@ TEST(ConvertDrapeTest, GlbCarriesThePlainDrapeStretchedAndCropped) {
     ASSERT_EQ(cli_test::RunConverter({relief, out, "--drape", drape}, scratch.path).status, 0);
     EXPECT_TRUE(EmbeddedPicture(cli_test::ReadFile(out)) == cli_test::ReadFile(drape));
 
-    // A quarter of the model's width and half its height: the same share of the drape.
-    const cli_test::ConverterRun run =
-        cli_test::RunConverter({relief, out, "--drape", drape, "--crop", "2,3,4,3"}, scratch.path);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::ofstream(scratch.path / "texture.png") << EmbeddedPicture(cli_test::ReadFile(out));
-    const Pixels texture = Decoded(scratch.path / "texture.png");
-    ASSERT_EQ(texture.width, 8);
-    ASSERT_EQ(texture.height, 6);
-    for (const auto [x, y] : {std::pair{0, 0}, {7, 0}, {3, 2}, {7, 5}}) {
-        EXPECT_EQ(texture.At(x, y), Place(x + 4, y + 6)) << x << "," << y;
+    // A georeferenced drape over a model that is not is stretched as well.
+    const fs::path placed = scratch.path / "drape.tif";
+    WritePicture(placed, 16, 12, Place, "GTiff",
+                 std::vector<double>{600000, 10, 0, 5000000, 0, -10}, 32632);
+    for (const fs::path& picture : {drape, placed}) {
+        SCOPED_TRACE(picture);
+        // A quarter of the model's width and half its height: the same share of the drape.
+        const cli_test::ConverterRun run = cli_test::RunConverter(
+            {relief, out, "--drape", picture, "--crop", "2,3,4,3"}, scratch.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::ofstream(scratch.path / "texture.png") << EmbeddedPicture(cli_test::ReadFile(out));
+        const Pixels texture = Decoded(scratch.path / "texture.png");
+        ASSERT_EQ(texture.width, 8);
+        ASSERT_EQ(texture.height, 6);
+        for (const auto [x, y] : {std::pair{0, 0}, {7, 0}, {3, 2}, {7, 5}}) {
+            EXPECT_EQ(texture.At(x, y), Place(x + 4, y + 6)) << x << "," << y;
+        }
     }
 }
 
