@@ -19,6 +19,7 @@
 #include "cli/ramp_file.h"
 #include "conversion/band_export.h"
 #include "conversion/document_export.h"
+#include "conversion/draped_export.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
@@ -26,7 +27,6 @@
 #include "picture/drape_picture.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
-#include "terrain/picture_colours.h"
 #include "terrain/point_colours.h"
 #include "terrain/printable_text.h"
 #include "terrain/setting_table.h"
@@ -218,14 +218,6 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                             colours) != WorkResult::Done) {
         return noMemory();
     }
-    // A format with a texture carries the drape as it; the others, its colours.
-    const bool drapeTexture = !settings.drape.empty() && format.textured;
-    if (!settings.drape.empty() && !format.textured &&
-        SamplePictureColours(document.mesh, recipe.divisionsX, recipe.divisionsZ, drape, colours) !=
-            WorkResult::Done) {
-        return noMemory();
-    }
-
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
     const bool toStandardOutput = IsStandardOutput(path);
@@ -245,10 +237,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
     }
     const WriteResult written =
-        bands.empty()
-            ? WriteTerrainOf(document.mesh, drapeTexture ? drape : document.picture,
-                             document.settings, settings.format, path, nullptr, &names,
-                             colours.empty() ? nullptr : colours.data())
+        !settings.drape.empty() ? WriteDrapedTerrain(document.mesh, drape, document.settings,
+                                                     settings.format, path, nullptr, &names)
+        : bands.empty()
+            ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
+                             path, nullptr, &names, colours.empty() ? nullptr : colours.data())
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {
