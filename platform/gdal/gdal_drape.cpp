@@ -72,13 +72,14 @@ bool IsDefaultGeoTransform(const double* t) {
     return t[0] == 0.0 && t[1] == 1.0 && t[2] == 0.0 && t[3] == 0.0 && t[4] == 0.0 && t[5] == 1.0;
 }
 
-// The size of grid's ground at about the resolution file's pixels have in
-// grid's reference system, within the bounds. False when file cannot be
-// taken there.
-bool PlanSize(GDALDatasetH file, const GroundGrid& grid, int maxSide, std::int64_t maxPixels,
-              int& width, int& height) {
+// The size of grid's ground at about the resolution file's pixels, in the
+// reference system own, have in grid's, within the bounds. False when file
+// cannot be taken there.
+bool PlanSize(GDALDatasetH file, const std::string& own, const GroundGrid& grid, int maxSide,
+              std::int64_t maxPixels, int& width, int& height) {
+    const std::string source = "SRC_SRS=" + own;
     const std::string target = "DST_SRS=" + grid.reference;
-    const char* options[] = {target.c_str(), nullptr};
+    const char* options[] = {source.c_str(), target.c_str(), nullptr};
     void* transformer =
         GDALCreateGenImgProjTransformer2(file, nullptr, const_cast<char**>(options));
     double suggested[6];
@@ -108,8 +109,10 @@ bool PlanSize(GDALDatasetH file, const GroundGrid& grid, int maxSide, std::int64
 // Warps every band of source into the first ones of target, bilinear, and
 // the share of each pixel it reached into target's last band. The
 // picture's own opacity is warped as a band like the others, so that its
-// transparent pixels still count as covered.
-bool Warp(GDALDatasetH source, GDALDatasetH target, const StopCheck& stop, int width, int height) {
+// transparent pixels still count as covered. own is source's reference
+// system, which an ESRI grid's dataset does not know.
+bool Warp(GDALDatasetH source, const std::string& own, GDALDatasetH target, const StopCheck& stop,
+          int width, int height) {
     const int bands = GDALGetRasterCount(source);
     GDALWarpOptions* options = GDALCreateWarpOptions();
     options->hSrcDS = source;
@@ -124,7 +127,10 @@ bool Warp(GDALDatasetH source, GDALDatasetH target, const StopCheck& stop, int w
     options->nDstAlphaBand = bands + 1;
     options->eResampleAlg = GRA_Bilinear;
     options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "0");
-    options->pTransformerArg = GDALCreateGenImgProjTransformer2(source, target, nullptr);
+    const std::string known = "SRC_SRS=" + own;
+    const char* transform[] = {known.c_str(), nullptr};
+    options->pTransformerArg =
+        GDALCreateGenImgProjTransformer2(source, target, const_cast<char**>(transform));
     options->pfnTransformer = GDALGenImgProjTransform;
     options->pfnProgress = StopProgress;
     options->pProgressArg = const_cast<StopCheck*>(&stop);
@@ -191,7 +197,7 @@ DrapeFit WarpPictureOnto(RasterFile& file, const GroundGrid& grid, int maxSide,
     };
     int width = 0;
     int height = 0;
-    if (!PlanSize(file.dataset, grid, maxSide, maxPixels, width, height)) {
+    if (!PlanSize(file.dataset, reference, grid, maxSide, maxPixels, width, height)) {
         return failed("ses coordonnées ne se prennent pas dans celles du modèle");
     }
     const PictureBands bands = BandsOf(file.dataset);
@@ -206,10 +212,10 @@ DrapeFit WarpPictureOnto(RasterFile& file, const GroundGrid& grid, int maxSide,
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     auto* rgba = static_cast<std::uint8_t*>(std::malloc(4 * pixels));
     auto* coverage = static_cast<std::uint8_t*>(std::malloc(pixels));
-    bool made = rgba != nullptr && coverage != nullptr &&
-                GDALSetGeoTransform(target, placed) == CE_None &&
-                GDALSetProjection(target, grid.reference.c_str()) == CE_None &&
-                Warp(file.dataset, target, stop, width, height) && read.Failures().empty();
+    bool made =
+        rgba != nullptr && coverage != nullptr && GDALSetGeoTransform(target, placed) == CE_None &&
+        GDALSetProjection(target, grid.reference.c_str()) == CE_None &&
+        Warp(file.dataset, reference, target, stop, width, height) && read.Failures().empty();
     made = made && ReadRgba(target, width, height, bands, rgba) == CE_None &&
            GDALRasterIO(GDALGetRasterBand(target, count + 1), GF_Read, 0, 0, width, height,
                         coverage, width, height, GDT_Byte, 0, 0) == CE_None;
