@@ -65,6 +65,37 @@ std::optional<std::string> ColourRefusal(const GivenValues& given,
     return std::nullopt;
 }
 
+// The drape against the format and the other options, the format known.
+std::optional<std::string> DrapeRefusal(const ConvertSettings& settings) {
+    if (settings.drape.empty()) return std::nullopt;
+    if (settings.colour != ColourMode::Picture) {
+        return std::string(
+            "--drape et --colour height, shade ou height+shade s'excluent : l'un ou l'autre "
+            "colore le terrain");
+    }
+    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf &&
+        settings.format != ExportFormat::Wavefront) {
+        return std::string("--drape ne va qu'avec ply, glb et wavefront : le format ") +
+               FormatInfo(settings.format).name + " ne porte pas de couleurs";
+    }
+    if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
+        return std::string(
+            "--drape et --tiles s'excluent : les morceaux ne portent pas de couleurs");
+    }
+    if (settings.format == ExportFormat::Wavefront && IsStandardOutput(settings.outputPath)) {
+        return std::string(
+            "--drape en wavefront écrit un .mtl et un .png à côté du .obj : pas de sortie "
+            "standard");
+    }
+    if (settings.format == ExportFormat::Wavefront &&
+        HasControlCharacter(settings.outputPath.substr(settings.outputPath.rfind('/') + 1))) {
+        return std::string(
+            "--drape en wavefront : le nom de SORTIE, que le .obj cite pour ses couleurs, "
+            "contient un caractère de contrôle");
+    }
+    return std::nullopt;
+}
+
 // What the options say together, once all are read.
 std::optional<std::string> CrossRefusal(const GivenValues& given, ConvertSettings& settings) {
     if (settings.trueScale && Given(given, "--height")) {
@@ -230,6 +261,7 @@ CommandLine ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (auto refusal = AxisRefusal(line.settings)) return Refused(*refusal);
     if (auto refusal = BandsRefusal(line.settings)) return Refused(*refusal);
     if (auto refusal = ColourRefusal(given, line.settings)) return Refused(*refusal);
+    if (auto refusal = DrapeRefusal(line.settings)) return Refused(*refusal);
     line.action = CommandAction::Convert;
     return line;
 }

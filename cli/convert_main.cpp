@@ -20,10 +20,12 @@
 #include "cli/ramp_file.h"
 #include "conversion/band_export.h"
 #include "conversion/document_export.h"
+#include "conversion/draped_export.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
 #include "export/temporary_cleanup.h"
+#include "picture/drape_picture.h"
 #include "picture/picture_loading.h"
 #include "terrain/brightness_map.h"
 #include "terrain/colour_image.h"
@@ -113,6 +115,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 
     const std::string refusal = OutputNameRefusal(settings.outputPath, settings.picturePath);
     if (!refusal.empty()) return Fail(refusal);
+    if (!settings.drape.empty()) {
+        const std::string drapeRefusal = OutputNameRefusal(settings.outputPath, settings.drape);
+        if (!drapeRefusal.empty()) return Fail(drapeRefusal);
+    }
     // The ramp is read before the long work, so that its fault shows at once.
     ColourRamp ramp;
     if (settings.colour == ColourMode::Height || settings.colour == ColourMode::HeightShade) {
@@ -151,6 +157,17 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
 
     PictureImage& picture = document.picture;
+    PictureImage drape;
+    if (!settings.drape.empty()) {
+        ShowProgress("Chargement de l'image à draper " + Quoted(settings.drape) + "…");
+        std::string drapeMessage;
+        switch (ReadDrape(settings.drape.c_str(), picture, drape, drapeMessage)) {
+            case DrapeOutcome::Done: break;
+            case DrapeOutcome::Refused: ClearProgress(); return Refuse(drapeMessage);
+            case DrapeOutcome::Unreadable:
+            case DrapeOutcome::Stopped: return Fail(drapeMessage);
+        }
+    }
     // As given: with --true-scale, metres, made a level below.
     const std::string cutText = FieldText(SettingRowOf(Setting::CutBelow), settings.terrain);
     if (const auto refused = TakePrintScale(settings, picture, document.settings)) {
@@ -238,7 +255,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
     }
     const WriteResult written =
-        bands.empty()
+        !settings.drape.empty()
+            ? WriteDrapedTerrain(document.mesh, document.picture, drape, document.settings,
+                                 settings.format, path, nullptr, &names)
+        : bands.empty()
             ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
                              path, nullptr, &names, settings.colourGiven ? &colouring : nullptr)
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,

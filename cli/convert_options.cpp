@@ -187,6 +187,13 @@ std::optional<std::string> ReadRamp(std::string_view value, ConvertSettings& set
     return std::nullopt;
 }
 
+std::optional<std::string> ReadDrapeOption(std::string_view value, ConvertSettings& settings) {
+    if (value.empty())
+        return FilledRefusal("Image à draper refusée : {} ; il faut un fichier", value);
+    settings.drape = value;
+    return std::nullopt;
+}
+
 // The format's option, kept apart from the others: its names come from the
 // table of formats.
 const ConvertOption kFormatOption = {"--format", nullptr, "FORMAT", nullptr, CommandAction::Convert,
@@ -252,6 +259,13 @@ const ConvertOption kOwnOptions[] = {
      "grey, viridis, ou un fichier de couleurs de gdaldem\n"
      "color-relief (hauteur ou NN%, R G B [A], nv)",
      CommandAction::Convert, ReadRamp, nullptr},
+    {"--drape", nullptr, "FICHIER",
+     "pose l'image FICHIER sur le terrain à la place de la\n"
+     "sienne, en ply, glb et wavefront : étirée sur toute\n"
+     "l'image (et recadrée avec elle), ou placée par ses\n"
+     "coordonnées sur un modèle géoréférencé ; exclut\n"
+     "--colour height, shade et height+shade",
+     CommandAction::Convert, ReadDrapeOption, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
      "le fichier est le même quel que soit N",

@@ -44,4 +44,6 @@ struct ConvertSettings {
     bool colourGiven = false;
     // --ramp as given: a built-in ramp's name or a colour file; empty: land.
     std::string ramp;
+    // --drape: a picture laid over the terrain in the place of its own; empty: none.
+    std::string drape;
 };

@@ -46,8 +46,10 @@ bool TakeColouring(const TerrainMesh& mesh, const PictureImage& picture,
             // A picture without pixels leaves the file as it is without colour.
             if (texture.gltf.size == 0) return true;
             terrain.texture = &texture.gltf;
-            terrain.samplesX = picture.brightness.width;
-            terrain.samplesZ = picture.brightness.height;
+            terrain.samplesX =
+                colouring.samplesX != 0 ? colouring.samplesX : picture.brightness.width;
+            terrain.samplesZ =
+                colouring.samplesZ != 0 ? colouring.samplesZ : picture.brightness.height;
             return true;
         default: return true;
     }

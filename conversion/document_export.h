@@ -30,6 +30,10 @@ struct TerrainColouring {
     const ColourImage* image = nullptr;
     // 3 bytes a point (red, green, blue); null: none.
     const std::uint8_t* points = nullptr;
+    // The samples of the map the mesh was built on, when the picture is not
+    // that map's (a drape); 0: the picture's own.
+    std::int32_t samplesX = 0;
+    std::int32_t samplesZ = 0;
 };
 
 // WriteDocumentTerrain over a document's parts: its mesh, its picture and

@@ -47,6 +47,22 @@ bool Renormalise(const PictureImage& whole, PictureImage& cropped) {
     return true;
 }
 
+// The crop's share of footprint, which covers width x height pixels.
+PictureFootprint NarrowedFootprint(const PictureFootprint& footprint, const PictureCrop& crop,
+                                   int width, int height) {
+    PictureFootprint narrowed = footprint;
+    const double across = footprint.right - footprint.left;
+    const double down = footprint.bottom - footprint.top;
+    narrowed.left = footprint.left + across * crop.x / width;
+    narrowed.right = footprint.left + across * (crop.x + crop.width) / width;
+    narrowed.top = footprint.top + down * crop.y / height;
+    narrowed.bottom = footprint.top + down * (crop.y + crop.height) / height;
+    const double* t = footprint.transform;
+    narrowed.transform[0] = t[0] + crop.x * t[1] + crop.y * t[2];
+    narrowed.transform[3] = t[3] + crop.x * t[4] + crop.y * t[5];
+    return narrowed;
+}
+
 bool AnyHole(const HeapArray<std::uint8_t>& holes) {
     return std::any_of(holes.begin(), holes.end(), [](std::uint8_t hole) { return hole != 0; });
 }
@@ -70,6 +86,7 @@ WorkResult CropPicture(const PictureImage& whole, const PictureCrop& crop, Pictu
     made.highest = whole.highest;
     made.groundWidth = whole.groundWidth * crop.width / whole.pixelWidth;
     made.groundHeight = whole.groundHeight * crop.height / whole.pixelHeight;
+    made.footprint = NarrowedFootprint(whole.footprint, crop, whole.pixelWidth, whole.pixelHeight);
     if (!whole.pixels.empty() && !CropRows(whole.pixels, whole.pixelWidth, crop, 4, made.pixels)) {
         return WorkResult::NoMemory;
     }

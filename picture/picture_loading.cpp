@@ -256,6 +256,23 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     return WorkResult::Done;
 }
 
+// The share of a raster of width x height that window is.
+PictureFootprint ShareOf(const platform::RasterWindow& window, int width, int height) {
+    PictureFootprint share;
+    share.left = static_cast<double>(window.x) / width;
+    share.top = static_cast<double>(window.y) / height;
+    share.right = static_cast<double>(window.x + window.width) / width;
+    share.bottom = static_cast<double>(window.y + window.height) / height;
+    return share;
+}
+
+// share, and the ground window of raster covers when it has one.
+void PlaceOnGround(platform::RasterFile& raster, const platform::RasterWindow& window,
+                   const PictureFootprint& share, PictureFootprint& footprint) {
+    footprint = share;
+    platform::WindowGround(raster, window, footprint.transform, footprint.reference);
+}
+
 // A 16-bit picture or a model, its window alone, warped when reading asks.
 WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::RasterFile& raster,
                             platform::RasterDescription description,
@@ -272,6 +289,7 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
         return WorkResult::Refused;
     }
     const bool whole = window.width == description.width && window.height == description.height;
+    const PictureFootprint share = ShareOf(window, description.width, description.height);
     if (!reading.reproject) {
         // A whole raster is measured as it always was.
         if (!whole) platform::DescribeWindow(raster, window, description);
@@ -279,8 +297,10 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
             !AcceptedByCaller(sizeCheck, description.width, description.height, message)) {
             return WorkResult::Refused;
         }
-        return LoadRaster(image, path, raster, description, window, reading.nodataMode, message,
-                          progress);
+        const WorkResult loaded = LoadRaster(image, path, raster, description, window,
+                                             reading.nodataMode, message, progress);
+        PlaceOnGround(raster, window, share, image.footprint);
+        return loaded;
     }
     // The window is read whole before it is warped.
     if (!AcceptPixelSize(path, window.width, window.height, message)) return WorkResult::Refused;
@@ -307,6 +327,8 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
         LoadRaster(image, path, *warped, description,
                    platform::RasterWindow{0, 0, description.width, description.height},
                    reading.nodataMode, message, progress);
+    PlaceOnGround(*warped, platform::RasterWindow{0, 0, description.width, description.height},
+                  share, image.footprint);
     platform::CloseRaster(warped);
     return loaded;
 }

@@ -57,6 +57,12 @@ RasterFile* OpenRaster(const char* path, RasterDescription& description, std::st
 // height become the window's.
 void DescribeWindow(RasterFile& file, const RasterWindow& window, RasterDescription& description);
 
+// The geotransform of window of file (GDAL's six numbers, of the window's
+// own origin) and its reference system as WKT. Returns false, leaving both
+// as they were, when file has no geotransform or no reference system.
+bool WindowGround(RasterFile& file, const RasterWindow& window, double transform[6],
+                  std::string& reference);
+
 enum class BoxFit {
     Inside,        // window holds the box's pixels, clipped to the raster
     Missed,        // the box covers no whole pixel of the raster

@@ -11,6 +11,7 @@ const std::vector<MenuItemResource> fileItems = [] {
     std::vector<MenuItemResource> items = {
         {ID_FILE_NEW, "&Nouveau\tCtrl+N"},
         {ID_FILE_OPEN_IMAGE, "&Ouvrir image\tCtrl+O"},
+        {ID_FILE_DRAPE, "&Draper une image..."},
         {ID_FILE_RECENT, "Fichiers &récents"},
         {0, nullptr},
     };

@@ -41,6 +41,7 @@ enum : int {
     ID_FILE_EXPORT_3MF = 4013,
     ID_FILE_EXPORT_GLTF = 4014,
     ID_FILE_EXPORT_PLY = 4015,
+    ID_FILE_DRAPE = 4017,
     ID_FILE_RECENT = 4020,  // the place of the "Fichiers récents" submenu
     ID_VIEW_SWITCH_LAYOUT = 4021,
     ID_VIEW_START = 4030,

@@ -77,6 +77,10 @@ bool ChooseImageFile(FileDialogState& imageDialog) {
     return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), imageDialog);
 }
 
+bool ChooseDrapeFile(FileDialogState& drapeDialog) {
+    return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), drapeDialog);
+}
+
 bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog,
                       const std::string& picturePath) {
     const char* extension = FormatInfo(format).extension;

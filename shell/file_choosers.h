@@ -10,6 +10,8 @@
 // True when the user confirmed a file; its path is then in imageDialog, the
 // picture last chosen.
 bool ChooseImageFile(platform::FileDialogState& imageDialog);
+// The same for the picture to drape, on its own state.
+bool ChooseDrapeFile(platform::FileDialogState& drapeDialog);
 // The Save dialog for format on exportDialog, the last export's: its own file
 // type chosen, and the last name proposed with this format's extension; before
 // any export, the picture at picturePath's folder and name with it instead

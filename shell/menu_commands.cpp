@@ -7,12 +7,15 @@
 #include <utility>
 
 #include "conversion/document_export.h"
+#include "conversion/draped_export.h"
 #include "export/export_formats.h"
 #include "export/export_naming.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
+#include "picture/drape_picture.h"
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
+#include "platform/status_bar.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
@@ -42,6 +45,7 @@ void NewDocument(Shell& shell) {
     TerrainDocument empty;
     empty.settings = shell.document.settings;
     ReplaceDocument(shell, std::move(empty));
+    shell.drapePath.clear();
     ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
@@ -85,6 +89,8 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
             opened.document.settings.quadMode = shell.document.settings.quadMode;
             ReplaceDocument(shell, std::move(opened.document));
             shell.picturePath = path;
+            // A drape lies over the picture it was chosen for.
+            shell.drapePath.clear();
             const PictureImage& picture = shell.document.picture;
             if (shell.view.shaded)
                 TakeFaceNormals(std::move(opened.normals), shell.document.mesh.build);
@@ -137,6 +143,43 @@ void OpenImage(Shell& shell) {
     }
 }
 
+// The picture chosen, read once against the picture open off the window's
+// thread, is laid over the terrain in the exports that carry it; its
+// refusal is said and the drape left as it was.
+void DrapeImage(Shell& shell) {
+    if (shell.document.terrainLoaded != 1) {
+        ShowInformation("Ouvrez d'abord l'image du terrain", "Info");
+        return;
+    }
+    if (!ChooseDrapeFile(shell.drapeDialog)) {
+        PaintViewAtOnce();
+        return;
+    }
+    const std::string path = shell.drapeDialog.path;
+    const PictureImage& picture = shell.document.picture;
+    StartShellWork(shell, "Lecture de l'image à draper",
+                   [&shell, &picture, path](WorkProgress& progress) -> WorkCompletion {
+                       PictureImage drape;
+                       auto message = std::make_shared<std::string>();
+                       const DrapeOutcome outcome =
+                           ReadDrape(path.c_str(), picture, drape, *message, &progress);
+                       return [&shell, outcome, message, path](bool cancelled) {
+                           if (cancelled || outcome == DrapeOutcome::Stopped) return;
+                           if (outcome == DrapeOutcome::Done) {
+                               shell.drapePath = path;
+                               if (shell.mainWindow) {
+                                   const std::string text =
+                                       "Image drapée : " + Quoted(path) + " (glTF et PLY)";
+                                   platform::SetStatusText(*shell.mainWindow, text.c_str());
+                               }
+                               return;
+                           }
+                           const std::string text = *message + ".\nL'image n'a pas été drapée.";
+                           platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+                       };
+                   });
+}
+
 // The Save dialog asked only about the name as typed; when the writer's
 // extension makes it name another file that exists, ask before replacing it.
 int ReplacementConfirmed(const std::string& path, const char* extension) {
@@ -176,6 +219,28 @@ void TellWritten(Shell& shell, const WriteResult& written, const std::string& pa
     RepaintIfThere(glView);
 }
 
+// The export of a draped terrain off the window's thread, the drape read
+// again against the picture of now; what the window then shows.
+WorkCompletion WriteDraped(Shell& shell, const TerrainDocument& document,
+                           const std::string& drapePath, const TerrainSettings& settings,
+                           ExportFormat format, std::string& written, WorkProgress& progress) {
+    PictureImage drape;
+    std::string message;
+    switch (ReadDrape(drapePath.c_str(), document.picture, drape, message, &progress)) {
+        case DrapeOutcome::Done: break;
+        case DrapeOutcome::Stopped: return [](bool) {};
+        case DrapeOutcome::Refused:
+        case DrapeOutcome::Unreadable:
+            return [message](bool) {
+                const std::string text = message + ".\nLe fichier n'a pas été écrit.";
+                platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+            };
+    }
+    const WriteResult result = WriteDrapedTerrain(document.mesh, document.picture, drape, settings,
+                                                  format, written, &progress);
+    return [&shell, result, written](bool) { TellWritten(shell, result, written); };
+}
+
 // The dialogs on the window's thread, then the file written off it, from the
 // document the window only reads meanwhile and the settings of now.
 void ExportTerrain(Shell& shell, ExportFormat format) {
@@ -195,10 +260,15 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
             std::string completed = path;
             ApplyExportName(completed, extension);
             const TerrainSettings settings = document.settings;
+            const std::string drape = CarriesDrape(format) ? shell.drapePath : std::string();
             StartShellWork(
                 shell, "Écriture de " + Quoted(completed),
-                [&shell, &document, settings, format, path](WorkProgress& progress) {
+                [&shell, &document, settings, format, path,
+                 drape](WorkProgress& progress) -> WorkCompletion {
                     std::string written = path;
+                    if (!drape.empty())
+                        return WriteDraped(shell, document, drape, settings, format, written,
+                                           progress);
                     const WriteResult result = WriteTerrainOf(document.mesh, document.picture,
                                                               settings, format, written, &progress);
                     return [&shell, result, written](bool) { TellWritten(shell, result, written); };
@@ -215,12 +285,13 @@ void RunMenuCommand(Shell& shell, int id) {
     const CommandGuard command(shell);
     if (!command.Held()) return;
     // While work runs, what it would conflict with waits (greyed).
-    if (WorkRunning(shell) &&
-        (id == ID_FILE_NEW || id == ID_FILE_OPEN_IMAGE || FormatOfCommand(id)))
+    if (WorkRunning(shell) && (id == ID_FILE_NEW || id == ID_FILE_OPEN_IMAGE ||
+                               id == ID_FILE_DRAPE || FormatOfCommand(id)))
         return;
     switch (id) {
         case ID_FILE_NEW: NewDocument(shell); break;
         case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
+        case ID_FILE_DRAPE: DrapeImage(shell); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
         case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
         case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;

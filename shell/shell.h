@@ -78,6 +78,11 @@ struct Shell {
     // writer completed it.
     platform::FileDialogState imageDialog;
     platform::FileDialogState exportDialog;
+    // The picture last chosen to drape, and the one laid over the terrain in
+    // the exports that carry it, read again for each against the picture
+    // then open; empty: none.
+    platform::FileDialogState drapeDialog;
+    std::string drapePath;
     // Held by a CommandGuard while a command or a settings button is working,
     // message boxes of that work included.
     bool commandInProgress = false;

@@ -12,7 +12,7 @@ namespace {
 // them: what they hold is only read by "Mise à jour", greyed meanwhile.
 void EnableConflicting(Shell& shell, bool enabled) {
     if (platform::Window* frame = shell.mainWindow) {
-        for (int id : {ID_FILE_NEW, ID_FILE_OPEN_IMAGE, ID_FILE_RECENT})
+        for (int id : {ID_FILE_NEW, ID_FILE_OPEN_IMAGE, ID_FILE_DRAPE, ID_FILE_RECENT})
             platform::EnableMenuItem(*frame, id, enabled);
         for (const ExportFormatInfo& format : ExportFormats())
             platform::EnableMenuItem(*frame, format.commandId, enabled);

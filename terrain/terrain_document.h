@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "terrain/heap_array.h"
 #include "terrain/terrain_settings.h"
@@ -38,6 +39,20 @@ struct GroundBox {
     double north = 0.0;
 };
 
+// Where a loaded picture lies: the share of its file's whole picture it was
+// read from, and for a georeferenced model, the ground its pixels cover.
+struct PictureFootprint {
+    // Fractions of the whole file's width and height, from its top-left.
+    double left = 0.0;
+    double top = 0.0;
+    double right = 1.0;
+    double bottom = 1.0;
+    // GDAL's geotransform of the pixels read, in the reference system given
+    // as WKT; an empty reference: the picture is not placed on the ground.
+    double transform[6] = {0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    std::string reference;
+};
+
 // A loaded picture: its pixels decoded once, laid over black, and the
 // brightness map made from them. A 16-bit picture or an elevation model
 // comes with its map of levels already made, and a model's pixels are its
@@ -61,6 +76,7 @@ struct PictureImage {
     double highest = 0.0;
     double groundWidth = 0.0;
     double groundHeight = 0.0;
+    PictureFootprint footprint;
 };
 
 struct TerrainPoint {

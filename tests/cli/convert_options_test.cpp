@@ -47,6 +47,7 @@ const Sample kSamples[] = {
     {"--bands", "0.2,0.5", "0.5,0.2", {"--format", "stl"}},
     {"--colour", "shade", "rainbow", {"--format", "ply"}},
     {"--ramp", "viridis", "sunset", {"--format", "ply", "--colour", "height"}},
+    {"--drape", "map.png", "", {"--format", "ply"}},
     {"--threads", "4", "0"},
     {"--help", nullptr, nullptr},
     {"--version", nullptr, nullptr},

@@ -21,13 +21,13 @@ TEST(Menu, FileMenuExportsEachFormatWithItsOwnMnemonic) {
     for (int i = 0; i < file.itemCount; ++i)
         ids.push_back(file.items[i].id);
     EXPECT_EQ(
-        ids, (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN_IMAGE, ID_FILE_RECENT, 0,
+        ids, (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN_IMAGE, ID_FILE_DRAPE, ID_FILE_RECENT, 0,
                                ID_FILE_EXPORT_ANIM8OR, ID_FILE_EXPORT_VIDEOSCAPE,
                                ID_FILE_EXPORT_WAVEFRONT, 4012, 4013, 4014, 4015, 0, ID_FILE_QUIT}));
-    EXPECT_STREQ(file.items[7].text, "Exporter vers &STL (impression 3D)(.stl)");
-    EXPECT_STREQ(file.items[8].text, "Exporter vers &3MF (impression 3D)(.3mf)");
-    EXPECT_STREQ(file.items[9].text, "Exporter vers &glTF (.glb)");
-    EXPECT_STREQ(file.items[10].text, "Exporter vers &PLY (.ply)");
+    EXPECT_STREQ(file.items[8].text, "Exporter vers &STL (impression 3D)(.stl)");
+    EXPECT_STREQ(file.items[9].text, "Exporter vers &3MF (impression 3D)(.3mf)");
+    EXPECT_STREQ(file.items[10].text, "Exporter vers &glTF (.glb)");
+    EXPECT_STREQ(file.items[11].text, "Exporter vers &PLY (.ply)");
 
     for (int p = 0; p < menu->popupCount; ++p) {
         const MenuPopupResource& popup = menu->popups[p];
