@@ -375,6 +375,7 @@ Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
     shell.panel.pane = pane;
     if (!pane) return nullptr;
     CreateControls(shell, shell.panel, *pane);
+    if (shell.panel.legend) platform::ShowWindow(*shell.panel.legend, false);
     shell.panel.actions =
         platform::CreatePane(parent, {rect.x, rect.y + rect.height, rect.width, kActionsHeight},
                              platform::Fill::Panel, handler);

@@ -37,6 +37,8 @@ struct SettingsPanel {
     platform::Window* rampChoice = nullptr;
     platform::Window* legend = nullptr;
     platform::Window* bandsField = nullptr;
+    // Whether the legend shows: only while colouring by height.
+    bool legendShown = false;
     // The grid full resolution built, beside the division fields.
     platform::Window* gridLabel = nullptr;
     // The divisions last applied from their fields, which full resolution

@@ -57,6 +57,20 @@ struct MadeColours {
     WorkResult result = WorkResult::Stopped;
 };
 
+// The legend shows while the terrain shown is coloured by height; the panel
+// closes up over it otherwise.
+void ShowLegend(Shell& shell) {
+    platform::Window* legend = shell.panel.legend;
+    if (!legend) return;
+    const bool shown = ColoursByHeight(shell.colouring.look) && shell.document.terrainLoaded == 1;
+    if (shown != shell.panel.legendShown) {
+        shell.panel.legendShown = shown;
+        platform::ShowWindow(*legend, shown);
+        if (shell.panel.pane) platform::LayOutPanel(*shell.panel.pane);
+    }
+    if (shown) platform::Repaint(*legend);
+}
+
 }  // namespace
 
 ColourMode ModeOfLook(ColourLook look) {
@@ -121,12 +135,12 @@ void ShowColouringInEffect(Shell& shell) {
     if (panel.rampChoice) platform::SetChoiceIndex(*panel.rampChoice, colouring.rampChoice);
     if (panel.bandsField)
         platform::SetFieldText(*panel.bandsField, BandLevelsText(colouring.bands).c_str());
-    if (panel.legend) platform::Repaint(*panel.legend);
+    ShowLegend(shell);
 }
 
 void ColourShownTerrain(Shell& shell) {
     const TerrainColouring& colouring = shell.colouring;
-    if (shell.panel.legend) platform::Repaint(*shell.panel.legend);
+    ShowLegend(shell);
     if (colouring.look == ColourLook::Green || colouring.look == ColourLook::Picture) {
         ShowTerrainLook(colouring.look == ColourLook::Picture ? TerrainLook::Picture
                                                               : TerrainLook::Green);

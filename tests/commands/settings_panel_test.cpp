@@ -110,7 +110,6 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             {shell.panel.bandsField, "[]"},
             {shell.panel.colourChoice, "{Vert}"},
             {shell.panel.rampChoice, "{land}"},
-            {shell.panel.legend, ""},
             {shell.panel.smoothCheckBox, "[ ] Ombrage doux"},
             {shell.panel.rotationButton, "(Rotation)"},
         };
