@@ -253,14 +253,16 @@ void PaintLegend(const Shell& shell, platform::Painter& painter) {
     // The lowest at the left, the middle and the highest at the right; texts
     // are a few characters, placed by a guess of their width.
     const platform::Colour ink{0, 0, 0};
+    const auto width = [](const std::string& text) {
+        int characters = 0;
+        for (const unsigned char c : text)
+            if ((c & 0xC0) != 0x80) ++characters;
+        return 7 * characters;
+    };
     const std::string low = LegendHeight(picture, 0.0);
     const std::string middle = LegendHeight(picture, 0.5);
     const std::string high = LegendHeight(picture, 1.0);
-    constexpr int kCharWidth = 7;
     platform::DrawText(painter, 0, 15, low.c_str(), ink);
-    platform::DrawText(painter, (kLegendWidth - kCharWidth * static_cast<int>(middle.size())) / 2,
-                       15, middle.c_str(), ink);
-    platform::DrawText(painter,
-                       std::max(0, kLegendWidth - kCharWidth * static_cast<int>(high.size())), 15,
-                       high.c_str(), ink);
+    platform::DrawText(painter, (kLegendWidth - width(middle)) / 2, 15, middle.c_str(), ink);
+    platform::DrawText(painter, std::max(0, kLegendWidth - width(high)), 15, high.c_str(), ink);
 }
