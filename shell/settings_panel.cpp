@@ -288,6 +288,27 @@ void RebuildTerrain(Shell& shell, const TerrainSettings& settings) {
                    });
 }
 
+// Whether a and b build the same terrain: every row's field alike, NaN as NaN.
+bool SameTerrain(const TerrainSettings& a, const TerrainSettings& b) {
+    for (const SettingRow& row : SettingRows()) {
+        const bool same = std::visit(
+            [&](auto field) {
+                const auto x = a.*field;
+                const auto y = b.*field;
+                return x == y || (x != x && y != y);
+            },
+            row.field);
+        if (!same) return false;
+    }
+    return true;
+}
+
+// Whether only what colours the terrain or cuts its prints differs.
+bool ColouringChanged(const TerrainColouring& a, const TerrainColouring& b) {
+    return a.look != b.look || a.rampChoice != b.rampChoice || a.rampFile != b.rampFile ||
+           a.bands != b.bands;
+}
+
 void ApplySettings(Shell& shell) {
     TerrainDocument& document = shell.document;
     if (WorkRunning(shell)) return;
@@ -316,8 +337,17 @@ void ApplySettings(Shell& shell) {
         ShowColouringInEffect(shell);
         return;
     }
-    // The terrain's colours follow it once built.
+    // New colours alone leave the terrain as it is; otherwise they follow it
+    // once built.
+    const bool recolourOnly = ColouringChanged(*colouring, shell.colouring) &&
+                              SameTerrain(probe.settings, document.settings) &&
+                              !RereadNeeded(shell, probe.settings);
     TakeColouring(shell, std::move(*colouring));
+    if (recolourOnly) {
+        ColourShownTerrain(shell);
+        RepaintView();
+        return;
+    }
     if (RereadNeeded(shell, probe.settings)) {
         RereadShownPicture(shell, probe.settings);
     } else {

@@ -49,12 +49,15 @@ TEST_F(Colours, EachLookCoversTheLitTerrainItsOwnWayAndVertGivesTheUntexturedVie
         // The terrain as "Mise à jour" builds it, each time the same.
         Apply(ColourLook::Green);
         const std::vector<std::uint8_t> green = ShownFrame();
+        // Colours alone leave the terrain as it is.
+        const std::uint64_t build = shell.document.mesh.build;
         std::vector<std::vector<std::uint8_t>> frames;
         for (ColourLook look : {ColourLook::Picture, ColourLook::Height, ColourLook::Shade,
                                 ColourLook::HeightShade}) {
             SCOPED_TRACE(static_cast<int>(look));
             Apply(look);
             EXPECT_EQ(shell.colouring.look, look);
+            EXPECT_EQ(shell.document.mesh.build, build);
             frames.push_back(ShownFrame());
             EXPECT_NE(frames.back(), green);
             for (std::size_t i = 0; i + 1 < frames.size(); ++i)
