@@ -48,6 +48,7 @@ void NewDocument(Shell& shell) {
     ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
+    ColourShownTerrain(shell);
     RepaintIfThere(glView);
     RepaintIfThere(shell.previewPanel);
 }

@@ -35,6 +35,9 @@ public:
         Apply();
     }
     void Apply() {
+        // The colours an opening sets off come first: "Mise à jour" waits for them.
+        while (WorkRunning(shell))
+            Settle();
         doubles::Click(*shell.panel.updateButton);
         while (WorkRunning(shell))
             Settle();
@@ -95,6 +98,10 @@ TEST_F(Colours, TheLegendShowsTheRampAndItsLevelsWhileColouringByHeight) {
         Apply();
         ASSERT_EQ(legend.pictures.size(), 1u);
         EXPECT_NE(legend.pictures[0].pixels, strip);
+        Choose(ID_FILE_NEW);
+        EXPECT_FALSE(doubles::OnScreen(legend)) << "no terrain, no heights";
+        OpenPicture(RampPicture());
+        EXPECT_TRUE(doubles::OnScreen(legend));
         Apply(ColourLook::Shade);
         EXPECT_FALSE(doubles::OnScreen(legend));
         EXPECT_TRUE(doubles::boxes.empty());
