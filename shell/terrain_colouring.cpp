@@ -257,7 +257,7 @@ void PaintLegend(const Shell& shell, platform::Painter& painter) {
         int characters = 0;
         for (const unsigned char c : text)
             if ((c & 0xC0) != 0x80) ++characters;
-        return 7 * characters;
+        return 8 * characters;
     };
     const std::string low = LegendHeight(picture, 0.0);
     const std::string middle = LegendHeight(picture, 0.5);
