@@ -115,7 +115,7 @@ const char* HelpText() {
         "Ombrage (un ombrage du relief, le soleil au nord-ouest à 45 degrés), ou Hauteur et "
         "ombrage (les deux multipliés). Les exports PLY et glTF portent ces couleurs.\n"
         "- Palette : les couleurs des hauteurs, land (du vert des plaines au blanc des "
-        "sommets), grey (du noir au blanc), viridis (du violet au jaune), ou fichier... : un "
+        "sommets), grey (du noir au blanc), viridis (du violet au jaune), ou fichier… : un "
         "fichier de couleurs de gdaldem color-relief, choisi à la mise à jour. Sous elle, la "
         "légende donne les hauteurs (en mètres pour un modèle géoréférencé, en niveaux de 0 "
         "à 1 sinon).\n"
