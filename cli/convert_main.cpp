@@ -21,6 +21,7 @@
 #include "conversion/band_export.h"
 #include "conversion/document_export.h"
 #include "conversion/draped_export.h"
+#include "conversion/export_colours.h"
 #include "export/export_formats.h"
 #include "export/output_file.h"
 #include "export/output_name.h"
@@ -215,23 +216,12 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return noMemory();
     }
 
-    // PLY takes the points' colours; glTF and Wavefront the map's image, glTF
-    // its points' too, to choose the smaller.
     HeapArray<std::uint8_t> colours;
     ColourImage image;
-    if (settings.colour != ColourMode::Picture) {
-        const MapHeights heights = HeightsOfPicture(picture);
-        const bool made =
-            settings.format == ExportFormat::Ply
-                ? ComputePointColours(document.mesh, picture.brightness, recipe.divisionsX,
-                                      recipe.divisionsZ, settings.colour, ramp, heights,
-                                      colours) == WorkResult::Done
-                : ComputeColourImage(picture.brightness, settings.colour, ramp, heights, image) ==
-                          WorkResult::Done &&
-                      (settings.format != ExportFormat::Gltf ||
-                       SampleImageColours(document.mesh, recipe.divisionsX, recipe.divisionsZ,
-                                          image, colours) == WorkResult::Done);
-        if (!made) return noMemory();
+    if (ComputeExportColours(document.mesh, picture.brightness, recipe.divisionsX,
+                             recipe.divisionsZ, settings.format, settings.colour, ramp,
+                             HeightsOfPicture(picture), colours, image) != WorkResult::Done) {
+        return noMemory();
     }
     const TerrainColouring colouring{image.pixels.empty() ? nullptr : &image,
                                      colours.empty() ? nullptr : colours.data()};

@@ -100,16 +100,29 @@ const char* HelpText() {
         Line(Setting::FullResolution) + Line(Setting::MaxError) + Line(Setting::NodataMode) +
         Line(Setting::CutBelow) + Line(Setting::PrintSize) + Line(Setting::BaseThickness) +
         Line(Setting::TilesX) +
+        "- Bandes : des niveaux de 0 à 1, croissants, séparés par des points-virgules "
+        "(0,3;0,6) ; l'export STL coupe alors le solide en bandes empilées, une par couleur "
+        "d'impression, dans NOM-band-1.stl en bas, puis NOM-band-2.stl... Vide : un seul "
+        "solide.\n" +
         "- Mise à jour (ou Entrée dans un champ) : applique les champs, « Pleine "
-        "résolution », « Proportions », « Inverser » et « Trous » et reconstruit le "
-        "terrain. Une valeur qui n'est pas un nombre, ou hors des limites, est refusée par "
+        "résolution », « Proportions », « Inverser », « Trous », « Couleurs » et « Palette » "
+        "et reconstruit le terrain. Une valeur qui n'est pas un nombre, ou hors des limites, est "
+        "refusée par "
         "un message qui nomme le "
         "champ, et les champs reprennent les valeurs en vigueur. Une valeur tapée mais pas "
         "appliquée l'est à l'ouverture de l'image suivante.\n" +
         Line(Setting::QuadMode) +
         "- Rotation : tourne la vue de 15 degrés autour de l'axe vertical.\n"
         "- Grille : fil de fer (coché) ou surface éclairée.\n"
-        "- Texture : drape l'image sur la surface éclairée.\n"
+        "- Couleurs : ce qui couvre la surface éclairée : Vert (sa couleur seule), Image "
+        "(l'image drapée), Hauteur (chaque point coloré par sa hauteur, selon la palette), "
+        "Ombrage (un ombrage du relief, le soleil au nord-ouest à 45 degrés), ou Hauteur et "
+        "ombrage (les deux multipliés). Les exports PLY et glTF portent ces couleurs.\n"
+        "- Palette : les couleurs des hauteurs, land (du vert des plaines au blanc des "
+        "sommets), grey (du noir au blanc), viridis (du violet au jaune), ou fichier… : un "
+        "fichier de couleurs de gdaldem color-relief, choisi à la mise à jour. Sous elle, la "
+        "légende donne les hauteurs (en mètres pour un modèle géoréférencé, en niveaux de 0 "
+        "à 1 sinon).\n"
         "- Ombrage doux : éclaire la surface avec une normale par point, la moyenne des "
         "faces qui l'entourent, au lieu d'une par face (décoché au départ).\n" +
         Line(Setting::KeepAspect) +

@@ -1,11 +1,13 @@
 #include "shell/menu_commands.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "conversion/band_export.h"
 #include "conversion/document_export.h"
 #include "conversion/draped_export.h"
 #include "export/export_formats.h"
@@ -26,6 +28,7 @@
 #include "shell/settings_panel.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
+#include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_proportions.h"
@@ -49,6 +52,7 @@ void NewDocument(Shell& shell) {
     ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
+    ColourShownTerrain(shell);
     RepaintIfThere(glView);
     RepaintIfThere(shell.previewPanel);
 }
@@ -107,6 +111,7 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
     }
     ShowTerrainSummary(shell);
     TellWhenQuadsDoNotApply(shell);
+    ColourShownTerrain(shell);
     PaintViewAtOnce();
 }
 
@@ -241,13 +246,38 @@ WorkCompletion WriteDraped(Shell& shell, const TerrainDocument& document,
     return [&shell, result, written](bool) { TellWritten(shell, result, written); };
 }
 
+// document's terrain in format to path as WriteTerrainOf writes it, with the
+// colours and the bands of colouring. Off the window's thread.
+WriteResult WriteColouredTerrain(const TerrainDocument& document, const TerrainSettings& settings,
+                                 const WindowColouring& colouring, ExportFormat format,
+                                 std::string& path, WorkProgress* progress) {
+    if (!colouring.bands.empty()) {
+        return WriteHeightBands(document.mesh, settings.quadMode != 0, settings.baseThickness,
+                                BandHeights(colouring, settings, document.picture), path, progress);
+    }
+    HeapArray<std::uint8_t> points;
+    ColourImage image;
+    const WorkResult coloured = ExportColours(document, colouring, format, points, image, progress);
+    if (coloured == WorkResult::Stopped) return WriteResult::Stop();
+    if (coloured != WorkResult::Done) return WriteResult::Failure(ENOMEM);
+    const TerrainColouring carried{image.pixels.empty() ? nullptr : &image,
+                                   points.empty() ? nullptr : points.data()};
+    const bool coloursCarried = carried.image != nullptr || carried.points != nullptr;
+    return WriteTerrainOf(document.mesh, document.picture, settings, format, path, progress,
+                          nullptr, coloursCarried ? &carried : nullptr);
+}
+
 // The dialogs on the window's thread, then the file written off it, from the
 // document the window only reads meanwhile and the settings of now.
 void ExportTerrain(Shell& shell, ExportFormat format) {
     const TerrainDocument& document = shell.document;
     const char* extension = FormatInfo(format).extension;
+    const std::string bandsRefusal =
+        BandsExportRefusal(shell.colouring, document.settings, document.picture, format);
     if (document.terrainLoaded != 1) {
         ShowInformation("Il n'y a rien à exporter", "Info");
+    } else if (!bandsRefusal.empty()) {
+        platform::ShowMessage(bandsRefusal.c_str(), "Bandes", platform::BoxIcon::Warning);
     } else if (SolidPossible(document, format) &&
                ChooseExportFile(format, shell.exportDialog, shell.imageDialog.path)) {
         // The writer completes the name, and the next Save dialog starts from it.
@@ -261,18 +291,20 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
             ApplyExportName(completed, extension);
             const TerrainSettings settings = document.settings;
             const std::string drape = CarriesDrape(format) ? shell.drapePath : std::string();
-            StartShellWork(
-                shell, "Écriture de " + Quoted(completed),
-                [&shell, &document, settings, format, path,
-                 drape](WorkProgress& progress) -> WorkCompletion {
-                    std::string written = path;
-                    if (!drape.empty())
-                        return WriteDraped(shell, document, drape, settings, format, written,
-                                           progress);
-                    const WriteResult result = WriteTerrainOf(document.mesh, document.picture,
-                                                              settings, format, written, &progress);
-                    return [&shell, result, written](bool) { TellWritten(shell, result, written); };
-                });
+            const WindowColouring colouring = shell.colouring;
+            StartShellWork(shell, "Écriture de " + Quoted(completed),
+                           [&shell, &document, settings, colouring, format, path,
+                            drape](WorkProgress& progress) -> WorkCompletion {
+                               std::string written = path;
+                               if (!drape.empty())
+                                   return WriteDraped(shell, document, drape, settings, format,
+                                                      written, progress);
+                               const WriteResult result = WriteColouredTerrain(
+                                   document, settings, colouring, format, written, &progress);
+                               return [&shell, result, written](bool) {
+                                   TellWritten(shell, result, written);
+                               };
+                           });
             return;
         }
     }

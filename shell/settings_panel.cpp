@@ -16,6 +16,7 @@
 #include "shell/rebuild_job.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
+#include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/true_scale.h"
 #include "terrain/setting_table.h"
@@ -42,12 +43,15 @@ const char* GroupTitle(Group group) {
     return "";
 }
 
-// What the panel shows that is no setting: a button or a check box, kept in
-// control, a heading, which has none, or a note, a text the program sets.
+// What the panel shows that is no setting: a button, a check box, a choice of
+// labels, a field or a strip the program paints, kept in control, a heading,
+// which has none, or a note, a text the program sets. A choice's or a
+// field's text is the label beside it.
 struct Fixed {
-    enum Kind { Heading, Note, Button, CheckBox, MarkedCheckBox } kind;
+    enum Kind { Heading, Note, Button, CheckBox, MarkedCheckBox, Choice, Field, Strip } kind;
     const char* text;
     platform::Window* SettingsPanel::*control = nullptr;
+    const char* const* labels = nullptr;
 };
 
 // One thing the panel shows, in the order the controls are made, in its
@@ -85,8 +89,12 @@ constexpr PanelRow kPanelRows[] = {
     {Group::Print, Fixed{Fixed::Heading, "Morceaux"}},
     {Group::Print, Setting::TilesX},
     {Group::Print, Setting::TilesZ},
+    {Group::Print, Fixed{Fixed::Field, "Bandes", &SettingsPanel::bandsField}},
     {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
-    {Group::View, Fixed{Fixed::CheckBox, "Texture", &SettingsPanel::textureCheckBox}},
+    {Group::View,
+     Fixed{Fixed::Choice, "Couleurs", &SettingsPanel::colourChoice, kColourLookLabels}},
+    {Group::View, Fixed{Fixed::Choice, "Palette", &SettingsPanel::rampChoice, kRampLabels}},
+    {Group::View, Fixed{Fixed::Strip, "", &SettingsPanel::legend}},
     {Group::View, Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox}},
     {Group::View, Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}},
 };
@@ -142,8 +150,22 @@ Window* CreateSettingControl(Window& panel, Setting setting) {
                                      FieldText(row, fresh).c_str(), whole);
 }
 
-Window* CreateFixedControl(Window& panel, const Fixed& fixed) {
+// Wide enough for a few levels, "0,25;0,5;0,75".
+constexpr int kBandsFieldWidth = 96;
+
+Window* CreateFixedControl(Shell& shell, Window& panel, const Fixed& fixed) {
     switch (fixed.kind) {
+        case Fixed::Choice: return platform::CreateChoice(panel, {}, fixed.labels, 0);
+        case Fixed::Field:
+            return platform::CreateEditField(panel, {0, 0, kBandsFieldWidth, kFieldHeight}, "",
+                                             false);
+        case Fixed::Strip:
+            return platform::CreatePane(
+                panel, {0, 0, kLegendWidth, kLegendHeight}, platform::Fill::Panel,
+                [&shell](Window&, const platform::Event& event) {
+                    if (const auto* paint = std::get_if<platform::Paint>(&event))
+                        PaintLegend(shell, paint->painter);
+                });
         case Fixed::Heading:
         case Fixed::Note: return platform::CreateLabel(panel, fixed.text);
         case Fixed::Button: return platform::CreateButton(panel, {}, fixed.text);
@@ -156,13 +178,18 @@ Window* CreateFixedControl(Window& panel, const Fixed& fixed) {
 // The text before or after a field (its row's label or unit), or null.
 Window* CreateFieldText(Window& panel, const PanelRow& place, const char* SettingRow::*text) {
     const auto* setting = std::get_if<Setting>(&place.what);
-    if (!setting) return nullptr;
+    if (!setting) {
+        const Fixed& fixed = std::get<Fixed>(place.what);
+        const bool labelled = fixed.kind == Fixed::Choice || fixed.kind == Fixed::Field;
+        return labelled && text == &SettingRow::label ? platform::CreateLabel(panel, fixed.text)
+                                                      : nullptr;
+    }
     const SettingRow& row = SettingRowOf(*setting);
     return row.kind == SettingKind::Flag || !(row.*text) ? nullptr
                                                          : platform::CreateLabel(panel, row.*text);
 }
 
-void CreateControls(SettingsPanel& controls, Window& panel) {
+void CreateControls(Shell& shell, SettingsPanel& controls, Window& panel) {
     std::optional<Group> current;
     Window* into = &panel;
     for (const PanelRow& place : kPanelRows) {
@@ -176,7 +203,7 @@ void CreateControls(SettingsPanel& controls, Window& panel) {
         Window* label = CreateFieldText(panel, place, &SettingRow::label);
         const auto* setting = std::get_if<Setting>(&place.what);
         Window* control = setting ? CreateSettingControl(panel, *setting)
-                                  : CreateFixedControl(panel, std::get<Fixed>(place.what));
+                                  : CreateFixedControl(shell, panel, std::get<Fixed>(place.what));
         Window* unit = CreateFieldText(panel, place, &SettingRow::unit);
         if (Window** slot = ControlSlot(controls, place)) *slot = control;
         platform::AddRow(*into, label, control, unit);
@@ -261,14 +288,39 @@ void RebuildTerrain(Shell& shell, const TerrainSettings& settings) {
                    });
 }
 
+// Whether a and b build the same terrain: every row's field alike, NaN as NaN.
+bool SameTerrain(const TerrainSettings& a, const TerrainSettings& b) {
+    for (const SettingRow& row : SettingRows()) {
+        const bool same = std::visit(
+            [&](auto field) {
+                const auto x = a.*field;
+                const auto y = b.*field;
+                return x == y || (x != x && y != y);
+            },
+            row.field);
+        if (!same) return false;
+    }
+    return true;
+}
+
+// Whether only what colours the terrain or cuts its prints differs.
+bool ColouringChanged(const WindowColouring& a, const WindowColouring& b) {
+    return a.look != b.look || a.rampChoice != b.rampChoice || a.rampFile != b.rampFile ||
+           a.bands != b.bands;
+}
+
 void ApplySettings(Shell& shell) {
     TerrainDocument& document = shell.document;
     if (WorkRunning(shell)) return;
     const auto typed = ReadTypedSettings(shell);
     if (!typed) return;
+    auto colouring = ReadTypedColouring(shell);
+    if (!colouring) return;
     if (document.terrainLoaded != 1) {
         // They wait for the next picture.
         TakeSettings(*typed, document);
+        TakeColouring(shell, std::move(*colouring));
+        ColourShownTerrain(shell);
         RepaintView();
         ShowGridBuilt(shell);
         TellWhenQuadsDoNotApply(shell);
@@ -282,6 +334,18 @@ void ApplySettings(Shell& shell) {
     if (!refusal.empty()) {
         Refuse(refusal + ".");
         ShowSettingsInEffect(shell);
+        ShowColouringInEffect(shell);
+        return;
+    }
+    // New colours alone leave the terrain as it is; otherwise they follow it
+    // once built.
+    const bool recolourOnly = ColouringChanged(*colouring, shell.colouring) &&
+                              SameTerrain(probe.settings, document.settings) &&
+                              !RereadNeeded(shell, probe.settings);
+    TakeColouring(shell, std::move(*colouring));
+    if (recolourOnly) {
+        ColourShownTerrain(shell);
+        RepaintView();
         return;
     }
     if (RereadNeeded(shell, probe.settings)) {
@@ -311,9 +375,6 @@ void RunButton(Shell& shell, Window& control) {
         ToggleQuads(shell, control);
     } else if (&control == controls.updateButton) {
         ApplySettings(shell);
-    } else if (&control == controls.textureCheckBox) {
-        FlipMark(control);
-        ShowPictureOnTerrain(platform::IsChecked(control));
     } else if (&control == controls.smoothCheckBox) {
         ToggleSmoothShading(shell, control);
     } else if (setting && SettingRowOf(*setting).kind == SettingKind::Flag) {
@@ -343,7 +404,8 @@ Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
     Window* pane = platform::CreateScrolledPane(parent, rect, platform::Fill::Panel, handler);
     shell.panel.pane = pane;
     if (!pane) return nullptr;
-    CreateControls(shell.panel, *pane);
+    CreateControls(shell, shell.panel, *pane);
+    if (shell.panel.legend) platform::ShowWindow(*shell.panel.legend, false);
     shell.panel.actions =
         platform::CreatePane(parent, {rect.x, rect.y + rect.height, rect.width, kActionsHeight},
                              platform::Fill::Panel, handler);
@@ -482,5 +544,6 @@ void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
     ShowGridBuilt(shell);
     TellWhenQuadsDoNotApply(shell);
     ShowTerrainSummary(shell);
+    ColourShownTerrain(shell);
     RepaintView();
 }

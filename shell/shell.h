@@ -9,10 +9,12 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file_dialogs.h"
 #include "platform/window_system.h"
 #include "shell/background_work.h"
+#include "terrain/colour_ramp.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_document.h"
 #include "view/view_state.h"
@@ -30,7 +32,13 @@ struct SettingsPanel {
     platform::Window* updateButton = nullptr;
     platform::Window* rotationButton = nullptr;
     platform::Window* gridCheckBox = nullptr;
-    platform::Window* textureCheckBox = nullptr;
+    // "Couleurs" and "Palette", the ramp's legend below them, and "Bandes".
+    platform::Window* colourChoice = nullptr;
+    platform::Window* rampChoice = nullptr;
+    platform::Window* legend = nullptr;
+    platform::Window* bandsField = nullptr;
+    // Whether the legend shows: only while colouring by height.
+    bool legendShown = false;
     // The grid full resolution built, beside the division fields.
     platform::Window* gridLabel = nullptr;
     // The divisions last applied from their fields, which full resolution
@@ -57,8 +65,24 @@ struct PictureCropping {
     PictureImage whole;
 };
 
+// The choices of "Couleurs", in the order it shows them.
+enum class ColourLook : std::int32_t { Green, Picture, Height, Shade, HeightShade };
+
+// How the window colours its terrain and cuts its prints, as last applied:
+// the view's and the exports' colours, the ramp of "Palette" (its place
+// among the built-in ones, or past them the colour file rampFile), and the
+// levels of "Bandes", increasing, from 0 to 1; none for one solid.
+struct WindowColouring {
+    ColourLook look = ColourLook::Green;
+    std::int32_t rampChoice = 0;
+    std::string rampFile;
+    ColourRamp ramp;
+    std::vector<double> bands;
+};
+
 struct Shell {
     TerrainDocument document;
+    WindowColouring colouring;
     PictureCropping cropping;
     // The file the document's picture was opened from, read again when its
     // holes are to be filled at reading, or no longer.

@@ -34,7 +34,7 @@ ViewState* state = nullptr;
 ViewCamera camera;
 Gesture gesture;
 int viewWidth = 1, viewHeight = 1;
-bool pictureShown = false;
+TerrainLook look = TerrainLook::Green;
 
 // What the arrays were built from; they are built again when it changes.
 struct ArraysKey {
@@ -89,9 +89,17 @@ bool smoothShading = false;
 
 FrameSlicing slicing = DefaultFrameSlicing();
 
-// The texture is made for one build's picture.
+// The colours of the terrain of build coloursFor, the latest of coloursTaken.
+HeapArray<std::uint8_t> colourPixels;
+int colourWidth = 0, colourHeight = 0;
+std::uint64_t coloursFor = 0;
+std::uint64_t coloursTaken = 0;
+
+// The texture is made for one build's picture, or for one take of colours.
 unsigned texture = 0;
 std::uint64_t textureBuild = 0;
+TerrainLook textureLook = TerrainLook::Picture;
+std::uint64_t textureTake = 0;
 
 bool Fail(const char* message) {
     DestroyGlView();
@@ -105,15 +113,22 @@ void ShutdownError(const char* message) {
 
 bool TerrainShown(const TerrainDocument& document) { return document.terrainLoaded == 1; }
 
-// The picture's texture for the current build, made when first needed; false
-// when there is none to lay.
+// The texture of the look for the current build, made when first needed;
+// false when there is none to lay.
 bool TextureReady(const TerrainDocument& document) {
-    if (textureBuild != document.mesh.build) {
+    if (look == TerrainLook::Green) return false;
+    const bool colours = look == TerrainLook::Colours;
+    if (colours && coloursFor != document.mesh.build) return false;
+    if (textureBuild != document.mesh.build || textureLook != look ||
+        (colours && textureTake != coloursTaken)) {
         DeleteTerrainTexture(texture);
         const PictureImage& picture = document.picture;
-        texture =
-            MakeTerrainTexture(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight);
+        texture = colours ? MakeTerrainTexture(colourPixels.data(), colourWidth, colourHeight)
+                          : MakeTerrainTexture(picture.pixels.data(), picture.pixelWidth,
+                                               picture.pixelHeight);
         textureBuild = document.mesh.build;
+        textureLook = look;
+        textureTake = coloursTaken;
     }
     if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
     return texture != 0;
@@ -217,7 +232,7 @@ FramePlan PlanFrame() {
     // A simplified terrain's arrays are the same with quads or without: not
     // made again when "Rectangles" changes.
     if (terrain && IsSimplified(mesh)) style.quads = false;
-    style.textured = terrain && style.shaded && pictureShown && TextureReady(document);
+    style.textured = terrain && style.shaded && TextureReady(document);
     ArrayLook look = LookOf(style);
     // In motion the pixels may differ a little: half the lines.
     if (lighter) look.wires = ArrayLook::Wires::EachEdgeOnce;
@@ -423,7 +438,9 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
     smoothShading = false;
     camera = ViewCamera{};
     gesture = Gesture{};
-    pictureShown = false;
+    look = TerrainLook::Green;
+    colourPixels.Reset();
+    coloursFor = 0;
     glView = CreateGlWindow(parent, rect, GlViewHandler);
     if (!glView) return Fail("Window Creation Error.");
     if (!GlFormatAvailable(kDepthBits)) return Fail("Can't Find A Suitable PixelFormat.");
@@ -490,8 +507,22 @@ void FrameTerrain() {
 }
 
 void ShowPictureOnTerrain(bool on) {
-    pictureShown = on;
+    ShowTerrainLook(on ? TerrainLook::Picture : TerrainLook::Green);
+}
+
+void ShowTerrainLook(TerrainLook shownLook) {
+    look = shownLook;
     if (glView) Repaint(*glView);
+}
+
+void TakeTerrainColours(HeapArray<std::uint8_t> colours, int width, int height,
+                        std::uint64_t build) {
+    colourPixels = std::move(colours);
+    colourWidth = width;
+    colourHeight = height;
+    coloursFor = build;
+    ++coloursTaken;
+    if (glView && look == TerrainLook::Colours) Repaint(*glView);
 }
 
 void ShowSmoothShading(bool smooth) {

@@ -36,6 +36,15 @@ void ShowStartView();
 void FrameTerrain();
 // "Texture": the picture draped over the lit terrain, or not.
 void ShowPictureOnTerrain(bool shown);
+// What covers the lit terrain: the seed's green, its picture, or the colours
+// TakeTerrainColours gave for its build (green until they come).
+enum class TerrainLook { Green, Picture, Colours };
+void ShowTerrainLook(TerrainLook look);
+// Takes colours (width x height pixels of 4 bytes, rows from the top),
+// covering the footprint of the terrain of build as its picture does, for
+// TerrainLook::Colours; repaints when that is shown.
+void TakeTerrainColours(HeapArray<std::uint8_t> colours, int width, int height,
+                        std::uint64_t build);
 // "Ombrage doux": the lit terrain with one normal per point (the mean of
 // the faces around it), or one per face; the wireframe stays as it is.
 void ShowSmoothShading(bool smooth);

@@ -77,8 +77,11 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             "Impression: - | Morceaux | -",
             "Impression: X: | [1]# | -",
             "Impression: Z: | [1]# | -",
+            "Impression: Bandes | [] | -",
             "Vue: - | [x] Grille | -",
-            "Vue: - | [ ] Texture | -",
+            "Vue: Couleurs | {Vert} | -",
+            "Vue: Palette | {land} | -",
+            "Vue: - |  | -",
             "Vue: - | [ ] Ombrage doux | -",
             "Vue: - | (Rotation) | -",
         };
@@ -104,7 +107,9 @@ TEST_F(SettingsPanel, HoldsItsControlsInTheirGroupsWithTheirUnitsAndMarksGrille)
             {shell.panel.Control(Setting::TilesX), "[1]#"},
             {shell.panel.Control(Setting::TilesZ), "[1]#"},
             {shell.panel.gridCheckBox, "[x] Grille"},
-            {shell.panel.textureCheckBox, "[ ] Texture"},
+            {shell.panel.bandsField, "[]"},
+            {shell.panel.colourChoice, "{Vert}"},
+            {shell.panel.rampChoice, "{land}"},
             {shell.panel.smoothCheckBox, "[ ] Ombrage doux"},
             {shell.panel.rotationButton, "(Rotation)"},
         };

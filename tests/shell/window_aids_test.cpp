@@ -150,7 +150,7 @@ TEST_F(ShellTest, TheSettingsScrollAtTheSmallestWindowAndLieInTheirGroupsWithout
                               shell.mainWindow->minimumClientHeight);
         smallest = ClientRect(*shell.mainWindow);
         atMinimum = Seen(*shell.panel.pane);
-        doubles::ResizeClient(*shell.mainWindow, 800, 900);
+        doubles::ResizeClient(*shell.mainWindow, 800, 1000);
         tall = Seen(*shell.panel.pane);
     }});
     EXPECT_EQ(started.width, 500) << "wide enough already";
