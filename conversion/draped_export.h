@@ -21,7 +21,7 @@ bool CarriesDrape(ExportFormat format);
 // formats are written without it. Returns as WriteTerrainOf does; the
 // failure ENOMEM when memory runs out for the colours.
 WriteResult WriteDrapedTerrain(const TerrainMesh& mesh, const PictureImage& model,
-                               const PictureImage& drape,
-                               const TerrainSettings& settings, ExportFormat format,
-                               std::string& path, WorkProgress* progress = nullptr,
+                               const PictureImage& drape, const TerrainSettings& settings,
+                               ExportFormat format, std::string& path,
+                               WorkProgress* progress = nullptr,
                                std::vector<std::string>* written = nullptr);
