@@ -1,7 +1,9 @@
 #include "terrain/hillshade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "terrain/parallel_ranges.h"
 
@@ -35,19 +37,58 @@ bool Missing(const std::uint8_t* holes, std::int32_t width, std::int32_t height,
            (holes != nullptr && holes[x + static_cast<std::size_t>(width) * y] != 0);
 }
 
-// A neighbour's height; past the edge, the slope from the opposite side
-// carried on, and a missing one the centre's.
-double Neighbour(const double* heights, std::int32_t width, std::int32_t height,
-                 const std::uint8_t* holes, std::int32_t x, std::int32_t y, int i, int j) {
-    const auto at = [&](std::int32_t u, std::int32_t v) {
-        return heights[u + static_cast<std::size_t>(width) * v];
-    };
-    if (!Missing(holes, width, height, x + i, y + j)) return at(x + i, y + j);
-    const bool outside = x + i < 0 || y + j < 0 || x + i >= width || y + j >= height;
-    if (outside && !Missing(holes, width, height, x - i, y - j)) {
-        return 2.0 * at(x, y) - at(x - i, y - j);
+struct Grid {
+    const double* heights;
+    const std::uint8_t* holes;
+    std::int32_t width;
+    std::int32_t height;
+
+    double At(std::int32_t x, std::int32_t y) const {
+        return heights[x + static_cast<std::size_t>(width) * y];
     }
-    return at(x, y);
+    std::optional<double> Known(std::int32_t x, std::int32_t y) const {
+        if (Missing(holes, width, height, x, y)) return std::nullopt;
+        return At(x, y);
+    }
+};
+
+// The slope from b to a carried one cell past a.
+std::optional<double> Carried(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b) return std::nullopt;
+    return 2.0 * *a - *b;
+}
+
+// The neighbour (x + i, y + j) of a centre on the border or near a hole, as
+// gdaldem's -compute_edges takes it: past the first or last row, the
+// column's slope carried on; past the first or last column, the row's, but
+// on the first and last rows the centre's column again; a missing one, or
+// one carried from a missing one, the centre's height.
+double BorderNeighbour(const Grid& grid, std::int32_t x, std::int32_t y, int i, int j) {
+    const std::int32_t u = x + i, v = y + j;
+    std::optional<double> value;
+    if (v < 0 || v >= grid.height) {
+        const std::int32_t column = std::clamp(u, 0, grid.width - 1);
+        value = Carried(grid.Known(column, y), grid.Known(column, y - j));
+    } else if (u >= 0 && u < grid.width) {
+        value = grid.Known(u, v);
+    } else if (y == 0 || y == grid.height - 1) {
+        value = grid.Known(x, v);
+    } else {
+        value = Carried(grid.Known(x, v), grid.Known(x - i, v));
+    }
+    return value.value_or(grid.At(x, y));
+}
+
+// Whether the centre's eight neighbours are all inside and known.
+bool Surrounded(const Grid& grid, std::int32_t x, std::int32_t y) {
+    if (x == 0 || y == 0 || x + 1 >= grid.width || y + 1 >= grid.height) return false;
+    if (grid.holes == nullptr) return true;
+    for (int j = -1; j <= 1; ++j) {
+        const std::uint8_t* row =
+            grid.holes + (x - 1) + static_cast<std::size_t>(grid.width) * (y + j);
+        if ((row[0] | row[1] | row[2]) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -56,6 +97,7 @@ WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, st
                             std::int32_t height, double cellX, double cellY, std::uint8_t* shade,
                             WorkProgress* progress) {
     const Sun sun = SunAt(315.0, 45.0);
+    const Grid grid{heights, holes, width, height};
     BeginPhase(progress, "Ombrage", height);
     const bool done = ForEachRange(
         height, 16,
@@ -68,9 +110,11 @@ WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, st
                         continue;
                     }
                     double w[3][3];
+                    const bool surrounded = Surrounded(grid, x, y);
                     for (int j = -1; j <= 1; ++j) {
                         for (int i = -1; i <= 1; ++i) {
-                            w[j + 1][i + 1] = Neighbour(heights, width, height, holes, x, y, i, j);
+                            w[j + 1][i + 1] = surrounded ? grid.At(x + i, y + j)
+                                                         : BorderNeighbour(grid, x, y, i, j);
                         }
                     }
                     const double east = w[0][2] + 2 * w[1][2] + w[2][2];

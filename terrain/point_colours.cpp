@@ -30,6 +30,9 @@ WorkResult ShadeOfMap(const BrightnessMap& map, const MapHeights& heights,
 
 MapHeights HeightsOfPicture(const PictureImage& picture) {
     MapHeights heights;
+    // gdaldem lays a raster of no georeferencing with its rows running
+    // northwards down the picture, and so lights it from the bottom left.
+    heights.cellY = -1.0;
     if (!picture.elevation) return heights;
     heights.lowest = picture.lowest;
     heights.highest = picture.highest;
