@@ -27,8 +27,9 @@ std::uint8_t ShadeOf(const Sun& sun, double dx, double dy) {
     const double lit =
         (sun.sinAltitude + dx * -sun.cosAltitudeSinAzimuth + dy * -sun.cosAltitudeCosAzimuth) /
         std::sqrt(1.0 + dx * dx + dy * dy);
-    const double value = lit <= 0.0 ? 1.0 : 1.0 + 254.0 * lit;
-    return static_cast<std::uint8_t>(std::lround(std::fmin(value, 255.0)));
+    const double value = lit <= 0.0 ? 1.0 : std::fmin(1.0 + 254.0 * lit, 255.0);
+    // value is at least 1: adding a half and truncating rounds it.
+    return static_cast<std::uint8_t>(value + 0.5);
 }
 
 bool Missing(const std::uint8_t* holes, std::int32_t width, std::int32_t height, std::int32_t x,
@@ -91,6 +92,29 @@ bool Surrounded(const Grid& grid, std::int32_t x, std::int32_t y) {
     return true;
 }
 
+// The shade of (x, y) from its window w, rows from the north.
+std::uint8_t ShadeOfWindow(const Sun& sun, const double (&w)[3][3], double toEast, double toNorth) {
+    const double east = w[0][2] + 2 * w[1][2] + w[2][2];
+    const double west = w[0][0] + 2 * w[1][0] + w[2][0];
+    const double north = w[0][0] + 2 * w[0][1] + w[0][2];
+    const double south = w[2][0] + 2 * w[2][1] + w[2][2];
+    return ShadeOf(sun, (east - west) * toEast, (north - south) * toNorth);
+}
+
+// One row's shades, x from first to last, each centre known and surrounded
+// by known neighbours: the rows above, at and below it read straight.
+void ShadeInside(const Sun& sun, const double* above, const double* row, const double* below,
+                 std::int32_t first, std::int32_t last, double toEast, double toNorth,
+                 std::uint8_t* shade) {
+    for (std::int32_t x = first; x < last; ++x) {
+        const double east = above[x + 1] + 2 * row[x + 1] + below[x + 1];
+        const double west = above[x - 1] + 2 * row[x - 1] + below[x - 1];
+        const double north = above[x - 1] + 2 * above[x] + above[x + 1];
+        const double south = below[x - 1] + 2 * below[x] + below[x + 1];
+        shade[x] = ShadeOf(sun, (east - west) * toEast, (north - south) * toNorth);
+    }
+}
+
 }  // namespace
 
 WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, std::int32_t width,
@@ -98,32 +122,40 @@ WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, st
                             WorkProgress* progress) {
     const Sun sun = SunAt(315.0, 45.0);
     const Grid grid{heights, holes, width, height};
+    // Horn's differences over eight cells.
+    const double toEast = 1.0 / (8.0 * cellX), toNorth = 1.0 / (8.0 * cellY);
     BeginPhase(progress, "Ombrage", height);
     const bool done = ForEachRange(
         height, 16,
         [&](std::int64_t begin, std::int64_t end) {
-            for (auto y = static_cast<std::int32_t>(begin); y < end; ++y) {
-                for (std::int32_t x = 0; x < width; ++x) {
-                    const std::size_t at = x + static_cast<std::size_t>(width) * y;
-                    if (Missing(holes, width, height, x, y)) {
-                        shade[at] = 0;
-                        continue;
-                    }
-                    double w[3][3];
-                    const bool surrounded = Surrounded(grid, x, y);
-                    for (int j = -1; j <= 1; ++j) {
-                        for (int i = -1; i <= 1; ++i) {
-                            w[j + 1][i + 1] = surrounded ? grid.At(x + i, y + j)
-                                                         : BorderNeighbour(grid, x, y, i, j);
-                        }
-                    }
-                    const double east = w[0][2] + 2 * w[1][2] + w[2][2];
-                    const double west = w[0][0] + 2 * w[1][0] + w[2][0];
-                    const double north = w[0][0] + 2 * w[0][1] + w[0][2];
-                    const double south = w[2][0] + 2 * w[2][1] + w[2][2];
-                    shade[at] = ShadeOf(sun, (east - west) / (8.0 * cellX),
-                                        (north - south) / (8.0 * cellY));
+            const auto shadeOne = [&](std::int32_t x, std::int32_t y) {
+                const std::size_t at = x + static_cast<std::size_t>(width) * y;
+                if (Missing(holes, width, height, x, y)) {
+                    shade[at] = 0;
+                    return;
                 }
+                double w[3][3];
+                const bool surrounded = Surrounded(grid, x, y);
+                for (int j = -1; j <= 1; ++j) {
+                    for (int i = -1; i <= 1; ++i) {
+                        w[j + 1][i + 1] =
+                            surrounded ? grid.At(x + i, y + j) : BorderNeighbour(grid, x, y, i, j);
+                    }
+                }
+                shade[at] = ShadeOfWindow(sun, w, toEast, toNorth);
+            };
+            for (auto y = static_cast<std::int32_t>(begin); y < end; ++y) {
+                // Without holes, all but a row's two ends read straight.
+                if (holes == nullptr && y > 0 && y + 1 < height && width > 2) {
+                    const double* row = heights + static_cast<std::size_t>(width) * y;
+                    ShadeInside(sun, row - width, row, row + width, 1, width - 1, toEast, toNorth,
+                                shade + static_cast<std::size_t>(width) * y);
+                    shadeOne(0, y);
+                    shadeOne(width - 1, y);
+                    continue;
+                }
+                for (std::int32_t x = 0; x < width; ++x)
+                    shadeOne(x, y);
             }
         },
         progress);
