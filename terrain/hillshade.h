@@ -10,12 +10,14 @@
 
 // Fills shade (width x height) from heights (width x height, rows from the
 // north, each row west to east) with cells cellX by cellY in the heights'
-// unit, on every core the process may use, in the phase "Ombrage" of
-// progress. holes (may be null): 1 where a height is missing; a missing
-// neighbour counts as the centre's height, as gdaldem's -compute_edges has
-// it; past the edge, the slope from the other side carries on (where
-// gdaldem shades nothing, or extends the raster otherwise); a missing centre
-// shades 0.
+// unit (cellY negative: rows from the south), on every core the process may
+// use, in the phase "Ombrage" of progress. holes (may be null): 1 where a
+// height is missing. The border and the holes' neighbours are shaded as
+// gdaldem's -compute_edges shades them: past the first or last row, the
+// column's slope carries on; past the first or last column, the row's
+// (the centre's column again on the first and last rows); a missing
+// neighbour, or one carried from a missing one, counts as the centre's
+// height. A missing centre shades 0.
 // Returns Done, or Stopped when progress asked to stop (shade then partly
 // written).
 WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, std::int32_t width,

@@ -14,17 +14,15 @@ bool IsHole(const BrightnessMap& map, std::size_t at) {
 
 }  // namespace
 
+// A slope is a difference over a cell: the values' differences over cells
+// shrunk by the heights' range give those of the heights.
 WorkResult ShadeOfMap(const BrightnessMap& map, const MapHeights& heights,
                       HeapArray<std::uint8_t>& shade, WorkProgress* progress) {
-    const std::size_t count = map.values.size();
-    HeapArray<double> levels;
-    if (!levels.Allocate(count) || !shade.Allocate(count)) return WorkResult::NoMemory;
+    if (!shade.Allocate(map.values.size())) return WorkResult::NoMemory;
     const double range = heights.highest - heights.lowest;
-    for (std::size_t i = 0; i < count; ++i)
-        levels[i] = heights.lowest + map.values[i] * range;
-    return ComputeHillshade(levels.data(), map.holes.empty() ? nullptr : map.holes.data(),
-                            map.width, map.height, heights.cellX, heights.cellY, shade.data(),
-                            progress);
+    return ComputeHillshade(map.values.data(), map.holes.empty() ? nullptr : map.holes.data(),
+                            map.width, map.height, heights.cellX / range, heights.cellY / range,
+                            shade.data(), progress);
 }
 
 void SampleColour(const BrightnessMap& map, std::size_t at, ColourMode mode,
@@ -46,6 +44,9 @@ void SampleColour(const BrightnessMap& map, std::size_t at, ColourMode mode,
 
 MapHeights HeightsOfPicture(const PictureImage& picture) {
     MapHeights heights;
+    // gdaldem lays a raster of no georeferencing with its rows running
+    // northwards down the picture, and so lights it from the bottom left.
+    heights.cellY = -1.0;
     if (!picture.elevation) return heights;
     heights.lowest = picture.lowest;
     heights.highest = picture.highest;

@@ -14,7 +14,8 @@
 enum class ColourMode { Picture, Height, Shade, HeightShade };
 
 // How the map's values stand for heights: value 0 is lowest, 1 highest; a
-// cell is cellX by cellY in the heights' unit.
+// cell is cellX by cellY in the heights' unit, cellY negative when the rows
+// run from the south (ComputeHillshade).
 struct MapHeights {
     double lowest = 0.0;
     double highest = 255.0;
@@ -23,7 +24,8 @@ struct MapHeights {
 };
 
 // A picture's: a model's heights in metres over its ground in metres, else
-// the grey levels 0 to 255 on cells of 1, as gdaldem takes a plain picture.
+// the grey levels 0 to 255 on cells of 1; rows from the south (cellY -1)
+// when it is not georeferenced, as gdaldem takes such a raster.
 MapHeights HeightsOfPicture(const PictureImage& picture);
 
 // Fills shade with the hillshade of map (one byte a value, see

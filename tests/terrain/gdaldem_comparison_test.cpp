@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terrain/colour_ramp.h"
@@ -126,13 +127,23 @@ TEST(GdaldemComparisonTest, RampColoursAreGdaldemColourRelief) {
     }
 }
 
-TEST(GdaldemComparisonTest, HillshadeIsGdaldemsWithinOneLevel) {
+TEST(GdaldemComparisonTest, HillshadeIsGdaldemsWithinOneLevelToTheBorders) {
     Scratch scratch;
     const int width = 17, height = 11;
     const std::vector<double> heights = Relief(width, height);
+    // Holes inside, on each side, in a corner and beside one: each way a
+    // neighbour carried past the border can miss.
     std::vector<std::uint8_t> holes(heights.size(), 0);
-    holes[5 + width * 6] = 1;
-    holes[width - 1] = 1;
+    for (const auto& [x, y] : {std::pair{5, 6},
+                               {width - 1, 0},
+                               {width - 2, 1},
+                               {0, 4},
+                               {8, 0},
+                               {3, height - 1},
+                               {width - 1, 7},
+                               {1, height - 2}}) {
+        holes[x + width * y] = 1;
+    }
     const struct {
         const char* name;
         double cell;
@@ -153,12 +164,8 @@ TEST(GdaldemComparisonTest, HillshadeIsGdaldemsWithinOneLevel) {
         ASSERT_EQ(ComputeHillshade(heights.data(), c.holes.empty() ? nullptr : c.holes.data(),
                                    width, height, c.cell, c.cell, shade.data()),
                   WorkResult::Done);
-        // On the border gdaldem extends the raster its own way; ours carries
-        // the slope on, so only the inside is compared.
         for (std::size_t i = 0; i < heights.size(); ++i) {
-            const std::size_t column = i % width, row = i / width;
-            if (column == 0 || row == 0 || column + 1 == width || row + 1 == height) continue;
-            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            SCOPED_TRACE(testing::Message() << "column " << i % width << " row " << i / width);
             EXPECT_LE(std::abs(int{shade[i]} - int{expected[i]}), 1);
         }
     }
