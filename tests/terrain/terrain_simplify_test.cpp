@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terrain/terrain_mesh.h"
+#include "terrain/tiled_simplify.h"
 
 #include <tbb/global_control.h>
 
@@ -237,7 +238,7 @@ TEST_F(TerrainSimplifyTest, RefusesWhatItCannotBuild) {
     const Case cases[] = {
         {"no values", &none, 7, 7},
         {"no cells along X", &owned.map, 0, 7},
-        {"beyond the largest grid", &owned.map, kMaxSimplifiedDivisions + 1, 7},
+        {"beyond the largest grid", &owned.map, kMaxTiledDivisions + 1, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

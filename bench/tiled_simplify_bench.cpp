@@ -1,0 +1,160 @@
+// The tiled simplification beside the whole one, on fractal heights of
+// 4097 x 4097 points and larger, to 1 %: time, peak memory and triangles of
+// each, measured one after the other in children of one run, and their
+// ratios. The whole simplification holds its map of levels, as the
+// converter does; the tiled one reads the same levels a tile at a time from
+// a source that computes them (its time counts that), as a model read
+// through its blocks is.
+//
+//   tiled_simplify_bench [side ...] [--error E]   sides default 4097 16385
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "terrain/height_source.h"
+#include "terrain/parallel_ranges.h"
+#include "terrain/terrain_mesh.h"
+#include "terrain/terrain_simplify.h"
+#include "terrain/tiled_simplify.h"
+
+namespace {
+
+// Value noise over a lattice, octave after octave, each finer one at 0.65 of the amplitude (rough
+// ground): any sample computed alone, so that any window can be read.
+double Fractal(std::int64_t x, std::int64_t y) {
+    const auto hash = [](std::int64_t i, std::int64_t j, int octave) {
+        std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
+                          static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full ^
+                          static_cast<std::uint64_t>(octave) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<double>(h >> 11) / static_cast<double>(1ull << 53);
+    };
+    double sum = 0.0, amplitude = 0.5, total = 0.0;
+    std::int64_t cell = 2048;
+    for (int octave = 0; octave < 11 && cell >= 2; ++octave, cell /= 2, amplitude *= 0.65) {
+        const std::int64_t i = x / cell, j = y / cell;
+        const double u = static_cast<double>(x % cell) / cell,
+                     v = static_cast<double>(y % cell) / cell;
+        const double su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
+        const double top = hash(i, j, octave) * (1 - su) + hash(i + 1, j, octave) * su;
+        const double bottom = hash(i, j + 1, octave) * (1 - su) + hash(i + 1, j + 1, octave) * su;
+        sum += amplitude * (top * (1 - sv) + bottom * sv);
+        total += amplitude;
+    }
+    return sum / total;
+}
+
+class FractalSource : public HeightSource {
+public:
+    explicit FractalSource(std::int64_t side) : side_(side) {}
+    std::int64_t Width() const override { return side_; }
+    std::int64_t Height() const override { return side_; }
+    WorkResult ReadWindow(const HeightWindow& w, double* levels, std::uint8_t*) const override {
+        for (std::int32_t r = 0; r < w.height; ++r)
+            for (std::int32_t c = 0; c < w.width; ++c)
+                levels[static_cast<std::size_t>(r) * w.width + c] = Fractal(w.x + c, w.y + r);
+        return WorkResult::Done;
+    }
+
+private:
+    std::int64_t side_;
+};
+
+struct Run {
+    double seconds = 0.0;
+    double peakMiB = 0.0;
+    std::int64_t triangles = 0;
+    bool done = false;
+};
+
+// Runs one simplification in a child, so that its peak memory is its own.
+Run InChild(std::int64_t side, double error, bool tiled) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe[0]);
+        Run run;
+        TerrainMesh mesh;
+        const auto divisions = static_cast<std::int32_t>(side - 1);
+        SimplifyLimits limits{error, 0};
+        if (tiled) {
+            const FractalSource source(side);
+            const auto start = std::chrono::steady_clock::now();
+            run.done = SimplifyTerrainTiles(source, divisions, divisions, 10.0, {}, limits, mesh) ==
+                       WorkResult::Done;
+            run.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        } else {
+            BrightnessMap map;
+            if (!map.values.Allocate(static_cast<std::size_t>(side * side))) _exit(1);
+            map.width = map.height = static_cast<std::int32_t>(side);
+            ForEachRange(side, 16, [&](std::int64_t first, std::int64_t end) {
+                for (std::int64_t y = first; y < end; ++y)
+                    for (std::int64_t x = 0; x < side; ++x)
+                        map.values[static_cast<std::size_t>(y * side + x)] = Fractal(x, y);
+            });
+            limits.byTiles = false;
+            const auto start = std::chrono::steady_clock::now();
+            run.done = SimplifyTerrainMesh(map, divisions, divisions, 10.0, {}, limits, mesh) ==
+                       WorkResult::Done;
+            run.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        run.triangles = mesh.faceCount;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        run.peakMiB = usage.ru_maxrss / 1024.0;
+        if (write(pipe[1], &run, sizeof run) != sizeof run) _exit(1);
+        _exit(0);
+    }
+    close(pipe[1]);
+    Run run;
+    if (child < 0 || read(pipe[0], &run, sizeof run) != sizeof run) run = {};
+    close(pipe[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::int64_t> sides;
+    double error = 0.01;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--error" && i + 1 < argc) {
+            error = std::atof(argv[++i]);
+        } else {
+            sides.push_back(std::atoll(argv[i]));
+        }
+    }
+    if (sides.empty()) sides = {4097, 16385};
+    for (const std::int64_t side : sides) {
+        const Run whole = InChild(side, error, false);
+        const Run tiled = InChild(side, error, true);
+        std::printf("%lld x %lld points at %.3f %%:\n", static_cast<long long>(side),
+                    static_cast<long long>(side), error * 100.0);
+        std::printf("  whole: %s%lld triangles, %.2f s, peak %.0f MiB (its map held)\n",
+                    whole.done ? "" : "FAILED ", static_cast<long long>(whole.triangles),
+                    whole.seconds, whole.peakMiB);
+        std::printf("  tiled: %s%lld triangles, %.2f s, peak %.0f MiB (levels computed)\n",
+                    tiled.done ? "" : "FAILED ", static_cast<long long>(tiled.triangles),
+                    tiled.seconds, tiled.peakMiB);
+        if (whole.done && tiled.done) {
+            std::printf("  tiled / whole: triangles %.4f, time %.2f, peak memory %.2f\n",
+                        static_cast<double>(tiled.triangles) / whole.triangles,
+                        tiled.seconds / whole.seconds, tiled.peakMiB / whole.peakMiB);
+        }
+    }
+    return 0;
+}
