@@ -6,7 +6,10 @@
 // a source that computes them (its time counts that), as a model read
 // through its blocks is.
 //
-//   tiled_simplify_bench [side ...] [--error E]   sides default 4097 16385
+//   tiled_simplify_bench [side | WxH ...] [--error E] [--threads N] [--tiled-only]
+//
+// Sides default to 4097 and 16385; --tiled-only leaves the whole
+// simplification out (a model it could not take, as 40000x30000).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 #include "terrain/height_source.h"
 #include "terrain/parallel_ranges.h"
@@ -54,11 +60,15 @@ double Fractal(std::int64_t x, std::int64_t y) {
     return sum / total;
 }
 
+struct Size {
+    std::int64_t width, height;
+};
+
 class FractalSource : public HeightSource {
 public:
-    explicit FractalSource(std::int64_t side) : side_(side) {}
-    std::int64_t Width() const override { return side_; }
-    std::int64_t Height() const override { return side_; }
+    explicit FractalSource(Size size) : size_(size) {}
+    std::int64_t Width() const override { return size_.width; }
+    std::int64_t Height() const override { return size_.height; }
     WorkResult ReadWindow(const HeightWindow& w, double* levels, std::uint8_t*) const override {
         for (std::int32_t r = 0; r < w.height; ++r)
             for (std::int32_t c = 0; c < w.width; ++c)
@@ -67,7 +77,7 @@ public:
     }
 
 private:
-    std::int64_t side_;
+    Size size_;
 };
 
 struct Run {
@@ -78,35 +88,40 @@ struct Run {
 };
 
 // Runs one simplification in a child, so that its peak memory is its own.
-Run InChild(std::int64_t side, double error, bool tiled) {
+Run InChild(Size size, double error, bool tiled, int threads) {
     int pipe[2];
     if (::pipe(pipe) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(pipe[0]);
+        const tbb::global_control cores(
+            tbb::global_control::max_allowed_parallelism,
+            threads > 0 ? threads : tbb::this_task_arena::max_concurrency());
         Run run;
         TerrainMesh mesh;
-        const auto divisions = static_cast<std::int32_t>(side - 1);
+        const auto divisionsX = static_cast<std::int32_t>(size.width - 1);
+        const auto divisionsZ = static_cast<std::int32_t>(size.height - 1);
         SimplifyLimits limits{error, 0};
         if (tiled) {
-            const FractalSource source(side);
+            const FractalSource source(size);
             const auto start = std::chrono::steady_clock::now();
-            run.done = SimplifyTerrainTiles(source, divisions, divisions, 10.0, {}, limits, mesh) ==
-                       WorkResult::Done;
+            run.done = SimplifyTerrainTiles(source, divisionsX, divisionsZ, 10.0, {}, limits,
+                                            mesh) == WorkResult::Done;
             run.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         } else {
             BrightnessMap map;
-            if (!map.values.Allocate(static_cast<std::size_t>(side * side))) _exit(1);
-            map.width = map.height = static_cast<std::int32_t>(side);
-            ForEachRange(side, 16, [&](std::int64_t first, std::int64_t end) {
+            if (!map.values.Allocate(static_cast<std::size_t>(size.width * size.height))) _exit(1);
+            map.width = static_cast<std::int32_t>(size.width);
+            map.height = static_cast<std::int32_t>(size.height);
+            ForEachRange(size.height, 16, [&](std::int64_t first, std::int64_t end) {
                 for (std::int64_t y = first; y < end; ++y)
-                    for (std::int64_t x = 0; x < side; ++x)
-                        map.values[static_cast<std::size_t>(y * side + x)] = Fractal(x, y);
+                    for (std::int64_t x = 0; x < size.width; ++x)
+                        map.values[static_cast<std::size_t>(y * size.width + x)] = Fractal(x, y);
             });
             limits.byTiles = false;
             const auto start = std::chrono::steady_clock::now();
-            run.done = SimplifyTerrainMesh(map, divisions, divisions, 10.0, {}, limits, mesh) ==
+            run.done = SimplifyTerrainMesh(map, divisionsX, divisionsZ, 10.0, {}, limits, mesh) ==
                        WorkResult::Done;
             run.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -129,24 +144,36 @@ Run InChild(std::int64_t side, double error, bool tiled) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::int64_t> sides;
+    std::vector<Size> sizes;
     double error = 0.01;
+    int threads = 0;
+    bool wholeToo = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--error" && i + 1 < argc) {
+        const std::string arg = argv[i];
+        if (arg == "--error" && i + 1 < argc) {
             error = std::atof(argv[++i]);
+        } else if (arg == "--threads" && i + 1 < argc) {
+            threads = std::atoi(argv[++i]);
+        } else if (arg == "--tiled-only") {
+            wholeToo = false;
         } else {
-            sides.push_back(std::atoll(argv[i]));
+            long long w = 0, h = 0;
+            if (std::sscanf(arg.c_str(), "%lldx%lld", &w, &h) != 2) h = w = std::atoll(arg.c_str());
+            sizes.push_back({w, h});
         }
     }
-    if (sides.empty()) sides = {4097, 16385};
-    for (const std::int64_t side : sides) {
-        const Run whole = InChild(side, error, false);
-        const Run tiled = InChild(side, error, true);
-        std::printf("%lld x %lld points at %.3f %%:\n", static_cast<long long>(side),
-                    static_cast<long long>(side), error * 100.0);
-        std::printf("  whole: %s%lld triangles, %.2f s, peak %.0f MiB (its map held)\n",
-                    whole.done ? "" : "FAILED ", static_cast<long long>(whole.triangles),
-                    whole.seconds, whole.peakMiB);
+    if (sizes.empty()) sizes = {{4097, 4097}, {16385, 16385}};
+    for (const Size size : sizes) {
+        const Run whole = wholeToo ? InChild(size, error, false, threads) : Run{};
+        const Run tiled = InChild(size, error, true, threads);
+        std::printf("%lld x %lld points at %.3f %%, %s:\n", static_cast<long long>(size.width),
+                    static_cast<long long>(size.height), error * 100.0,
+                    threads > 0 ? (std::to_string(threads) + " threads").c_str() : "every core");
+        if (wholeToo) {
+            std::printf("  whole: %s%lld triangles, %.2f s, peak %.0f MiB (its map held)\n",
+                        whole.done ? "" : "FAILED ", static_cast<long long>(whole.triangles),
+                        whole.seconds, whole.peakMiB);
+        }
         std::printf("  tiled: %s%lld triangles, %.2f s, peak %.0f MiB (levels computed)\n",
                     tiled.done ? "" : "FAILED ", static_cast<long long>(tiled.triangles),
                     tiled.seconds, tiled.peakMiB);
