@@ -14,11 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,7 +88,56 @@ struct Run {
     double peakMiB = 0.0;
     std::int64_t triangles = 0;
     bool done = false;
+    // The largest error found, as a fraction of the height, and at how many
+    // grid points.
+    double worst = 0.0;
+    std::int64_t checked = 0;
 };
+
+// The error at every grid point of one face in 97, each point's height
+// against the surface of its face: a sample of the grid spread over the
+// whole square, checked once the peak is measured.
+void CheckSample(const TerrainMesh& mesh, std::int32_t divisionsZ, Run& run) {
+    const std::int64_t column = std::int64_t{divisionsZ} + 1;
+    std::atomic<std::int64_t> checked{0};
+    std::mutex worstHeld;
+    ForEachRange((mesh.faceCount + 96) / 97, 64, [&](std::int64_t first, std::int64_t end) {
+        double worst = 0.0;
+        std::int64_t count = 0;
+        for (std::int64_t s = first; s < end; ++s) {
+            const TerrainFace face = mesh.faces[static_cast<std::size_t>(s * 97)];
+            std::int64_t x[3], z[3];
+            double h[3];
+            for (int i = 0; i < 3; ++i) {
+                const std::int64_t index = mesh.gridIndex[static_cast<std::size_t>(face[i])];
+                x[i] = index / column, z[i] = index % column;
+                h[i] = Fractal(x[i], z[i]);
+            }
+            const auto orient = [](std::int64_t ax, std::int64_t az, std::int64_t bx,
+                                   std::int64_t bz, std::int64_t cx, std::int64_t cz) {
+                return (bx - ax) * (cz - az) - (bz - az) * (cx - ax);
+            };
+            const double whole = static_cast<double>(orient(x[0], z[0], x[1], z[1], x[2], z[2]));
+            for (std::int64_t px = std::min({x[0], x[1], x[2]}); px <= std::max({x[0], x[1], x[2]});
+                 ++px) {
+                for (std::int64_t pz = std::min({z[0], z[1], z[2]});
+                     pz <= std::max({z[0], z[1], z[2]}); ++pz) {
+                    const std::int64_t wa = orient(x[1], z[1], x[2], z[2], px, pz);
+                    const std::int64_t wb = orient(x[2], z[2], x[0], z[0], px, pz);
+                    const std::int64_t wc = orient(x[0], z[0], x[1], z[1], px, pz);
+                    if (wa < 0 || wb < 0 || wc < 0) continue;
+                    const double surface = (wa * h[0] + wb * h[1] + wc * h[2]) / whole;
+                    worst = std::max(worst, std::fabs(surface - Fractal(px, pz)));
+                    ++count;
+                }
+            }
+        }
+        checked += count;
+        const std::lock_guard<std::mutex> hold(worstHeld);
+        run.worst = std::max(run.worst, worst);
+    });
+    run.checked = checked.load();
+}
 
 // Runs one simplification in a child, so that its peak memory is its own.
 Run InChild(Size size, double error, bool tiled, int threads) {
@@ -130,6 +182,7 @@ Run InChild(Size size, double error, bool tiled, int threads) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         run.peakMiB = usage.ru_maxrss / 1024.0;
+        if (run.done) CheckSample(mesh, divisionsZ, run);
         if (write(pipe[1], &run, sizeof run) != sizeof run) _exit(1);
         _exit(0);
     }
@@ -177,6 +230,14 @@ int main(int argc, char** argv) {
         std::printf("  tiled: %s%lld triangles, %.2f s, peak %.0f MiB (levels computed)\n",
                     tiled.done ? "" : "FAILED ", static_cast<long long>(tiled.triangles),
                     tiled.seconds, tiled.peakMiB);
+        for (const Run* run : {&whole, &tiled}) {
+            if (!run->done) continue;
+            std::printf(
+                "  %s: largest error %.6f of the height (bound %.6f) at %lld sampled "
+                "grid points\n",
+                run == &whole ? "whole" : "tiled", run->worst, error,
+                static_cast<long long>(run->checked));
+        }
         if (whole.done && tiled.done) {
             std::printf("  tiled / whole: triangles %.4f, time %.2f, peak memory %.2f\n",
                         static_cast<double>(tiled.triangles) / whole.triangles,
