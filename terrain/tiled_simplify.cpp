@@ -158,9 +158,11 @@ bool JoinTiles(const std::vector<TileBox>& boxes, std::vector<SimplifiedTile>& t
                std::int32_t dx, std::int32_t dz, std::int32_t pixelsX, std::int32_t pixelsZ,
                double maxHeight, TerrainExtent extent, std::uint64_t room, TerrainMesh& mesh) {
     const std::int64_t column = std::int64_t{dz} + 1;
+    // Grid indices fit in 32 bits (SimplifyTerrainTiles checks); each point
+    // with its height as the mesh holds it.
     struct Keyed {
-        std::int64_t index;
-        double level;
+        std::int32_t index;
+        float height;
     };
     std::size_t all = 0, faces = 0;
     for (const SimplifiedTile& tile : tiles) {
@@ -176,8 +178,10 @@ bool JoinTiles(const std::vector<TileBox>& boxes, std::vector<SimplifiedTile>& t
     for (std::size_t t = 0; t < tiles.size(); ++t) {
         for (std::size_t i = 0; i < tiles[t].points.size(); ++i) {
             const TilePoint p = tiles[t].points[i];
-            keyed.push_back({(std::int64_t{boxes[t].x0} + p.x) * column + boxes[t].z0 + p.z,
-                             tiles[t].levels[i]});
+            const std::int64_t index =
+                (std::int64_t{boxes[t].x0} + p.x) * column + boxes[t].z0 + p.z;
+            keyed.push_back({static_cast<std::int32_t>(index),
+                             static_cast<float>(tiles[t].levels[i] * maxHeight)});
         }
         std::vector<double>().swap(tiles[t].levels);
     }
@@ -228,10 +232,9 @@ bool JoinTiles(const std::vector<TileBox>& boxes, std::vector<SimplifiedTile>& t
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        mesh.points[i] = {xs[static_cast<std::size_t>(gridX(i))],
-                          static_cast<float>(keyed[i].level * maxHeight),
+        mesh.points[i] = {xs[static_cast<std::size_t>(gridX(i))], keyed[i].height,
                           zs[static_cast<std::size_t>(gridZ(i))]};
-        mesh.gridIndex[i] = static_cast<std::int32_t>(keyed[i].index);
+        mesh.gridIndex[i] = keyed[i].index;
     }
     std::vector<std::size_t> firstFace(tiles.size() + 1, 0);
     for (std::size_t t = 0; t < tiles.size(); ++t)
