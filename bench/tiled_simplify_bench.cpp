@@ -233,9 +233,10 @@ int main(int argc, char** argv) {
         for (const Run* run : {&whole, &tiled}) {
             if (!run->done) continue;
             std::printf(
-                "  %s: largest error %.6f of the height (bound %.6f) at %lld sampled "
-                "grid points\n",
-                run == &whole ? "whole" : "tiled", run->worst, error,
+                "  %s: largest error %.9f of the height, %s the bound %.6f, at %lld "
+                "sampled grid points\n",
+                run == &whole ? "whole" : "tiled", run->worst,
+                run->worst <= error * (1 + 1e-9) ? "within" : "BEYOND", error,
                 static_cast<long long>(run->checked));
         }
         if (whole.done && tiled.done) {
