@@ -16,6 +16,7 @@
 
 #include "terrain/line_simplify.h"
 #include "terrain/map_height_source.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_tiles.h"
@@ -394,6 +395,37 @@ TEST(TiledSimplifyMemory, AModelLargerThanTheMemoryLimitIsSimplifiedWithinIt) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer's own mappings bear no such limit";
     EXPECT_EQ(SimplifyWithinTheLimit(kSimplifyTileCells), 0);
     EXPECT_EQ(SimplifyWithinTheLimit(8000), 10 + static_cast<int>(WorkResult::NoMemory));
+}
+
+// Full resolution of a large model: tile by tile its grid may pass the
+// whole simplification's largest, up to what the mesh can number.
+TEST(TiledSimplifyRecipe, LargeGridsAreRefusedOnlyBeyondWhatTheTilesTake) {
+    struct Case {
+        const char* name;
+        std::int32_t divisionsX, divisionsZ;
+        double maxError;
+        std::int64_t maxTriangles;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a national model at 1 %", 39999, 29999, 0.01, 0, ""},
+        {"a triangle budget: the whole grid's bound", 39999, 29999, 0.01, 1000,
+         "Terrain de 39999 x 29999 divisions refusé : simplifié, chaque axe va jusqu'à 16384"},
+        {"beyond the tiles' largest axis", kMaxTiledDivisions + 1, 2, 0.01, 0,
+         "Terrain de 1048577 x 2 divisions refusé : simplifié, chaque axe va jusqu'à 1048576"},
+        {"more points than the mesh numbers", 50000, 50000, 0.01, 0,
+         "Terrain de 50000 x 50000 divisions refusé : simplifié, la grille a au plus 2147483647 "
+         "points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainRecipe recipe;
+        recipe.divisionsX = c.divisionsX;
+        recipe.divisionsZ = c.divisionsZ;
+        recipe.maxError = c.maxError;
+        recipe.maxTriangles = c.maxTriangles;
+        EXPECT_EQ(RecipeRefusal(recipe), c.refusal);
+    }
 }
 
 }  // namespace
