@@ -323,6 +323,12 @@ TEST_F(TiledSimplifyTest, EndsWithNothingWhenItCannotFinish) {
     const ComputedSource whole(300, 300, Wave);
     WorkProgress stopped;
     stopped.RequestStop();
+    // Asked once the first tile is done, while others are in flight.
+    WorkProgress* midway = nullptr;
+    WorkProgress stoppedMidway([&midway](const std::string&, double fraction) {
+        if (fraction > 0.0) midway->RequestStop();
+    });
+    midway = &stoppedMidway;
     SimplifyLimits tight{0.01, 0};
     tight.maxBytes = 100000;
     struct Case {
@@ -350,6 +356,7 @@ TEST_F(TiledSimplifyTest, EndsWithNothingWhenItCannotFinish) {
          WorkResult::Refused},
         {"more than the memory allowed", &whole, 299, tight, nullptr, WorkResult::NoMemory},
         {"asked to stop", &whole, 299, {0.01, 0}, &stopped, WorkResult::Stopped},
+        {"asked to stop midway", &whole, 299, {0.01, 0}, &stoppedMidway, WorkResult::Stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
