@@ -260,6 +260,10 @@ bool JoinTiles(const std::vector<TileBox>& boxes, std::vector<SimplifiedTile>& t
                                global[static_cast<std::size_t>(tile.corners[3 * f + 1])],
                                global[static_cast<std::size_t>(tile.corners[3 * f + 2])]}};
                 }
+                // The faces' pages are touched as the tiles' are freed, so
+                // that the two are not held whole together.
+                std::vector<TilePoint>().swap(tiles[t].points);
+                std::vector<std::int32_t>().swap(tiles[t].corners);
             }
         });
     std::copy(outline.begin(), outline.end(), mesh.outline.data());
