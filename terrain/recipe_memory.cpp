@@ -19,8 +19,11 @@ std::uint64_t MeshBytes(const TerrainRecipe& recipe, std::int32_t mapWidth,
             ? static_cast<std::uint64_t>(mapWidth) * static_cast<std::uint64_t>(mapHeight)
             : 0;
     // The levels as floats, and the square's two triangles and four corners
-    // with which every simplification ends at the least.
-    const std::uint64_t grid = gridPoints <= pixels ? gridPoints * sizeof(float) : 0;
+    // with which every simplification ends at the least. A grid beyond the
+    // whole simplification's largest goes tile by tile, copying none.
+    const bool whole = recipe.divisionsX <= kMaxSimplifiedDivisions &&
+                       recipe.divisionsZ <= kMaxSimplifiedDivisions;
+    const std::uint64_t grid = whole && gridPoints <= pixels ? gridPoints * sizeof(float) : 0;
     return grid + 4 * sizeof(TerrainPoint) + 2 * sizeof(TerrainFace);
 }
 

@@ -7,6 +7,7 @@
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_tiles.h"
+#include "terrain/tiled_simplify.h"
 
 TerrainRecipe SettingsRecipe(const TerrainSettings& settings, const PictureImage& picture) {
     TerrainRecipe recipe;
@@ -57,10 +58,19 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
     if (recipe.divisionsX < 1 || recipe.divisionsZ < 1) {
         return "Pas de simplification sans cases : il faut au moins une division en X et en Z";
     }
-    if (!DivisionsAccepted(recipe.divisionsX, true) ||
-        !DivisionsAccepted(recipe.divisionsZ, true)) {
+    // Tile by tile a grid may pass the whole simplification's largest, as
+    // long as TerrainMesh::gridIndex numbers its points.
+    const bool byTiles = SimplifiesByTiles(recipe.divisionsX, recipe.divisionsZ,
+                                           {recipe.maxError, recipe.maxTriangles});
+    const std::int32_t most = byTiles ? kMaxTiledDivisions : kMaxSimplifiedDivisions;
+    if (recipe.divisionsX > most || recipe.divisionsZ > most) {
         return "Terrain de " + size + " divisions refusé : simplifié, chaque axe va jusqu'à " +
-               std::to_string(kMaxSimplifiedDivisions);
+               std::to_string(most);
+    }
+    if (byTiles &&
+        (std::int64_t{recipe.divisionsX} + 1) * (std::int64_t{recipe.divisionsZ} + 1) > INT32_MAX) {
+        return "Terrain de " + size + " divisions refusé : simplifié, la grille a au plus " +
+               std::to_string(INT32_MAX) + " points";
     }
     return TilesRefusal(recipe);
 }

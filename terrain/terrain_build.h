@@ -50,8 +50,8 @@ TerrainRecipe DocumentRecipe(TerrainDocument& document);
 
 // Why the recipe cannot be built, in French for the user, or empty: a height
 // (times the exaggeration) beyond a float's range, a dense grid beyond kMaxDivisions (as full
-// resolution of a large picture gives), a simplified one beyond kMaxSimplifiedDivisions or without
-// cells.
+// resolution of a large picture gives), a simplified one beyond kMaxSimplifiedDivisions (beyond
+// kMaxTiledDivisions or INT32_MAX points when SimplifiesByTiles) or without cells.
 std::string RecipeRefusal(const TerrainRecipe& recipe);
 
 // What did not fit when picture's map of levels could not be made, in French.

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <new>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
 
+#include "terrain/map_height_source.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_tiles.h"
+#include "terrain/tiled_simplify.h"
 
 namespace {
 
@@ -185,11 +188,16 @@ std::uint64_t VectorBytes(const std::vector<T>& v, std::size_t margin) {
 class Simplifier {
 public:
     Simplifier(const BrightnessMap& map, std::int32_t divisionsX, std::int32_t divisionsZ)
-        : map_(map), dx_(divisionsX), dz_(divisionsZ) {}
+        : map_(&map), dx_(divisionsX), dz_(divisionsZ) {}
+    // A tile's grid of levels, rows of stride, whose border keeps the given
+    // points (its corners besides) and no other.
+    Simplifier(const double* levels, std::size_t stride, std::int32_t width, std::int32_t height,
+               std::vector<Vertex> border);
 
     // Inserts points until limits are met; false when progress asked to stop.
     bool Run(SimplifyLimits limits, double& reached, WorkProgress* progress);
     bool Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh) const;
+    void Take(SimplifiedTile& tile) const;
 
 private:
     double Level(std::int32_t x, std::int32_t z) const {
@@ -201,6 +209,7 @@ private:
     double MapLevel(std::int32_t x, std::int32_t z) const {
         return rowValues_[static_cast<std::size_t>(z)][columns_[static_cast<std::size_t>(x)]];
     }
+    bool ReadMap(WorkProgress* progress);
     bool CopyGrid(WorkProgress* progress);
     std::uint64_t Bytes(const std::vector<std::uint32_t>& scannedAt) const;
     std::int32_t AddVertex(std::int32_t x, std::int32_t z);
@@ -211,11 +220,14 @@ private:
     void Insert(std::int32_t triangle, Candidate at);
     std::int32_t Locate(std::int32_t from, Vertex p) const;
     void InsertTileLines(std::int32_t tilesX, std::int32_t tilesZ);
+    void InsertBorder();
     void Scan(std::int32_t triangle);
     Candidate ScanRows(const TrianglePlane& plane, std::int32_t zFirst, std::int32_t zEnd) const;
 
-    const BrightnessMap& map_;
+    const BrightnessMap* map_ = nullptr;  // null for a tile
     std::int32_t dx_, dz_;
+    std::vector<Vertex> border_;
+    bool fixedBorder_ = false;
     std::vector<std::int32_t> columns_;  // pixel column of each grid column
     std::vector<const double*> rowValues_;
     bool identityColumns_ = false;
@@ -233,6 +245,18 @@ private:
     std::vector<std::int32_t> touched_;  // triangles changed by the last insertion
     std::vector<std::int32_t> pending_;  // edges still to check, as triangles whose edge 0 it is
 };
+
+Simplifier::Simplifier(const double* levels, std::size_t stride, std::int32_t width,
+                       std::int32_t height, std::vector<Vertex> border)
+    : dx_(width), dz_(height), border_(std::move(border)), fixedBorder_(true) {
+    columns_.resize(static_cast<std::size_t>(width) + 1);
+    for (std::size_t x = 0; x < columns_.size(); ++x)
+        columns_[x] = static_cast<std::int32_t>(x);
+    identityColumns_ = true;
+    rowValues_.resize(static_cast<std::size_t>(height) + 1);
+    for (std::size_t z = 0; z < rowValues_.size(); ++z)
+        rowValues_[z] = levels + z * stride;
+}
 
 std::int32_t Simplifier::AddVertex(std::int32_t x, std::int32_t z) {
     vertices_.push_back({x, z});
@@ -397,6 +421,14 @@ void Simplifier::InsertTileLines(std::int32_t tilesX, std::int32_t tilesZ) {
     }
 }
 
+void Simplifier::InsertBorder() {
+    std::int32_t last = 0;
+    for (const Vertex v : border_) {
+        last = Locate(last, v);
+        Insert(last, {v.x, v.z, 0.0});
+    }
+}
+
 // Finds the grid point of the triangle (its edges included) farthest from
 // the triangle's plane, and queues it. A large triangle's rows are shared
 // out over the cores; the farthest point is the same, ties going to the
@@ -449,13 +481,17 @@ Candidate Simplifier::ScanRows(const TrianglePlane& plane, std::int32_t zFirst,
     const auto cross = [](Vertex p, Vertex q, std::int32_t z) {
         return p.x + static_cast<double>(q.x - p.x) * (z - p.z) / (q.z - p.z);
     };
+    // A tile's border is settled, shared with its neighbours: only its
+    // inner points are candidates.
+    const std::int32_t xFirst = fixedBorder_ ? 1 : 0, xLast = fixedBorder_ ? dx_ - 1 : dx_;
+    if (fixedBorder_) zFirst = std::max(zFirst, 1), zEnd = std::min(zEnd, dz_);
     Candidate best;
     for (std::int32_t z = zFirst; z < zEnd; ++z) {
         const double along = cross(top, bottom, z);
         const bool upper = z < middle.z || middle.z == bottom.z;
         const double around = upper ? cross(top, middle, z) : cross(middle, bottom, z);
-        const double xLow = std::ceil(middleLeft ? around : along);
-        const double xHigh = std::floor(middleLeft ? along : around);
+        const double xLow = std::max<double>(std::ceil(middleLeft ? around : along), xFirst);
+        const double xHigh = std::min<double>(std::floor(middleLeft ? along : around), xLast);
         if (xLow > xHigh) continue;
         const double base = ha + slopeZ * (z - a.z) - slopeX * a.x;
         const auto x0 = static_cast<std::int32_t>(xLow), x1 = static_cast<std::int32_t>(xHigh);
@@ -484,7 +520,7 @@ bool Simplifier::CopyGrid(WorkProgress* progress) {
     // A grid finer than its picture samples each pixel many times: its copy
     // would outgrow the map, so the scans read the map itself.
     const std::size_t pixels =
-        static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(map_.height);
+        static_cast<std::size_t>(map_->width) * static_cast<std::size_t>(map_->height);
     if (gridStride_ * rows > pixels) {
         AdvancePhase(progress, static_cast<std::int64_t>(rows));
         return !StopRequested(progress);
@@ -518,28 +554,36 @@ std::uint64_t Simplifier::Bytes(const std::vector<std::uint32_t>& scannedAt) con
            VectorBytes(stamps_, triangles) + VectorBytes(scannedAt, triangles) + queue + fill;
 }
 
-bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progress) {
+bool Simplifier::ReadMap(WorkProgress* progress) {
     std::vector<float> positions(static_cast<std::size_t>(std::max(dx_, dz_)) + 1);
     columns_.resize(static_cast<std::size_t>(dx_) + 1);
     std::vector<std::int32_t> rows(static_cast<std::size_t>(dz_) + 1);
-    WalkGridAxis(dx_, map_.width, 50.0, columns_.data(), positions.data());
-    WalkGridAxis(dz_, map_.height, 50.0, rows.data(), positions.data());
+    WalkGridAxis(dx_, map_->width, 50.0, columns_.data(), positions.data());
+    WalkGridAxis(dz_, map_->height, 50.0, rows.data(), positions.data());
     rowValues_.resize(rows.size());
     for (std::size_t z = 0; z < rows.size(); ++z) {
-        rowValues_[z] = map_.values.data() +
-                        static_cast<std::size_t>(map_.width) * static_cast<std::size_t>(rows[z]);
+        rowValues_[z] = map_->values.data() +
+                        static_cast<std::size_t>(map_->width) * static_cast<std::size_t>(rows[z]);
     }
     identityColumns_ = true;
     for (std::size_t x = 0; x < columns_.size(); ++x) {
         identityColumns_ = identityColumns_ && columns_[x] == static_cast<std::int32_t>(x);
     }
-    if (!CopyGrid(progress)) return false;
+    return CopyGrid(progress);
+}
+
+bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progress) {
+    if (map_ != nullptr && !ReadMap(progress)) return false;
     const std::int32_t a = AddVertex(0, 0), b = AddVertex(dx_, 0), c = AddVertex(dx_, dz_),
                        d = AddVertex(0, dz_);
     // The grid's own diagonal, from (dx, 0) to (0, dz).
     AddTriangle(a, b, d, -1, 1, -1);
     AddTriangle(b, c, d, -1, -1, 0);
-    InsertTileLines(limits.tilesX, limits.tilesZ);
+    if (fixedBorder_) {
+        InsertBorder();
+    } else {
+        InsertTileLines(limits.tilesX, limits.tilesZ);
+    }
     for (std::size_t t = 0; t < triangles_.size(); ++t)
         Scan(static_cast<std::int32_t>(t));
     // Float levels are rounded by at most 2^-24 of a level of 1 or less: the
@@ -550,7 +594,8 @@ bool Simplifier::Run(SimplifyLimits limits, double& reached, WorkProgress* progr
     std::vector<std::uint32_t> scannedAt;
     std::uint32_t insertion = 0;
     reached = 0.0;
-    InsertionProgress told(progress, limits, bound, most);
+    // A tile's progress is the tiles done, told by whoever shares them out.
+    InsertionProgress told(fixedBorder_ ? nullptr : progress, limits, bound, most);
     while (!queue_.empty()) {
         const QueueEntry top = queue_.top();
         if (top.stamp != stamps_[static_cast<std::size_t>(top.triangle)]) {
@@ -607,8 +652,8 @@ bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh)
     std::vector<std::int32_t> columns(static_cast<std::size_t>(dx_) + 1);
     std::vector<std::int32_t> rows(static_cast<std::size_t>(dz_) + 1);
     std::vector<float> xs(columns.size()), zs(rows.size());
-    WalkGridAxis(dx_, map_.width, extent.halfX, columns.data(), xs.data());
-    WalkGridAxis(dz_, map_.height, extent.halfZ, rows.data(), zs.data());
+    WalkGridAxis(dx_, map_->width, extent.halfX, columns.data(), xs.data());
+    WalkGridAxis(dz_, map_->height, extent.halfZ, rows.data(), zs.data());
 
     std::vector<std::int32_t> outline;
     for (std::size_t i = 0; i < count; ++i) {
@@ -656,7 +701,40 @@ bool Simplifier::Fill(double maxHeight, TerrainExtent extent, TerrainMesh& mesh)
     return true;
 }
 
+void Simplifier::Take(SimplifiedTile& tile) const {
+    tile.points.resize(vertices_.size());
+    tile.levels.resize(vertices_.size());
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        tile.points[i] = {vertices_[i].x, vertices_[i].z};
+        tile.levels[i] = MapLevel(vertices_[i].x, vertices_[i].z);
+    }
+    tile.corners.resize(3 * triangles_.size());
+    for (std::size_t t = 0; t < triangles_.size(); ++t)
+        std::copy_n(triangles_[t].v, 3, tile.corners.data() + 3 * t);
+}
+
 }  // namespace
+
+WorkResult SimplifyTile(const double* levels, std::size_t stride, std::int32_t width,
+                        std::int32_t height, const std::vector<TilePoint>& border, double maxError,
+                        SimplifiedTile& tile, WorkProgress* progress) {
+    tile = SimplifiedTile{};
+    try {
+        std::vector<Vertex> inner;
+        inner.reserve(border.size());
+        for (const TilePoint p : border)
+            inner.push_back({p.x, p.z});
+        Simplifier simplifier(levels, stride, width, height, std::move(inner));
+        double reached = 0.0;
+        if (!simplifier.Run({maxError, 0}, reached, progress)) return WorkResult::Stopped;
+        simplifier.Take(tile);
+        tile.reached = reached;
+        return WorkResult::Done;
+    } catch (const std::bad_alloc&) {
+        tile = SimplifiedTile{};
+        return WorkResult::NoMemory;
+    }
+}
 
 WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
                                std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
@@ -666,8 +744,15 @@ WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX
     mesh.pointCount = 0;
     mesh.faceCount = 0;
     if (map.values.empty() || map.width <= 0 || map.height <= 0 || divisionsX < 1 ||
-        divisionsZ < 1 || !DivisionsAccepted(divisionsX, true) ||
-        !DivisionsAccepted(divisionsZ, true)) {
+        divisionsZ < 1) {
+        return WorkResult::Refused;
+    }
+    if (SimplifiesByTiles(divisionsX, divisionsZ, limits)) {
+        const MapHeightSource source(map);
+        return SimplifyTerrainTiles(source, divisionsX, divisionsZ, maxHeight, extent, limits, mesh,
+                                    reachedError, progress);
+    }
+    if (!DivisionsAccepted(divisionsX, true) || !DivisionsAccepted(divisionsZ, true)) {
         return WorkResult::Refused;
     }
     try {

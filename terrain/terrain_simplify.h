@@ -6,7 +6,9 @@
 // and the triangulation kept Delaunay, until every point is near enough.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_proportions.h"
@@ -27,11 +29,15 @@ struct SimplifyLimits {
     // they may pass maxTriangles.
     std::int32_t tilesX = 1;
     std::int32_t tilesZ = 1;
+    // False: the whole grid at once even where SimplifiesByTiles, up to
+    // kMaxSimplifiedDivisions (to compare the two).
+    bool byTiles = true;
 };
 
 // Builds in mesh, replacing what it held, the simplified mesh of the grid
 // that BuildTerrainMesh makes from map at divisionsX x divisionsZ (each 1 to
-// kMaxSimplifiedDivisions), maxHeight and extent: its points are grid points
+// kMaxSimplifiedDivisions; when SimplifiesByTiles, tile by tile through
+// SimplifyTerrainTiles, to kMaxTiledDivisions), maxHeight and extent: its points are grid points
 // placed exactly as there, its triangles turn as the grid's faces do and
 // cover the same square, and its outline (every point on the square's edge)
 // is listed. Points are added until every grid point lies within
@@ -48,3 +54,32 @@ WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX
                                std::int32_t divisionsZ, double maxHeight, TerrainExtent extent,
                                SimplifyLimits limits, TerrainMesh& mesh,
                                double* reachedError = nullptr, WorkProgress* progress = nullptr);
+
+// A point of a tile's grid: its column and row from the tile's first corner.
+struct TilePoint {
+    std::int32_t x = 0, z = 0;
+};
+
+// A tile's simplified triangulation: its points, each point's level, and its
+// triangles as three indices of points each, turning as the grid's faces do.
+struct SimplifiedTile {
+    std::vector<TilePoint> points;
+    std::vector<double> levels;
+    std::vector<std::int32_t> corners;
+    // The largest error left at an inner point.
+    double reached = 0.0;
+};
+
+// Simplifies in tile, replacing what it held, the (width + 1) x (height + 1)
+// grid points of levels (rows of stride levels, each width and height from
+// 1 to kMaxSimplifiedDivisions) by greedy insertion, as SimplifyTerrainMesh
+// does, except on the tile's border: there it keeps its four corners and
+// the points of border (each on the border, none a corner, no two alike)
+// and no other, so that tiles that share an edge and its points meet without
+// a crack. Every inner grid point ends within maxError of the surface; the
+// border's points are the caller's to choose (SimplifyLine). Meets
+// progress's stop request within a few insertions but tells it nothing.
+// Returns Done, NoMemory (tile then empty) or Stopped.
+WorkResult SimplifyTile(const double* levels, std::size_t stride, std::int32_t width,
+                        std::int32_t height, const std::vector<TilePoint>& border, double maxError,
+                        SimplifiedTile& tile, WorkProgress* progress = nullptr);

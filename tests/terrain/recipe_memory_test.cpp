@@ -47,6 +47,8 @@ TEST(RecipeMemory, BytesTheBuildSurelyAllocates) {
         {"simplified finer than the map: no copy", Recipe(99, 99, 0.01), 50, 50, 4 * 12 + 2 * 12},
         {"simplified 16384 x 16384 from its pixels", Recipe(16384, 16384, 0.0001), 16385, 16385,
          std::uint64_t{16385} * 16385 * 4 + 4 * 12 + 2 * 12},
+        {"simplified beyond 16384: tile by tile, no copy", Recipe(39999, 29999, 0.01), 40000, 30000,
+         4 * 12 + 2 * 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecipeBytes(c.recipe, c.mapWidth, c.mapHeight), c.bytes) << c.name;
