@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "terrain/level_shaping.h"
 #include "terrain/parallel_ranges.h"
+#include "terrain/process_room.h"
+#include "terrain/tiled_simplify.h"
 
 namespace {
 
@@ -21,6 +25,19 @@ WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& reci
     constexpr std::int64_t kMostSide = std::numeric_limits<std::int32_t>::max();
     if (!Simplifies(recipe) || width < 1 || height < 1 || width > kMostSide || height > kMostSide)
         return WorkResult::Refused;
+    // Tile by tile, only the tiles in flight are read; the levels are then
+    // those of the source, unshaped and uncut.
+    const SimplifyLimits limits{recipe.maxError, recipe.maxTriangles, CurrentProcessRoom().memory,
+                                recipe.tilesX, recipe.tilesZ};
+    if (!ShapesLevels(recipe) && std::isnan(recipe.cutBelow) && recipe.nodataMode != kNodataCut &&
+        SimplifiesByTiles(recipe.divisionsX, recipe.divisionsZ, limits)) {
+        TerrainMesh built;
+        const WorkResult result =
+            SimplifyTerrainTiles(source, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
+                                 recipe.extent, limits, built, nullptr, progress);
+        if (result == WorkResult::Done) mesh = std::move(built);
+        return result;
+    }
     BrightnessMap map;
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (!map.values.Allocate(count) || !map.holes.Allocate(count)) return WorkResult::NoMemory;

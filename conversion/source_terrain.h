@@ -12,7 +12,8 @@
 // its divisions spanning the whole source, as BuildRecipeMesh builds it from
 // the same levels whole. On Done the mesh replaces mesh; otherwise mesh is
 // left as it was: Refused when a window could not be read or the recipe is
-// refused, NoMemory, Stopped. For now the levels are gathered whole first,
-// a window of rows at a time: the source must fit in memory once.
+// refused, NoMemory, Stopped. A grid that SimplifiesByTiles, its levels
+// neither shaped nor cut, is read a tile at a time; otherwise the levels are
+// gathered whole first, a window of rows at a time, and must fit in memory.
 WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& recipe,
                            TerrainMesh& mesh, WorkProgress* progress = nullptr);
