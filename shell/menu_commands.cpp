@@ -172,9 +172,10 @@ void DrapeImage(Shell& shell) {
                            if (cancelled || outcome == DrapeOutcome::Stopped) return;
                            if (outcome == DrapeOutcome::Done) {
                                shell.drapePath = path;
+                               ColourShownTerrain(shell);
                                if (shell.mainWindow) {
-                                   const std::string text =
-                                       "Image drapée : " + Quoted(path) + " (glTF et PLY)";
+                                   const std::string text = "Image drapée : " + Quoted(path) +
+                                                            " (glTF, PLY et Wavefront)";
                                    platform::SetStatusText(*shell.mainWindow, text.c_str());
                                }
                                return;

@@ -9,6 +9,7 @@
 
 #include "cli/ramp_file.h"
 #include "conversion/export_colours.h"
+#include "picture/drape_picture.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/panel_layout.h"
@@ -138,9 +139,43 @@ void ShowColouringInEffect(Shell& shell) {
     ShowLegend(shell);
 }
 
+namespace {
+
+// The drape read again against the picture of now (a crop since takes its
+// share), off the window's thread, covers the view's terrain in the picture's
+// place once read.
+void ShowDrape(Shell& shell) {
+    ShowTerrainLook(TerrainLook::Colours);
+    const TerrainDocument& document = shell.document;
+    const std::uint64_t build = document.mesh.build;
+    const std::string path = shell.drapePath;
+    StartShellWork(shell, "Lecture de l'image à draper",
+                   [&shell, &document, path, build](WorkProgress& progress) {
+                       auto drape = std::make_shared<PictureImage>();
+                       std::string message;
+                       const bool read = ReadDrape(path.c_str(), document.picture, *drape, message,
+                                                   &progress) == DrapeOutcome::Done;
+                       return [&shell, drape, read, build](bool cancelled) {
+                           if (!cancelled && read && shell.document.terrainLoaded == 1 &&
+                               shell.document.mesh.build == build) {
+                               TakeTerrainColours(std::move(drape->pixels), drape->pixelWidth,
+                                                  drape->pixelHeight, build);
+                           }
+                           shell.work.Discard(drape);
+                       };
+                   });
+}
+
+}  // namespace
+
 void ColourShownTerrain(Shell& shell) {
     const WindowColouring& colouring = shell.colouring;
     ShowLegend(shell);
+    if (colouring.look == ColourLook::Picture && !shell.drapePath.empty() &&
+        shell.document.terrainLoaded == 1) {
+        ShowDrape(shell);
+        return;
+    }
     if (colouring.look == ColourLook::Green || colouring.look == ColourLook::Picture) {
         ShowTerrainLook(colouring.look == ColourLook::Picture ? TerrainLook::Picture
                                                               : TerrainLook::Green);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_system.h"
 #include "resources/menu_resource.h"
+#include "shell/shell_work.h"
 #include "tests/commands/program.h"
 #include "tests/support/elevation_fixture.h"
 
@@ -61,6 +63,33 @@ TEST_F(Drape, TheDrapeIsWhatTheExportsCarry) {
 
         Choose(ID_FILE_NEW);
         EXPECT_TRUE(shell.drapePath.empty());
+    });
+}
+
+// With Couleurs at "Image", the view shows the drape in the picture's place.
+TEST_F(Drape, TheViewShowsTheDrapeAsItsPicture) {
+    Run([&] {
+        OpenPicture(HalfWhitePicture());
+        Press(shell.panel.gridCheckBox);
+        platform::SetChoiceIndex(*shell.panel.colourChoice, static_cast<int>(ColourLook::Picture));
+        doubles::Click(*shell.panel.updateButton);
+        while (WorkRunning(shell))
+            Settle();
+        doubles::DispatchPaints();
+        const std::vector<std::uint8_t> picture = ShownFrame();
+        Answer(DrapePicture());
+        ChooseOnly(ID_FILE_DRAPE);
+        while (WorkRunning(shell))
+            Settle();
+        doubles::DispatchPaints();
+        EXPECT_NE(ShownFrame(), picture);
+        EXPECT_TRUE(doubles::boxes.empty());
+        Choose(ID_FILE_NEW);
+        OpenPicture(HalfWhitePicture());
+        while (WorkRunning(shell))
+            Settle();
+        doubles::DispatchPaints();
+        EXPECT_EQ(ShownFrame(), picture) << "a new picture drops the drape";
     });
 }
 
