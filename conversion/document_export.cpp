@@ -13,9 +13,9 @@ WriteResult WriteDocumentTerrain(const TerrainDocument& document, ExportFormat f
 
 namespace {
 
-// glTF's vertex colours take 4 bytes a point.
+// glTF's vertex colours take 8 bytes a point.
 bool TextureIsSmaller(const PictureTexture& texture, const TerrainMesh& mesh) {
-    return texture.gltf.size < 4 * static_cast<std::size_t>(mesh.pointCount);
+    return texture.gltf.size < 8 * static_cast<std::size_t>(mesh.pointCount);
 }
 
 // The texture and colours that colouring gives format.

@@ -1,8 +1,10 @@
 #include "export/gltf_export.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -42,6 +44,22 @@ struct Layout {
     int indexSize;               // 2 or 4; 0 without faces
 };
 
+// glTF's vertex colours are linear, where ours are sRGB as a picture's:
+// each byte's linear value in 16 bits, which gives the byte back exactly.
+using LinearChannels = std::array<std::uint16_t, 256>;
+const LinearChannels& LinearOfSrgb() {
+    static const LinearChannels table = [] {
+        LinearChannels linear{};
+        for (int c = 0; c < 256; ++c) {
+            const double s = c / 255.0;
+            const double l = s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            linear[c] = static_cast<std::uint16_t>(std::lround(l * 65535.0));
+        }
+        return linear;
+    }();
+    return table;
+}
+
 Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture, bool coloured) {
     Layout layout{};
     layout.points = static_cast<std::uint64_t>(mesh.pointCount);
@@ -51,8 +69,9 @@ Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture, bool colour
     layout.normals = 12 * layout.points;
     layout.texcoords = 24 * layout.points;
     layout.colours = 32 * layout.points;
-    // A vertex attribute's elements start on 4 bytes: one pad byte a colour.
-    layout.indices = (coloured ? 36 : 32) * layout.points;
+    // A vertex attribute's elements start on 4 bytes: three 16-bit channels
+    // and a pad a colour.
+    layout.indices = (coloured ? 40 : 32) * layout.points;
     layout.indexBytes = std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount) *
                         static_cast<std::uint64_t>(layout.indexSize);
     layout.image = PaddedTo4(layout.indices + layout.indexBytes);
@@ -166,8 +185,8 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
     }
     if (coloured) {
         json += ',';
-        AppendView(json, layout.colours, 4 * layout.points, 34962);
-        json.insert(json.size() - 1, ",\"byteStride\":4");
+        AppendView(json, layout.colours, 8 * layout.points, 34962);
+        json.insert(json.size() - 1, ",\"byteStride\":8");
     }
     json += "],\"accessors\":[";
     AppendAccessor(json, 0, 5126, layout.points, "VEC3");
@@ -185,7 +204,7 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
     }
     if (coloured) {
         json += ',';
-        AppendAccessor(json, faces ? 4 : 3, 5121, layout.points, "VEC3");
+        AppendAccessor(json, faces ? 4 : 3, 5123, layout.points, "VEC3");
         json += ",\"normalized\":true}";
     }
     json += "]}";
@@ -387,13 +406,16 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     }
     scratch.Reset();
     if (colours != nullptr) {
+        const LinearChannels& linear = LinearOfSrgb();
         writer.Run(mesh.pointCount, kChunkItems,
-                   [colours](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   [colours, &linear](TextChunk& text, std::int64_t begin, std::int64_t end) {
                        for (std::int64_t i = begin; i < end; ++i) {
-                           text.Bytes<4>([colours, i](char* out) {
-                               std::memcpy(out, colours + 3 * i, 3);
-                               out[3] = 0;
-                               return out + 4;
+                           text.Bytes<8>([colours, &linear, i](char* out) {
+                               const std::uint16_t rgb[4] = {linear[colours[3 * i]],
+                                                             linear[colours[3 * i + 1]],
+                                                             linear[colours[3 * i + 2]], 0};
+                               std::memcpy(out, rgb, 8);
+                               return out + 8;
                            });
                        }
                    });

@@ -32,8 +32,10 @@ struct GltfTexture {
 // material whose base colour is texture. A mesh without faces is written as
 // points. Tells progress as each chunk of points, block of normals, column
 // of texture coordinates and chunk of faces is written, and stops between
-// two when it asks. colours (may be null): 3 bytes a point, red green blue,
-// written as COLOR_0 (normalized bytes, 4 a point). Returns Ok, or the failure or the stop (an
+// two when it asks. colours (may be null): 3 bytes a point, red green blue
+// in sRGB, written as COLOR_0, which glTF takes as linear: each channel's
+// linear value in normalized 16 bits, from which the byte comes back exactly
+// (8 bytes a point with a pad). Returns Ok, or the failure or the stop (an
 // existing file of that name is then left as it was, and no new file).
 WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                        bool quads, const GltfTexture& texture, std::string& path,

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "tests/cli/converter_process.h"
+#include "tests/cli/glb_reading.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/linear_colour.h"
 
 namespace fs = std::filesystem;
 
@@ -54,21 +56,39 @@ std::vector<ColouredPoint> PlyPoints(const std::string& file) {
     return points;
 }
 
-// The positions and COLOR_0 of a .glb laid out as the writer lays it: the
-// positions first, the colours after 32 bytes a point, 4 bytes each.
-std::vector<ColouredPoint> GlbPoints(const std::string& file) {
+// The positions and colours of a .glb of 15 points laid out as the writer
+// lays it: the positions first, then either COLOR_0 after 32 bytes a point,
+// 8 bytes each (linear 16-bit channels, made sRGB bytes again), or the
+// texture, one pixel a point of the dense grid of 5 x 3 (point p on column
+// p / 3, row p % 3), whichever is smaller.
+std::vector<ColouredPoint> GlbPoints(const std::string& file, const fs::path& folder) {
     std::uint32_t jsonLength = 0;
     std::memcpy(&jsonLength, file.data() + 12, 4);
     const std::string json = file.substr(20, jsonLength);
-    EXPECT_NE(json.find("\"COLOR_0\""), std::string::npos);
-    EXPECT_NE(
-        json.find("\"componentType\":5121,\"count\":15,\"type\":\"VEC3\",\"normalized\":true"),
-        std::string::npos);
     const char* bin = file.data() + 20 + jsonLength + 8;
     std::vector<ColouredPoint> points(15);
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i)
         std::memcpy(&points[i], bin + 12 * i, 12);
-        std::memcpy(points[i].rgb, bin + 32 * points.size() + 4 * i, 3);
+    if (json.find("\"COLOR_0\"") == std::string::npos) {
+        std::ofstream(folder / "texture.png") << cli_test::EmbeddedPicture(file);
+        const cli_test::Pixels texture = cli_test::Decoded(folder / "texture.png");
+        EXPECT_EQ(texture.width, 5);
+        EXPECT_EQ(texture.height, 3);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const cli_test::Rgb rgb = texture.At(static_cast<int>(i / 3), static_cast<int>(i % 3));
+            for (int c = 0; c < 3; ++c)
+                points[i].rgb[c] = static_cast<std::uint8_t>(rgb[c]);
+        }
+        return points;
+    }
+    EXPECT_NE(
+        json.find("\"componentType\":5123,\"count\":15,\"type\":\"VEC3\",\"normalized\":true"),
+        std::string::npos);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::uint16_t linear[3];
+        std::memcpy(linear, bin + 32 * points.size() + 8 * i, 6);
+        for (int c = 0; c < 3; ++c)
+            points[i].rgb[c] = test_support::SrgbOfLinear(linear[c]);
     }
     return points;
 }
@@ -101,7 +121,7 @@ TEST(ConvertColourTest, RampColoursReachLowestMiddleAndHighestPoints) {
             ASSERT_EQ(run.status, 0) << run.err;
             const std::string file = cli_test::ReadFile(out);
             const std::vector<ColouredPoint> points =
-                std::string(format) == "ply" ? PlyPoints(file) : GlbPoints(file);
+                std::string(format) == "ply" ? PlyPoints(file) : GlbPoints(file, scratch.path);
             ASSERT_EQ(points.size(), 15u);
             const auto [lowest, highest] = std::minmax_element(
                 points.begin(), points.end(),

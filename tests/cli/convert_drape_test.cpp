@@ -16,13 +16,17 @@
 #include <vector>
 
 #include "tests/cli/converter_process.h"
+#include "tests/cli/glb_reading.h"
 #include "tests/support/elevation_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using cli_test::Decoded;
+using cli_test::EmbeddedPicture;
+using cli_test::Pixels;
+using cli_test::Rgb;
 
 struct Scratch {
     Scratch() : path(fs::temp_directory_path() / ("kelvarion-drape-" + std::to_string(getpid()))) {
@@ -67,54 +71,6 @@ fs::path WriteRelief(const fs::path& path, int width, int height,
     raster.epsg = transform ? 32632 : 0;
     test_support::WriteModel(path, raster);
     return path;
-}
-
-// The texture a .glb embeds, as its file's bytes.
-std::string EmbeddedPicture(const std::string& glb) {
-    std::uint32_t jsonLength = 0;
-    std::memcpy(&jsonLength, glb.data() + 12, 4);
-    const std::string json = glb.substr(20, jsonLength);
-    // The picture is the last view, after the mesh's.
-    const std::size_t view = json.rfind("{\"buffer\":0");
-    const std::size_t offset = json.find("\"byteOffset\":", view);
-    const std::size_t length = json.find("\"byteLength\":", view);
-    EXPECT_NE(json.find("\"images\""), std::string::npos);
-    const std::size_t start =
-        20 + jsonLength + 8 +
-        (offset != std::string::npos ? std::stoul(json.substr(offset + 13)) : 0);
-    return glb.substr(start, std::stoul(json.substr(length + 13)));
-}
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // band by band
-    Rgb At(int x, int y) const {
-        const std::size_t plane = static_cast<std::size_t>(width) * height;
-        const std::size_t at = static_cast<std::size_t>(y) * width + x;
-        return {rgb[at], rgb[plane + at], rgb[2 * plane + at]};
-    }
-};
-
-// The pixels of a picture file, decoded by GDAL.
-Pixels Decoded(const fs::path& path) {
-    GDALAllRegister();
-    Pixels pixels;
-    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-    if (dataset == nullptr) {
-        ADD_FAILURE() << "not a picture: " << path;
-        return pixels;
-    }
-    pixels.width = GDALGetRasterXSize(dataset);
-    pixels.height = GDALGetRasterYSize(dataset);
-    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
-    EXPECT_GE(GDALGetRasterCount(dataset), 3);
-    EXPECT_EQ(
-        GDALDatasetRasterIO(dataset, GF_Read, 0, 0, pixels.width, pixels.height, pixels.rgb.data(),
-                            pixels.width, pixels.height, GDT_Byte, 3, nullptr, 0, 0, 0),
-        CE_None);
-    GDALClose(dataset);
-    return pixels;
 }
 
 // The colours of a binary PLY's points, in the grid's order.

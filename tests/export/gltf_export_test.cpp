@@ -14,6 +14,7 @@
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "tests/export/export_test_support.h"
+#include "tests/support/linear_colour.h"
 #include "tests/terrain/pixel_tables.h"
 
 namespace {
@@ -294,8 +295,9 @@ TEST(GltfExport, FailsWhereNoFileCanBeMade) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
-// Colours go out as COLOR_0, normalized bytes on a 4-byte stride, point by
-// point, with faces or without and with the picture's material left out.
+// Colours go out as COLOR_0, linear normalized 16-bit channels on an 8-byte
+// stride that give the sRGB bytes back, point by point, with faces or
+// without and with the picture's material left out.
 TEST(GltfExport, WritesPointColoursAsColor0) {
     const struct {
         const char* name;
@@ -318,18 +320,25 @@ TEST(GltfExport, WritesPointColoursAsColor0) {
         const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
         EXPECT_EQ(primitive.material, -1);
         const tinygltf::Accessor& accessor = model.accessors.at(primitive.attributes.at("COLOR_0"));
-        EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
+        EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
         EXPECT_EQ(accessor.type, TINYGLTF_TYPE_VEC3);
         EXPECT_TRUE(accessor.normalized);
         ASSERT_EQ(accessor.count, static_cast<std::size_t>(terrain.mesh.pointCount));
         const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
-        EXPECT_EQ(view.byteStride, 4u);
+        EXPECT_EQ(view.byteStride, 8u);
         EXPECT_EQ(view.target, TINYGLTF_TARGET_ARRAY_BUFFER);
         const std::vector<unsigned char>& data = model.buffers.at(view.buffer).data;
-        ASSERT_LE(view.byteOffset + 4 * accessor.count, data.size());
+        ASSERT_LE(view.byteOffset + 8 * accessor.count, data.size());
         for (std::size_t p = 0; p < accessor.count; ++p) {
-            EXPECT_EQ(std::memcmp(data.data() + view.byteOffset + 4 * p, &colours[3 * p], 3), 0);
+            std::uint16_t linear[3];
+            std::memcpy(linear, data.data() + view.byteOffset + 8 * p, 6);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(test_support::SrgbOfLinear(linear[c]), colours[3 * p + c]) << p;
         }
+        // Black, white and a middle grey: the linear values a renderer takes.
+        EXPECT_EQ(test_support::SrgbOfLinear(0), 0);
+        EXPECT_EQ(test_support::SrgbOfLinear(65535), 255);
+        EXPECT_EQ(test_support::SrgbOfLinear(14146), 128) << "linear 0.2159 is sRGB 128";
         if (c.divisionsZ > 0) {
             EXPECT_EQ(IndicesOf(model, primitive.indices),
                       GridTriangles(c.divisionsX, c.divisionsZ, false));
