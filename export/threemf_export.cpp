@@ -1,7 +1,6 @@
 #include "export/threemf_export.h"
 
 #include <tbb/task_arena.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -240,8 +239,7 @@ bool PackJobs(const std::vector<Job>& jobs, std::int64_t first, std::int64_t n,
                 FormatJob(part, chunk);
                 const bool last = to >= job.end;
                 if (last) chunk.Text(job.tail);
-                out.crc = static_cast<std::uint32_t>(
-                    crc32_z(out.crc, reinterpret_cast<const Bytef*>(chunk.Data()), chunk.Size()));
+                out.crc = TextCrc(out.crc, chunk.Data(), chunk.Size());
                 out.size += chunk.Size();
                 out.ok =
                     !chunk.Failed() && deflater.Add(chunk.Data(), chunk.Size(), last, out.bytes);
