@@ -27,15 +27,24 @@ std::optional<std::string_view> Given(const GivenValues& given, std::string_view
 std::optional<std::string> ColourRefusal(const GivenValues& given,
                                          const ConvertSettings& settings) {
     const ColourMode mode = settings.colour;
-    if (Given(given, "--ramp") && mode != ColourMode::Height && mode != ColourMode::HeightShade) {
+    // A 3MF's bands take their colours from the ramp.
+    const bool colouredBands = !settings.bands.empty() && settings.format == ExportFormat::ThreeMf;
+    if (Given(given, "--ramp") && mode != ColourMode::Height && mode != ColourMode::HeightShade &&
+        !colouredBands) {
         return std::string(
-            "--ramp ne va qu'avec --colour height ou height+shade : la palette colore les "
-            "hauteurs");
+            "--ramp ne va qu'avec --colour height ou height+shade, ou --bands en 3mf : la "
+            "palette colore les hauteurs");
     }
     if (mode == ColourMode::Picture) return std::nullopt;
-    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf) {
-        return std::string("--colour ne va qu'avec ply et glb : le format ") +
+    if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf &&
+        settings.format != ExportFormat::ThreeMf) {
+        return std::string("--colour ne va qu'avec ply, glb et 3mf : le format ") +
                FormatInfo(settings.format).name + " ne porte pas de couleurs";
+    }
+    if (!settings.bands.empty()) {
+        return std::string(
+            "--colour et --bands s'excluent : chaque bande prend une couleur de la palette "
+            "(--ramp)");
     }
     if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
         return std::string(
@@ -170,17 +179,17 @@ std::optional<std::string> AxisRefusal(const ConvertSettings& settings) {
            FormatInfo(settings.format).name + " garde Y vers le haut";
 }
 
-// Bands are files of STL alone for now.
+// Bands are STL files, one a band, or the parts of one 3MF object.
 std::optional<std::string> BandsRefusal(const ConvertSettings& settings) {
     if (settings.bands.empty()) return std::nullopt;
-    if (settings.format != ExportFormat::Stl) {
-        return std::string("--bands ne va qu'avec stl pour l'instant : le format ") +
+    if (settings.format != ExportFormat::Stl && settings.format != ExportFormat::ThreeMf) {
+        return std::string("--bands ne va qu'avec stl et 3mf : le format ") +
                FormatInfo(settings.format).name + " n'écrit pas de bandes";
     }
     if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
         return "--bands et --tiles s'excluent : l'un ou l'autre découpe le solide";
     }
-    if (IsStandardOutput(settings.outputPath)) {
+    if (settings.format == ExportFormat::Stl && IsStandardOutput(settings.outputPath)) {
         return "--bands écrit un fichier par bande : pas de sortie standard";
     }
     return std::nullopt;

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "export/write_result.h"
+#include "terrain/height_bands.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_solid.h"
 #include "terrain/work_progress.h"
@@ -17,6 +19,15 @@
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
                       WorkProgress* progress = nullptr);
 
+// Export3mf in colour: colours, 3 bytes a mesh point (red, green, blue),
+// through the Materials extension, a colour group of the distinct colours in
+// order of value and each triangle's corners of their points' colours. A
+// wall's corner takes the colour of the terrain point above it; the bottom is
+// mid grey (#808080) all over. Null colours: Export3mf's file.
+WriteResult Export3mfColoured(const TerrainMesh& mesh, bool quads, double base,
+                              const std::uint8_t* colours, std::string& path,
+                              WorkProgress* progress = nullptr);
+
 // A solid of a package with several, its object's name, and whether its
 // build item moves it by (moveX, moveY) mm on the plate, in the package's axes.
 struct ThreeMfPiece {
@@ -25,10 +36,31 @@ struct ThreeMfPiece {
     bool moved = false;
     float moveX = 0.0f;
     float moveY = 0.0f;
+    // The solid's colours, as Export3mf takes them; all pieces or none.
+    const std::uint8_t* colours = nullptr;
 };
 
 // Writes pieces as one 3MF package, each solid its own object with its own
 // build item, in order; otherwise as Export3mf does (a lone unmoved piece
-// named "terrain" gives Export3mf's file). Fails with no piece.
+// named "terrain" gives Export3mf's file). Fails with no piece, or when some
+// pieces have colours and others none.
 WriteResult Export3mfPieces(std::span<const ThreeMfPiece> pieces, std::string& path,
                             WorkProgress* progress = nullptr);
+
+// A band of a solid cut by CutHeightBands, and its colour (red, green, blue).
+struct ThreeMfBand {
+    std::span<const BandTriangle> triangles;
+    std::uint8_t colour[3] = {0, 0, 0};
+};
+
+// Writes bands, lowest first, as one 3MF package of one object "terrain"
+// made of one part a band, as slicers give each part its own filament: one
+// mesh, the vertices of each band its own (positions shared by its
+// triangles), band after band, and each triangle of its band's colour from a
+// colour group of the Materials extension. The package's
+// Metadata/Slic3r_PE_model.config names band k's triangles (k from 1) as the
+// part "terrain-band-k", which PrusaSlicer loads as one object of several
+// parts; other readers see one mesh of colours. Otherwise as Export3mf.
+// Fails with no band or a band of no triangle.
+WriteResult Export3mfBands(std::span<const ThreeMfBand> bands, std::string& path,
+                           WorkProgress* progress = nullptr);

@@ -108,7 +108,8 @@ TEST_F(ConvertBands, BadLevelsOtherFormatsAndOneStreamAreRefused) {
         {"out.stl", "--bands", "-0.1"},
         {"out.stl", "--bands", "0.2,,0.4"},
         {"out.stl", "--bands", ""},
-        {"out.3mf", "--bands", "0.5"},
+        {"out.3mf", "--bands", "0.5", "--colour", "height"},
+        {"out.stl", "--bands", "0.5", "--ramp", "grey"},
         {"out.ply", "--bands", "0.5"},
         {"out.stl", "--bands", "0.5", "--tiles", "2x1"},
     };
