@@ -1,19 +1,21 @@
 #include "export/threemf_export.h"
 
-#include <tbb/task_arena.h>
-
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/parallel_sort.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -442,102 +444,101 @@ struct Packed {
 // kilobytes, so that a core's text stays in its cache.
 constexpr std::int64_t kDeflateItems = 512;
 
-// Formats and deflates jobs [first, first + n) into packed, on every core.
-// Returns false when a stop skipped some.
-bool PackJobs(const std::vector<Job>& jobs, std::int64_t first, std::int64_t n,
-              std::vector<Packed>& packed) {
-    return ForEachRange(n, 1, [&](std::int64_t begin, std::int64_t end) {
-        TextChunk chunk;
-        PieceDeflater deflater;
-        for (std::int64_t k = begin; k < end; ++k) {
-            const Job& job = jobs[static_cast<std::size_t>(first + k)];
-            Packed& out = packed[static_cast<std::size_t>(k)];
-            out.bytes.clear();
-            out.crc = 0;
-            out.size = 0;
-            // The colours are not counted among the units of work.
-            out.units = job.run == Run::Palette ? 0 : job.end - job.begin;
-            out.ok = true;
-            deflater.Reset();
-            // The job's text a few items at a time: the head with the first
-            // items, the tail with the last.
-            for (std::int64_t from = job.begin; out.ok; from += kDeflateItems) {
-                const std::int64_t to = std::min(job.end, from + kDeflateItems);
-                Job part;
-                part.run = job.run;
-                part.solid = job.solid;
-                part.colours = job.colours;
-                part.part = job.part;
-                part.palette = job.palette;
-                part.group = job.group;
-                part.begin = from;
-                part.end = to;
-                out.ok = chunk.Reset();
-                if (!out.ok) break;
-                if (from == job.begin) chunk.Text(job.head);
-                FormatJob(part, chunk);
-                const bool last = to >= job.end;
-                if (last) chunk.Text(job.tail);
-                out.crc = TextCrc(out.crc, chunk.Data(), chunk.Size());
-                out.size += chunk.Size();
-                out.ok =
-                    !chunk.Failed() && deflater.Add(chunk.Data(), chunk.Size(), last, out.bytes);
-                if (last) break;
-            }
-        }
-    });
+// What a thread formats and deflates a job with, kept from job to job.
+struct Workspace {
+    TextChunk chunk;
+    PieceDeflater deflater;
+};
+
+// Formats job and deflates its text into out.
+void PackJob(const Job& job, Workspace& space, Packed& out) {
+    // The colours are not counted among the units of work.
+    out.units = job.run == Run::Palette ? 0 : job.end - job.begin;
+    out.ok = true;
+    space.deflater.Reset();
+    // The job's text a few items at a time: the head with the first items,
+    // the tail with the last.
+    for (std::int64_t from = job.begin; out.ok; from += kDeflateItems) {
+        const std::int64_t to = std::min(job.end, from + kDeflateItems);
+        Job part;
+        part.run = job.run;
+        part.solid = job.solid;
+        part.colours = job.colours;
+        part.part = job.part;
+        part.palette = job.palette;
+        part.group = job.group;
+        part.begin = from;
+        part.end = to;
+        TextChunk& chunk = space.chunk;
+        out.ok = chunk.Reset();
+        if (!out.ok) break;
+        if (from == job.begin) chunk.Text(job.head);
+        FormatJob(part, chunk);
+        const bool last = to >= job.end;
+        if (last) chunk.Text(job.tail);
+        out.crc = TextCrc(out.crc, chunk.Data(), chunk.Size());
+        out.size += chunk.Size();
+        out.ok = !chunk.Failed() && space.deflater.Add(chunk.Data(), chunk.Size(), last, out.bytes);
+        if (last) break;
+    }
 }
 
-// The model entry: a batch of jobs formatted and deflated on every core
-// while the batch before it is written, in order, by a thread of its own.
+// The model entry: its jobs formatted and deflated on every core and written
+// in order as they come, a few per core in flight at most, so that a core
+// held up by another process holds up none of the others.
 void WriteModel(const std::vector<Job>& jobs, ZipWriter& zip, WorkProgress* progress,
                 WriteResult& result) {
     zip.BeginEntry("3D/3dmodel.model", true);
-    const auto count = static_cast<std::int64_t>(jobs.size());
-    // Two chunks a core, so that a slow one leaves the others work; more
-    // would only hold more of the deflated model in memory.
-    const std::int64_t batch = std::max(2, 2 * tbb::this_task_arena::max_concurrency());
-    const auto room = static_cast<std::size_t>(std::min(count, batch));
-    std::vector<Packed> sets[2] = {std::vector<Packed>(room), std::vector<Packed>(room)};
-    std::thread writing;
-    bool lost = false;  // a piece that could not be made, told by the writing thread
-    const auto join = [&writing] {
-        if (writing.joinable()) writing.join();
-    };
-    int turn = 0;
-    for (std::int64_t first = 0; first < count; first += batch, turn ^= 1) {
-        const std::int64_t n = std::min(batch, count - first);
-        const bool whole = PackJobs(jobs, first, n, sets[turn]);
-        join();
-        if (lost) {
-            result = WriteResult::Failure(ENOMEM);
-            return;
-        }
-        if (!whole || StopRequested(progress)) {
-            result = WriteResult::Stop();
-            return;
-        }
-        if (zip.Failed()) return;
-        const std::vector<Packed>& packed = sets[turn];
-        writing = std::thread([&zip, &packed, &lost, progress, n] {
-            for (std::int64_t k = 0; k < n && !zip.Failed(); ++k) {
-                const Packed& out = packed[static_cast<std::size_t>(k)];
-                if (!out.ok) {
-                    lost = true;
-                    return;
-                }
-                zip.AddPiece(out.bytes.data(), out.bytes.size(), out.crc, out.size);
-                AdvancePhase(progress, out.units);
-            }
-        });
-    }
-    join();
-    if (lost) {
+    const std::size_t count = jobs.size();
+    // Two jobs a core: more would only hold more of the deflated model in
+    // memory.
+    const auto tokens =
+        static_cast<std::size_t>(std::max(2, 2 * tbb::this_task_arena::max_concurrency()));
+    tbb::enumerable_thread_specific<Workspace> spaces;
+    std::size_t next = 0;
+    std::atomic<bool> lost{false};    // a piece that could not be made
+    std::atomic<bool> halted{false};  // nothing more to write: lost, or a write failed
+    bool stopped = false;
+    tbb::parallel_pipeline(
+        tokens, tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                    [&](tbb::flow_control& control) -> std::size_t {
+                                                        if (next == count || halted.load()) {
+                                                            control.stop();
+                                                            return 0;
+                                                        }
+                                                        if (StopRequested(progress)) {
+                                                            stopped = true;
+                                                            control.stop();
+                                                            return 0;
+                                                        }
+                                                        return next++;
+                                                    }) &
+                    tbb::make_filter<std::size_t, std::shared_ptr<Packed>>(
+                        tbb::filter_mode::parallel,
+                        [&](std::size_t k) {
+                            auto out = std::make_shared<Packed>();
+                            PackJob(jobs[k], spaces.local(), *out);
+                            return out;
+                        }) &
+                    tbb::make_filter<std::shared_ptr<Packed>, void>(
+                        tbb::filter_mode::serial_in_order, [&](const std::shared_ptr<Packed>& out) {
+                            if (halted.load()) return;
+                            if (!out->ok) {
+                                lost = true;
+                                halted = true;
+                                return;
+                            }
+                            zip.AddPiece(out->bytes.data(), out->bytes.size(), out->crc, out->size);
+                            if (zip.Failed()) halted = true;
+                            AdvancePhase(progress, out->units);
+                        }));
+    if (lost.load()) {
         result = WriteResult::Failure(ENOMEM);
         return;
     }
+    if (zip.Failed()) return;
     // A stop asked for while the last pieces were written still leaves nothing.
-    if (StopRequested(progress)) {
+    if (stopped || StopRequested(progress)) {
         result = WriteResult::Stop();
         return;
     }

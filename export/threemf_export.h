@@ -13,7 +13,7 @@
 // terrain point (x, y, z) at (x, -z, y); completes path with the format's
 // extension by the naming rule. The model's text is formatted and deflated
 // in chunks on every core; progress is told as each chunk is written, and a
-// stop it asks for is taken between two batches of chunks. Returns Ok, or a failure (no solid with
+// stop it asks for is taken before the next chunk. Returns Ok, or a failure (no solid with
 // 0 divisions on an axis, or a file that could not be written) or the stop (an existing file of
 // that name is then left as it was, and no new file).
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,

@@ -71,11 +71,13 @@ std::uint32_t TextCrc(std::uint32_t crc, const char* data, std::size_t size) {
 struct PieceDeflater::State {
     isal_zstream stream{};
     std::vector<std::uint8_t> levelBuffer;
+    std::vector<std::uint8_t> room;
 };
 
 PieceDeflater::PieceDeflater() : state_(new State) {
     try {
         state_->levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+        state_->room.resize(std::size_t{1} << 16);
         ok_ = true;
     } catch (const std::bad_alloc&) {
         ok_ = false;
@@ -104,16 +106,15 @@ bool PieceDeflater::Add(const char* text, std::size_t size, bool last,
         stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(text));
         stream.avail_in = static_cast<std::uint32_t>(size);
         stream.flush = last ? SYNC_FLUSH : NO_FLUSH;
-        std::size_t used = out.size();
+        // Into room of the deflater's own, so that only what it makes is
+        // copied and out is never filled with zeros first.
+        std::vector<std::uint8_t>& room = state_->room;
         do {
-            const std::size_t room = std::max<std::size_t>(1 << 16, size / 2);
-            out.resize(used + room);
-            stream.next_out = out.data() + used;
-            stream.avail_out = static_cast<std::uint32_t>(room);
+            stream.next_out = room.data();
+            stream.avail_out = static_cast<std::uint32_t>(room.size());
             if (isal_deflate(&stream) != COMP_OK) ok_ = false;
-            used = static_cast<std::size_t>(stream.next_out - out.data());
+            out.insert(out.end(), room.data(), stream.next_out);
         } while (ok_ && (stream.avail_in > 0 || stream.avail_out == 0));
-        out.resize(used);
     } catch (const std::bad_alloc&) {
         ok_ = false;
     }
