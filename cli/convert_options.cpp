@@ -233,22 +233,24 @@ const ConvertOption kOwnOptions[] = {
      "zone UTM de son centre avant d'en faire le terrain",
      CommandAction::Convert, ReadReproject, nullptr},
     {"--bands", nullptr, "Z1,Z2,...",
-     "coupe le solide STL à ces niveaux (de 0 à 1, ou en\n"
+     "coupe le solide à ces niveaux (de 0 à 1, ou en\n"
      "mètres avec --true-scale) en bandes empilées, une par\n"
-     "couleur d'impression : NOM-band-1.stl en bas, puis\n"
-     "NOM-band-2.stl...",
+     "couleur d'impression : en stl NOM-band-1.stl en bas,\n"
+     "puis NOM-band-2.stl... ; en 3mf un objet d'une pièce\n"
+     "par bande, chacune de sa couleur de --ramp",
      CommandAction::Convert, ReadBands, nullptr},
     {"--colour", nullptr, "MODE",
-     "les couleurs des points en ply et glb : picture (par\n"
-     "défaut : l'image en glb, aucune en ply), height (la\n"
-     "hauteur par la palette de --ramp), shade (l'ombrage,\n"
-     "soleil à 315° et 45° comme gdaldem hillshade) ou\n"
-     "height+shade (les deux multipliées)",
+     "les couleurs des points en ply, glb et 3mf : picture\n"
+     "(par défaut : l'image en glb, aucune ailleurs),\n"
+     "height (la hauteur par la palette de --ramp), shade\n"
+     "(l'ombrage, soleil à 315° et 45° comme gdaldem\n"
+     "hillshade) ou height+shade (les deux multipliées)",
      CommandAction::Convert, ReadColour, nullptr},
     {"--ramp", nullptr, "NOM|FICHIER",
-     "la palette de --colour height : land (par défaut),\n"
-     "grey, viridis, ou un fichier de couleurs de gdaldem\n"
-     "color-relief (hauteur ou NN%, R G B [A], nv)",
+     "la palette de --colour height et des bandes en 3mf :\n"
+     "land (par défaut), grey, viridis, ou un fichier de\n"
+     "couleurs de gdaldem color-relief (hauteur ou NN%,\n"
+     "R G B [A], nv)",
      CommandAction::Convert, ReadRamp, nullptr},
     {"--threads", nullptr, "N",
      "au plus N fils de calcul (par défaut un par cœur) ;\n"
