@@ -8,7 +8,7 @@
 #include "export/export_naming.h"
 #include "export/output_file.h"
 #include "export/stl_export.h"
-#include "export/threemf_export.h"
+#include "export/threemf_bands.h"
 #include "terrain/height_bands.h"
 #include "terrain/terrain_solid.h"
 

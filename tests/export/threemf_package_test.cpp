@@ -15,6 +15,7 @@
 
 #include "conversion/band_export.h"
 #include "export/stl_export.h"
+#include "export/threemf_bands.h"
 #include "export/threemf_export.h"
 #include "terrain/colour_ramp.h"
 #include "terrain/terrain_build.h"
@@ -332,7 +333,9 @@ TEST(ThreeMfBands, OneObjectOfAClosedPartABandInItsColour) {
     double sum = 0.0;
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         SCOPED_TRACE("band " + std::to_string(k + 1));
-        if (k > 0) EXPECT_EQ(ranges[k].first, ranges[k - 1].second + 1);
+        if (k > 0) {
+            EXPECT_EQ(ranges[k].first, ranges[k - 1].second + 1);
+        }
         std::map<std::pair<Vertex, Vertex>, int> directed;
         double volume = 0.0;
         int strays = 0;
