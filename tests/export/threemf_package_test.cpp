@@ -208,16 +208,19 @@ private:
 // of the point above it; the bottom is grey; the model's text without
 // colours is the plain writer's.
 TEST(ThreeMfColours, CornersTakeTheirPointsColoursOverAGreyBottom) {
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut" : "grid");
+    for (const char* kind : {"grid", "cut", "simplified"}) {
+        SCOPED_TRACE(kind);
+        const std::string name = kind;
         BuiltTerrain terrain;
         terrain.Build(25, 19, Relief(25, 19), 24, 18, 10.0);
         TerrainRecipe recipe;
         recipe.divisionsX = 24;
         recipe.divisionsZ = 18;
-        if (cut) recipe.cutBelow = 0.3;
+        if (name == "cut") recipe.cutBelow = 0.3;
+        if (name == "simplified") recipe.maxError = 0.05;
         TerrainMesh mesh;
         ASSERT_EQ(BuildRecipeMesh(terrain.map, recipe, mesh), WorkResult::Done);
+        ASSERT_EQ(IsSimplified(mesh), name == "simplified");
         const std::vector<std::uint8_t> colours = PointColours(mesh.pointCount);
         ScratchFolder folder;
         std::string coloured = folder.File("coloured.3mf");
