@@ -3,9 +3,11 @@
 // Internal to the 3MF writers (threemf_export.cpp, threemf_bands.cpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/text_writer.h"
@@ -19,6 +21,7 @@ namespace threemf_detail {
 // The format's limit on a coordinate, which lib3mf enforces on reading.
 constexpr float kMaxCoordinate = 1.0e9f;
 
+// The model's text up to its first resource.
 inline constexpr char kModelHead[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<model xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
