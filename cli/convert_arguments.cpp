@@ -33,18 +33,26 @@ bool HasControlCharacter(std::string_view text) {
 std::optional<std::string> ColourRefusal(const GivenValues& given,
                                          const ConvertSettings& settings) {
     const ColourMode mode = settings.colour;
-    if (Given(given, "--ramp") && mode != ColourMode::Height && mode != ColourMode::HeightShade) {
+    // A 3MF's bands take their colours from the ramp.
+    const bool colouredBands = !settings.bands.empty() && settings.format == ExportFormat::ThreeMf;
+    if (Given(given, "--ramp") && mode != ColourMode::Height && mode != ColourMode::HeightShade &&
+        !colouredBands) {
         return std::string(
-            "--ramp ne va qu'avec --colour height ou height+shade : la palette colore les "
-            "hauteurs");
+            "--ramp ne va qu'avec --colour height ou height+shade, ou --bands en 3mf : la "
+            "palette colore les hauteurs");
     }
     // Wavefront takes even the picture as a texture, once asked.
     const bool wavefront = settings.format == ExportFormat::Wavefront && settings.colourGiven;
     if (mode == ColourMode::Picture && !wavefront) return std::nullopt;
     if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf &&
-        !wavefront) {
-        return std::string("--colour ne va qu'avec ply, glb et wavefront : le format ") +
+        settings.format != ExportFormat::ThreeMf && !wavefront) {
+        return std::string("--colour ne va qu'avec ply, glb, 3mf et wavefront : le format ") +
                FormatInfo(settings.format).name + " ne porte pas de couleurs";
+    }
+    if (!settings.bands.empty()) {
+        return std::string(
+            "--colour et --bands s'excluent : chaque bande prend une couleur de la palette "
+            "(--ramp)");
     }
     if (wavefront && IsStandardOutput(settings.outputPath)) {
         return std::string(
@@ -74,8 +82,8 @@ std::optional<std::string> DrapeRefusal(const ConvertSettings& settings) {
             "colore le terrain");
     }
     if (settings.format != ExportFormat::Ply && settings.format != ExportFormat::Gltf &&
-        settings.format != ExportFormat::Wavefront) {
-        return std::string("--drape ne va qu'avec ply, glb et wavefront : le format ") +
+        settings.format != ExportFormat::Wavefront && settings.format != ExportFormat::ThreeMf) {
+        return std::string("--drape ne va qu'avec ply, glb, 3mf et wavefront : le format ") +
                FormatInfo(settings.format).name + " ne porte pas de couleurs";
     }
     if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
@@ -221,17 +229,17 @@ std::optional<std::string> AxisRefusal(const ConvertSettings& settings) {
            FormatInfo(settings.format).name + " garde Y vers le haut";
 }
 
-// Bands are files of STL alone for now.
+// Bands are STL files, one a band, or the parts of one 3MF object.
 std::optional<std::string> BandsRefusal(const ConvertSettings& settings) {
     if (settings.bands.empty()) return std::nullopt;
-    if (settings.format != ExportFormat::Stl) {
-        return std::string("--bands ne va qu'avec stl pour l'instant : le format ") +
+    if (settings.format != ExportFormat::Stl && settings.format != ExportFormat::ThreeMf) {
+        return std::string("--bands ne va qu'avec stl et 3mf : le format ") +
                FormatInfo(settings.format).name + " n'écrit pas de bandes";
     }
     if (settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1) {
         return "--bands et --tiles s'excluent : l'un ou l'autre découpe le solide";
     }
-    if (IsStandardOutput(settings.outputPath)) {
+    if (settings.format == ExportFormat::Stl && IsStandardOutput(settings.outputPath)) {
         return "--bands écrit un fichier par bande : pas de sortie standard";
     }
     return std::nullopt;

@@ -122,7 +122,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     }
     // The ramp is read before the long work, so that its fault shows at once.
     ColourRamp ramp;
-    if (settings.colour == ColourMode::Height || settings.colour == ColourMode::HeightShade) {
+    const bool bands3mf = !settings.bands.empty() && settings.format == ExportFormat::ThreeMf;
+    if (settings.colour == ColourMode::Height || settings.colour == ColourMode::HeightShade ||
+        bands3mf) {
         std::string rampMessage;
         switch (LoadRamp(settings.ramp, ramp, rampMessage)) {
             case RampLoading::Loaded: break;
@@ -251,6 +253,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         : bands.empty()
             ? WriteTerrainOf(document.mesh, document.picture, document.settings, settings.format,
                              path, nullptr, &names, settings.colourGiven ? &colouring : nullptr)
+        : bands3mf
+            ? WriteHeightBands3mf(document.mesh, document.settings.quadMode != 0,
+                                  document.settings.baseThickness, bands, recipe.maxHeight, ramp,
+                                  HeightsOfPicture(picture), path, nullptr, &names)
             : WriteHeightBands(document.mesh, document.settings.quadMode != 0,
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {

@@ -241,29 +241,31 @@ const ConvertOption kOwnOptions[] = {
      "zone UTM de son centre avant d'en faire le terrain",
      CommandAction::Convert, ReadReproject, nullptr},
     {"--bands", nullptr, "Z1,Z2,...",
-     "coupe le solide STL à ces niveaux (de 0 à 1, ou en\n"
+     "coupe le solide à ces niveaux (de 0 à 1, ou en\n"
      "mètres avec --true-scale) en bandes empilées, une par\n"
-     "couleur d'impression : NOM-band-1.stl en bas, puis\n"
-     "NOM-band-2.stl...",
+     "couleur d'impression : en stl NOM-band-1.stl en bas,\n"
+     "puis NOM-band-2.stl... ; en 3mf un objet d'une pièce\n"
+     "par bande, chacune de sa couleur de --ramp",
      CommandAction::Convert, ReadBands, nullptr},
     {"--colour", nullptr, "MODE",
-     "les couleurs des points en ply, glb et wavefront (une\n"
-     "image .png et un .mtl à côté du .obj) : picture (par\n"
-     "défaut : l'image en glb, aucune ailleurs), height (la\n"
-     "hauteur par la palette de --ramp), shade (l'ombrage,\n"
-     "soleil à 315° et 45° comme gdaldem hillshade) ou\n"
-     "height+shade (les deux multipliées)",
+     "les couleurs des points en ply, glb, 3mf et wavefront\n"
+     "(une image .png et un .mtl à côté du .obj) : picture\n"
+     "(par défaut : l'image en glb, aucune ailleurs),\n"
+     "height (la hauteur par la palette de --ramp), shade\n"
+     "(l'ombrage, soleil à 315° et 45° comme gdaldem\n"
+     "hillshade) ou height+shade (les deux multipliées)",
      CommandAction::Convert, ReadColour, nullptr},
     {"--ramp", nullptr, "NOM|FICHIER",
-     "la palette de --colour height : land (par défaut),\n"
-     "grey, viridis, ou un fichier de couleurs de gdaldem\n"
-     "color-relief (hauteur ou NN%, R G B [A], nv)",
+     "la palette de --colour height et des bandes en 3mf :\n"
+     "land (par défaut), grey, viridis, ou un fichier de\n"
+     "couleurs de gdaldem color-relief (hauteur ou NN%,\n"
+     "R G B [A], nv)",
      CommandAction::Convert, ReadRamp, nullptr},
     {"--drape", nullptr, "FICHIER",
      "pose l'image FICHIER sur le terrain à la place de la\n"
-     "sienne, en ply, glb et wavefront : étirée sur toute\n"
-     "l'image (et recadrée avec elle), ou placée par ses\n"
-     "coordonnées sur un modèle géoréférencé ; exclut\n"
+     "sienne, en ply, glb, 3mf et wavefront : étirée sur\n"
+     "toute l'image (et recadrée avec elle), ou placée par\n"
+     "ses coordonnées sur un modèle géoréférencé ; exclut\n"
      "--colour height, shade et height+shade",
      CommandAction::Convert, ReadDrapeOption, nullptr},
     {"--threads", nullptr, "N",

@@ -23,7 +23,8 @@ bool TakeColouring(const TerrainMesh& mesh, const PictureImage& picture,
                    const TerrainColouring& colouring, ExportFormat format, TerrainExport& terrain,
                    PictureTexture& texture) {
     switch (format) {
-        case ExportFormat::Ply: terrain.colours = colouring.points; return true;
+        case ExportFormat::Ply:
+        case ExportFormat::ThreeMf: terrain.colours = colouring.points; return true;
         case ExportFormat::Gltf:
             if (colouring.image != nullptr) {
                 if (!MakeImageTexture(*colouring.image, texture)) return false;

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool TakesColours(ExportFormat format) { return format == ExportFormat::Ply; }
+bool TakesColours(ExportFormat format) {
+    return format == ExportFormat::Ply || format == ExportFormat::ThreeMf;
+}
 
 }  // namespace
 

@@ -102,7 +102,7 @@ constexpr ExportFormatInfo kFormats[] = {
      .usage = "3mf (solides pour l'impression 3D, en millimètres)",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
-             return Export3mf(*t.mesh, t.quads, t.base, path, progress);
+             return Export3mfColoured(*t.mesh, t.quads, t.base, t.colours, path, progress);
          }},
     {.format = ExportFormat::Gltf,
      .name = "glb",

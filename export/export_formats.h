@@ -31,8 +31,8 @@ struct TerrainExport {
     // The solids' bottom when it is not the mesh's own (a piece stands on
     // its whole terrain's); null: base below the lowest point.
     const float* bottom = nullptr;
-    // 3 bytes a point (red, green, blue) for PLY and glTF, which then carry
-    // no picture; null: none.
+    // 3 bytes a point (red, green, blue) for PLY, glTF and 3MF, which then
+    // carry no picture; null: none.
     const std::uint8_t* colours = nullptr;
     // The map's samples along each axis, which the grid lines take: where
     // Wavefront's texture coordinates fall on texture, then a PNG file's; 0:

@@ -1,5 +1,7 @@
 #include "export/zip_package.h"
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -48,75 +50,71 @@ constexpr unsigned char kFinalBlock[2] = {0x03, 0x00};
 }  // namespace
 
 bool DeflatePiece(const char* data, std::size_t size, std::vector<unsigned char>& out) {
-    z_stream stream{};
-    // Level 1: the text of numbers gains little from more search, and the
-    // package must be written at the pace of the other formats.
-    if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    bool ok = true;
-    try {
-        const std::size_t start = out.size();
-        out.resize(start + deflateBound(&stream, size) + 16);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream.next_out = out.data() + start;
-        std::size_t left = size;
-        while (ok) {
-            const uInt in = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
-            stream.avail_in = in;
-            left -= in;
-            const std::size_t room =
-                out.size() - static_cast<std::size_t>(stream.next_out - out.data());
-            stream.avail_out = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
-            const int flush = left == 0 ? Z_SYNC_FLUSH : Z_NO_FLUSH;
-            ok = deflate(&stream, flush) != Z_STREAM_ERROR && stream.avail_in == 0;
-            if (left == 0) {
-                ok = ok && stream.avail_out > 0;
-                break;
-            }
-        }
-        out.resize(static_cast<std::size_t>(stream.next_out - out.data()));
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    deflateEnd(&stream);
-    return ok;
+    PieceDeflater deflater;
+    // The deflater takes at most a gigabyte at a time.
+    constexpr std::size_t kStep = std::size_t{1} << 30;
+    std::size_t done = 0;
+    do {
+        const std::size_t step = std::min(kStep, size - done);
+        if (!deflater.Add(data + done, step, done + step == size, out)) return false;
+        done += step;
+    } while (done < size);
+    return true;
 }
 
+std::uint32_t TextCrc(std::uint32_t crc, const char* data, std::size_t size) {
+    return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(data), size);
+}
+
+// ISA-L's level 1: a few times zlib's pace on the model's text, and files no
+// larger than zlib's level 1 makes.
 struct PieceDeflater::State {
-    z_stream stream{};
+    isal_zstream stream{};
+    std::vector<std::uint8_t> levelBuffer;
+    std::vector<std::uint8_t> room;
 };
 
 PieceDeflater::PieceDeflater() : state_(new State) {
-    ok_ = deflateInit2(&state_->stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    try {
+        state_->levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+        state_->room.resize(std::size_t{1} << 16);
+        ok_ = true;
+    } catch (const std::bad_alloc&) {
+        ok_ = false;
+    }
+    Reset();
 }
 
-PieceDeflater::~PieceDeflater() {
-    if (ok_) deflateEnd(&state_->stream);
-    delete state_;
-}
+PieceDeflater::~PieceDeflater() { delete state_; }
 
 void PieceDeflater::Reset() {
-    if (ok_) ok_ = deflateReset(&state_->stream) == Z_OK;
+    isal_zstream& stream = state_->stream;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = state_->levelBuffer.data();
+    stream.level_buf_size = static_cast<std::uint32_t>(state_->levelBuffer.size());
+    stream.gzip_flag = IGZIP_DEFLATE;
+    // The stream's end is the entry's, written once after every piece.
+    stream.end_of_stream = 0;
 }
 
 bool PieceDeflater::Add(const char* text, std::size_t size, bool last,
                         std::vector<unsigned char>& out) {
-    z_stream& stream = state_->stream;
+    isal_zstream& stream = state_->stream;
     if (!ok_ || size > (1u << 30)) return ok_ = false;
     try {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
-        stream.avail_in = static_cast<uInt>(size);
-        std::size_t used = out.size();
+        stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(text));
+        stream.avail_in = static_cast<std::uint32_t>(size);
+        stream.flush = last ? SYNC_FLUSH : NO_FLUSH;
+        // Into room of the deflater's own, so that only what it makes is
+        // copied and out is never filled with zeros first.
+        std::vector<std::uint8_t>& room = state_->room;
         do {
-            const std::size_t room = std::max<std::size_t>(1 << 16, size / 2);
-            out.resize(used + room);
-            stream.next_out = out.data() + used;
-            stream.avail_out = static_cast<uInt>(room);
-            if (deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
-                ok_ = false;
-            }
-            used = static_cast<std::size_t>(stream.next_out - out.data());
-        } while (ok_ && stream.avail_out == 0);
-        out.resize(used);
+            stream.next_out = room.data();
+            stream.avail_out = static_cast<std::uint32_t>(room.size());
+            if (isal_deflate(&stream) != COMP_OK) ok_ = false;
+            out.insert(out.end(), room.data(), stream.next_out);
+        } while (ok_ && (stream.avail_in > 0 || stream.avail_out == 0));
     } catch (const std::bad_alloc&) {
         ok_ = false;
     }
@@ -174,8 +172,7 @@ void ZipWriter::Entry(std::string_view name, std::string_view text) {
         if (result_.Ok()) result_ = WriteResult::Failure(ENOMEM);
         return;
     }
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    const std::uint32_t crc = TextCrc(0, text.data(), text.size());
     AddPiece(packed.data(), packed.size(), crc, text.size());
     EndEntry();
 }

@@ -18,8 +18,13 @@
 // Raw deflate of size bytes at data, an independent piece of a longer stream:
 // no reference to what came before, and ended on a byte boundary by an empty
 // stored block (a sync flush), not as the stream's last block. Appends the
-// compressed bytes to out; returns false when zlib fails or memory lacks.
+// compressed bytes to out; returns false when the deflater fails or memory
+// lacks.
 bool DeflatePiece(const char* data, std::size_t size, std::vector<unsigned char>& out);
+
+// The CRC-32 of a zip entry, crc of the bytes before continued over size bytes
+// at data.
+std::uint32_t TextCrc(std::uint32_t crc, const char* data, std::size_t size);
 
 // The same piece fed a little text at a time, so that its text need not be
 // held whole: Add the pieces of text in order, the last with last set.
@@ -31,8 +36,8 @@ public:
     PieceDeflater& operator=(const PieceDeflater&) = delete;
     // Begins a new piece, independent of the one before.
     void Reset();
-    // Appends the compressed bytes of text to out. Returns false once zlib
-    // or memory has failed, for the rest of the piece.
+    // Appends the compressed bytes of text to out. Returns false once the
+    // deflater or memory has failed, for the rest of the piece.
     bool Add(const char* text, std::size_t size, bool last, std::vector<unsigned char>& out);
 
 private:

@@ -69,7 +69,7 @@ const char* HelpText() {
             "son terrain. Si le fichier ne peut pas être lu, le terrain ouvert reste.\n"
             "- Draper une image... : pose une autre image (une carte, une orthophoto) sur le "
             "terrain à la place de la sienne, dans la vue (Couleurs « Image ») et les exports "
-            "glTF, PLY et Wavefront : étirée sur toute l'image, ou placée par ses coordonnées "
+            "glTF, PLY, 3MF et Wavefront : étirée sur toute l'image, ou placée par ses coordonnées "
             "sur un modèle géoréférencé, qu'elle doit couvrir. Ouvrir une autre image ou "
             "« Nouveau » la retire.\n"
             "- Fichiers récents : les huit derniers fichiers ouverts, gardés d'une session à "

@@ -31,6 +31,7 @@
 #include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
 #include "terrain/printable_text.h"
+#include "terrain/terrain_build.h"
 #include "terrain/terrain_proportions.h"
 #include "view/gl_view.h"
 
@@ -175,7 +176,7 @@ void DrapeImage(Shell& shell) {
                                ColourShownTerrain(shell);
                                if (shell.mainWindow) {
                                    const std::string text = "Image drapée : " + Quoted(path) +
-                                                            " (glTF, PLY et Wavefront)";
+                                                            " (glTF, PLY, 3MF et Wavefront)";
                                    platform::SetStatusText(*shell.mainWindow, text.c_str());
                                }
                                return;
@@ -253,8 +254,15 @@ WriteResult WriteColouredTerrain(const TerrainDocument& document, const TerrainS
                                  const WindowColouring& colouring, ExportFormat format,
                                  std::string& path, WorkProgress* progress) {
     if (!colouring.bands.empty()) {
+        const std::vector<float> levels = BandHeights(colouring, settings, document.picture);
+        if (format == ExportFormat::ThreeMf) {
+            return WriteHeightBands3mf(
+                document.mesh, settings.quadMode != 0, settings.baseThickness, levels,
+                SettingsRecipe(settings, document.picture).maxHeight, colouring.ramp,
+                HeightsOfPicture(document.picture), path, progress);
+        }
         return WriteHeightBands(document.mesh, settings.quadMode != 0, settings.baseThickness,
-                                BandHeights(colouring, settings, document.picture), path, progress);
+                                levels, path, progress);
     }
     HeapArray<std::uint8_t> points;
     ColourImage image;

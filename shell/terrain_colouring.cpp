@@ -206,7 +206,7 @@ void ColourShownTerrain(Shell& shell) {
 
 bool CarriesColours(ExportFormat format) {
     return format == ExportFormat::Ply || format == ExportFormat::Gltf ||
-           format == ExportFormat::Wavefront;
+           format == ExportFormat::Wavefront || format == ExportFormat::ThreeMf;
 }
 
 WorkResult ExportColours(const TerrainDocument& document, const WindowColouring& colouring,
@@ -236,8 +236,8 @@ std::vector<float> BandHeights(const WindowColouring& colouring, const TerrainSe
 std::string BandsExportRefusal(const WindowColouring& colouring, const TerrainSettings& settings,
                                const PictureImage& picture, ExportFormat format) {
     if (colouring.bands.empty()) return {};
-    if (format != ExportFormat::Stl) {
-        return std::string("Les bandes ne vont qu'avec STL pour l'instant : le format ") +
+    if (format != ExportFormat::Stl && format != ExportFormat::ThreeMf) {
+        return std::string("Les bandes ne vont qu'avec STL et 3MF : le format ") +
                FormatInfo(format).name + " n'écrit pas de bandes.";
     }
     if (settings.tilesX > 1 || settings.tilesZ > 1)

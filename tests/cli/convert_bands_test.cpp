@@ -1,10 +1,13 @@
 // The converter's --bands: one STL file a band that holds anything, every
-// name on its own line, and the refusals, which write nothing.
+// name on its own line, or one 3MF object of a part a band; and the
+// refusals, which write nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,45 @@ TEST_F(ConvertBands, EveryBandThatHoldsAnythingIsAnStlFileNamedInOrder) {
     }
 }
 
+TEST_F(ConvertBands, In3mfTheBandsArePartsOfOneObjectInTheRampsColours) {
+    const fs::path out = dir / "hill.3mf";
+    const cli_test::ConverterRun run =
+        Convert({picture, out.string(), "--bands", "0.3,0.5,0.9", "--ramp", "grey"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, out.string() + "\n");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("-band-"), std::string::npos);
+    std::string listing;
+    const std::string command =
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "sys.stdout.write(z.read(\"Metadata/Slic3r_PE_model.config\").decode() + "
+        "z.read(\"3D/3dmodel.model\").decode())' '" +
+        out.string() + "'";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            listing.append(buffer, n);
+        pclose(pipe);
+    }
+    // Nothing rises above 0.9: three parts, of three greys.
+    const std::regex part("key=\"name\" value=\"terrain-band-(\\d)\"");
+    std::string parts;
+    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), part);
+         m != std::sregex_iterator(); ++m)
+        parts += (*m)[1];
+    EXPECT_EQ(parts, "123");
+    const std::regex colour("<m:color color=\"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})\" />");
+    std::set<std::string> greys;
+    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), colour);
+         m != std::sregex_iterator(); ++m) {
+        EXPECT_TRUE((*m)[1] == (*m)[2] && (*m)[2] == (*m)[3]) << (*m)[0];
+        greys.insert((*m)[1]);
+    }
+    EXPECT_EQ(greys.size(), 3u);
+}
+
 // Metres of a model's relief: a square island of 110 to 190 m in a sea at
 // 0 m, cut at 50 and 150 m, then at 50 and 250 m, over which nothing rises.
 TEST_F(ConvertBands, WithTheTrueScaleLevelsAreMetres) {
@@ -108,7 +150,8 @@ TEST_F(ConvertBands, BadLevelsOtherFormatsAndOneStreamAreRefused) {
         {"out.stl", "--bands", "-0.1"},
         {"out.stl", "--bands", "0.2,,0.4"},
         {"out.stl", "--bands", ""},
-        {"out.3mf", "--bands", "0.5"},
+        {"out.3mf", "--bands", "0.5", "--colour", "height"},
+        {"out.stl", "--bands", "0.5", "--ramp", "grey"},
         {"out.ply", "--bands", "0.5"},
         {"out.stl", "--bands", "0.5", "--tiles", "2x1"},
     };

@@ -1,5 +1,6 @@
 // kelvarion-convert's --colour and --ramp: the ramp's colours read back from
-// PLY and glTF at the lowest, highest and middle points, and the refusals.
+// PLY, glTF and 3MF at the lowest, highest and middle points, and the
+// refusals.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,46 @@ std::vector<ColouredPoint> GlbPoints(const std::string& file, const fs::path& fo
     return points;
 }
 
+// The first 15 vertices of a 3MF model, the terrain's points, their height
+// as y, each of the colour its triangles give its corners.
+std::vector<ColouredPoint> ThreeMfPoints(const fs::path& path) {
+    std::string model;
+    const std::string command =
+        "python3 -c 'import sys, zipfile\n"
+        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"3D/3dmodel.model\").decode())' '" +
+        path.string() + "'";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            model.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<std::uint32_t> palette;
+    const std::regex colour("<m:color color=\"#([0-9A-F]{6})\" />");
+    for (auto m = std::sregex_iterator(model.begin(), model.end(), colour);
+         m != std::sregex_iterator(); ++m)
+        palette.push_back(static_cast<std::uint32_t>(std::stoul((*m)[1], nullptr, 16)));
+    std::vector<ColouredPoint> points;
+    const std::regex vertex("<vertex x=\"([^\"]+)\" y=\"([^\"]+)\" z=\"([^\"]+)\" />");
+    for (auto m = std::sregex_iterator(model.begin(), model.end(), vertex);
+         m != std::sregex_iterator() && points.size() < 15; ++m)
+        points.push_back({std::stof((*m)[1]), std::stof((*m)[3]), std::stof((*m)[2]), {}});
+    const std::regex triangle(
+        "v1=\"(\\d+)\" v2=\"(\\d+)\" v3=\"(\\d+)\" pid=\"\\d+\" p1=\"(\\d+)\" "
+        "p2=\"(\\d+)\" p3=\"(\\d+)\"");
+    for (auto m = std::sregex_iterator(model.begin(), model.end(), triangle);
+         m != std::sregex_iterator(); ++m)
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t v = std::stoul((*m)[1 + k]);
+            const std::uint32_t rgb = palette.at(std::stoul((*m)[4 + k]));
+            if (v >= points.size()) continue;
+            for (int c = 0; c < 3; ++c)
+                points[v].rgb[c] = static_cast<std::uint8_t>(rgb >> (16 - 8 * c));
+        }
+    return points;
+}
+
 // A name of the scratch folder for "@name", else name as it is.
 std::string InFolder(const std::string& name, const fs::path& folder) {
     return name.starts_with('@') ? (folder / name.substr(1)).string() : name;
@@ -111,7 +153,7 @@ TEST(ConvertColourTest, RampColoursReachLowestMiddleAndHighestPoints) {
         {"viridis", {68, 1, 84}, {33, 145, 140}, {253, 231, 37}},
     };
     for (const auto& c : cases) {
-        for (const char* format : {"ply", "glb"}) {
+        for (const char* format : {"ply", "glb", "3mf"}) {
             SCOPED_TRACE(std::string(c.ramp) + " in " + format);
             const fs::path out = scratch.path / (std::string("coloured.") + format);
             const cli_test::ConverterRun run = cli_test::RunConverter(
@@ -120,8 +162,10 @@ TEST(ConvertColourTest, RampColoursReachLowestMiddleAndHighestPoints) {
                 scratch.path);
             ASSERT_EQ(run.status, 0) << run.err;
             const std::string file = cli_test::ReadFile(out);
-            const std::vector<ColouredPoint> points =
-                std::string(format) == "ply" ? PlyPoints(file) : GlbPoints(file, scratch.path);
+            const std::vector<ColouredPoint> points = std::string(format) == "ply" ? PlyPoints(file)
+                                                      : std::string(format) == "glb"
+                                                          ? GlbPoints(file, scratch.path)
+                                                          : ThreeMfPoints(out);
             ASSERT_EQ(points.size(), 15u);
             const auto [lowest, highest] = std::minmax_element(
                 points.begin(), points.end(),

@@ -165,14 +165,14 @@ TEST_F(Colours, BandsMakeTheStlExportWriteTheBandFilesAndOtherFormatsRefuseThem)
             EXPECT_FALSE(band.empty());
             EXPECT_EQ(band, ReadFile(BandFileName(Temp("reference").string(), k)));
         }
-        for (int id : {ID_FILE_EXPORT_3MF, ID_FILE_EXPORT_PLY}) {
+        for (int id : {ID_FILE_EXPORT_GLTF, ID_FILE_EXPORT_PLY}) {
             SCOPED_TRACE(id);
             doubles::boxes.clear();
             doubles::dialogs.clear();
             ChooseOnly(id);
             ASSERT_EQ(doubles::boxes.size(), 1u);
             EXPECT_EQ(doubles::boxes[0].caption, "Bandes");
-            EXPECT_NE(doubles::boxes[0].text.find("Les bandes ne vont qu'avec STL"),
+            EXPECT_NE(doubles::boxes[0].text.find("Les bandes ne vont qu'avec STL et 3MF"),
                       std::string::npos);
             EXPECT_TRUE(doubles::dialogs.empty()) << "refused before the dialog";
         }

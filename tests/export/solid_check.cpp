@@ -226,13 +226,27 @@ ThreeMfFile Read3mf(const std::string& path) {
         std::vector<NMR::MODELMESHTRIANGLE> indices(triangleCount);
         NMR::lib3mf_meshobject_getvertices(resource, vertices.data(), vertexCount, nullptr);
         NMR::lib3mf_meshobject_gettriangleindices(resource, indices.data(), triangleCount, nullptr);
-        for (const NMR::MODELMESHTRIANGLE& t : indices) {
+        NMR::PLib3MFPropertyHandler* handler = nullptr;
+        NMR::lib3mf_meshobject_createpropertyhandler(resource, &handler);
+        const Handle handlerHandle(handler);
+        for (DWORD k = 0; k < triangleCount; ++k) {
+            const NMR::MODELMESHTRIANGLE& t = indices[k];
             Triangle triangle;
             for (int i = 0; i < 3; ++i) {
                 const float* p = vertices.at(t.m_nIndices[i]).m_fPosition;
                 triangle[i] = {p[0], p[1], p[2]};
             }
             file.triangles.push_back(triangle);
+            NMR::MODELMESH_TRIANGLECOLOR_SRGB colour{};
+            std::array<std::int64_t, 3> corners = {-1, -1, -1};
+            if (handler != nullptr &&
+                NMR::lib3mf_propertyhandler_getcolor(handler, k, &colour) == LIB3MF_OK) {
+                for (int i = 0; i < 3; ++i) {
+                    const NMR::MODELMESHCOLOR_SRGB& c = colour.m_Colors[i];
+                    if (c.m_Alpha != 0) corners[i] = c.m_Red << 16 | c.m_Green << 8 | c.m_Blue;
+                }
+            }
+            file.colours.push_back(corners);
         }
     }
     file.read = true;

@@ -30,6 +30,8 @@ struct ThreeMfFile {
     int meshObjects = 0;
     int buildItems = 0;
     std::vector<Triangle> triangles;
+    // Each triangle's corners' colours as 0xRRGGBB, -1 for none.
+    std::vector<std::array<std::int64_t, 3>> colours;
 };
 ThreeMfFile Read3mf(const std::string& path);
 

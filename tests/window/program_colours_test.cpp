@@ -104,9 +104,11 @@ void ColoursScript() {
     ASSERT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
     Export(*frame, ID_FILE_EXPORT_STL, outputs / "banded.stl");
     Export(*frame, ID_FILE_EXPORT_3MF, outputs / "banded.3mf");
+    ASSERT_TRUE(doubles::boxes.empty()) << doubles::boxes.front().text;
+    Export(*frame, ID_FILE_EXPORT_PLY, outputs / "banded.ply");
     ASSERT_EQ(doubles::boxes.size(), 1u);
-    EXPECT_EQ(doubles::boxes[0].text.rfind("Les bandes ne vont qu'avec STL", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(outputs / "banded.3mf"));
+    EXPECT_EQ(doubles::boxes[0].text.rfind("Les bandes ne vont qu'avec STL et 3MF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(outputs / "banded.ply"));
     doubles::boxes.clear();
     doubles::dialogAnswers.clear();
 
@@ -122,7 +124,7 @@ void ColoursScript() {
 
 TEST(Program, ColoursTheViewByHeightAndExportsColoursAndBandsAsTheConverterDoes) {
     REQUIRE_DISPLAY();
-    for (const char* name : {"height.ply", "height.glb", "banded.3mf"})
+    for (const char* name : {"height.ply", "height.glb", "banded.3mf", "banded.ply"})
         std::filesystem::remove(outputs / name);
     for (int k = 1; k <= 3; ++k)
         std::filesystem::remove(BandFileName((outputs / "banded").string(), k));
@@ -143,6 +145,7 @@ TEST(Program, ColoursTheViewByHeightAndExportsColoursAndBandsAsTheConverterDoes)
         {"banded.stl",
          "--bands 0.3,0.6",
          {"banded-band-1.stl", "banded-band-2.stl", "banded-band-3.stl"}},
+        {"banded.3mf", "--bands 0.3,0.6 --ramp viridis", {"banded.3mf"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
