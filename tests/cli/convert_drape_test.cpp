@@ -247,7 +247,10 @@ TEST(ConvertDrapeTest, RefusalsNameTheDrape) {
         {{"--drape", "@heights.tif"}, "out.glb", 2, "heights.tif » n'a pas de bandes de 8 bits"},
         {{"--drape", "@missing.png"}, "out.glb", 1, "missing.png »"},
         {{"--drape", "@text.png"}, "out.glb", 1, "text.png » n'est pas une image"},
-        {{"--drape", "@plain.png"}, "out.stl", 2, "--drape ne va qu'avec ply, glb, 3mf et wavefront"},
+        {{"--drape", "@plain.png"},
+         "out.stl",
+         2,
+         "--drape ne va qu'avec ply, glb, 3mf et wavefront"},
         {{"--drape", "@plain.png", "--colour", "shade"}, "out.glb", 2, "--colour"},
         {{"--drape", "@plain.png", "--tiles", "2x1"}, "out.glb", 2, "--tiles"},
     };
