@@ -152,7 +152,7 @@ const char* HelpText() {
         "F11 : Standard ou Paysage seulement. Échap : annule le travail en cours.\n"
         "\n"
         "LES COULEURS\n"
-        "Le choix « Couleurs » remplace la case « Texture » : la surface éclairée prend le "
+        "Le choix « Couleurs », dans le groupe Vue : la surface éclairée prend le "
         "vert de départ, l'image, la couleur de sa hauteur dans une palette (une petite "
         "légende en montre les hauteurs), l'ombrage du relief (le soleil au nord-ouest, à 45° "
         "au-dessus de l'horizon, comme le calcule gdaldem hillshade) ou la hauteur et "
