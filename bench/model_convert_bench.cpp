@@ -341,8 +341,9 @@ int main(int argc, char** argv) {
                      FreeGiB(folder), needGiB);
         return 1;
     }
-    const fs::path model = folder / ("model-convert-bench-" + std::to_string(width) + "x" +
-                                     std::to_string(height) + ".tif");
+    const fs::path model =
+        folder / ("model-convert-bench-" + std::to_string(width) + "x" + std::to_string(height) +
+                  "-" + std::to_string(finest) + ".tif");
     if (!fs::exists(model) || !fs::exists(model.string() + ".range")) {
         const auto start = std::chrono::steady_clock::now();
         if (!MakeModel(model, width, height)) {
