@@ -8,8 +8,9 @@
 // True when settings ask for a simplified terrain of a model that
 // ConvertLargeModel converts: one over the size limits of a whole reading
 // (ModelOverSizeLimits), or one within them whose grid SimplifiesByTiles
-// when nothing asks for its whole map, its picture or its colours, the files
-// then those the whole reading writes. Reads the model's header alone.
+// when nothing asks for its whole map, its picture or its colours, its
+// blocks uncompressed or its map too large for the process's memory: the
+// files then those the whole reading writes. Reads the model's header alone.
 bool IsLargeModelConversion(const ConvertSettings& settings);
 
 // Converts such a model as Convert converts any picture: its levels read by

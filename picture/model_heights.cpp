@@ -125,7 +125,7 @@ std::string ModelHeights::LastFailure() const {
 }
 
 bool ModelWindowSize(const char* path, const PictureReading& reading, std::int64_t& width,
-                     std::int64_t& height) {
+                     std::int64_t& height, bool* rawBlocks) {
     if (reading.reproject) return false;
     platform::RasterDescription description;
     std::string reason;
@@ -139,6 +139,7 @@ bool ModelWindowSize(const char* path, const PictureReading& reading, std::int64
     if (!model) return false;
     width = window.width;
     height = window.height;
+    if (rawBlocks != nullptr) *rawBlocks = description.rawBlocks;
     return true;
 }
 

@@ -392,30 +392,36 @@ TEST(ConvertElevation, AModelSimplifiedByTilesWritesWhatTheWholeReadingWrites) {
     }
 }
 
-// Such a model is simplified within a memory its whole map would not fit in.
+// Such a model is simplified within a memory its whole map would not fit
+// in, its blocks compressed or not.
 TEST(ConvertElevation, AModelSimplifiedByTilesFitsWhereItsWholeMapWouldNot) {
     if (kSanitized)
         GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
     Scratch scratch;
-    RasterFixture raster;
-    raster.type = "Int16";
-    raster.width = 16000;
-    raster.height = 8000;
-    const fs::path model = scratch.path / "large.tif";
-    test_support::WriteModel(model, raster);
-    ASSERT_LT(fs::file_size(model), 1u << 20);
-    cli_test::ConverterLimits limits;
-    limits.addressSpace = rlim_t{700} << 20;  // the map alone would take 1 GB
-    const fs::path output = scratch.path / "t.stl";
-    const std::vector<std::string> arguments = {model.string(), output.string(), "--divisions",
-                                                "full",         "--simplify",    "0.01"};
-    const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path, limits);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_GT(fs::file_size(output), 84u);
-    setenv("KELVARION_WHOLE_MAP", "1", 1);
-    const cli_test::ConverterRun whole = cli_test::RunConverter(arguments, scratch.path, limits);
-    unsetenv("KELVARION_WHOLE_MAP");
-    EXPECT_EQ(whole.status, 1) << whole.err;
+    for (const char* compression : {"NONE", "DEFLATE"}) {
+        SCOPED_TRACE(compression);
+        RasterFixture raster;
+        raster.type = "Int16";
+        raster.width = 16000;
+        raster.height = 8000;
+        raster.options = {std::string("COMPRESS=") + compression};
+        const fs::path model = scratch.path / (std::string(compression) + ".tif");
+        test_support::WriteModel(model, raster);
+        ASSERT_LT(fs::file_size(model), 1u << 20);
+        cli_test::ConverterLimits limits;
+        limits.addressSpace = rlim_t{700} << 20;  // the map alone would take 1 GB
+        const fs::path output = scratch.path / "t.stl";
+        const std::vector<std::string> arguments = {model.string(), output.string(), "--divisions",
+                                                    "full",         "--simplify",    "0.01"};
+        const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path, limits);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(fs::file_size(output), 84u);
+        setenv("KELVARION_WHOLE_MAP", "1", 1);
+        const cli_test::ConverterRun whole =
+            cli_test::RunConverter(arguments, scratch.path, limits);
+        unsetenv("KELVARION_WHOLE_MAP");
+        EXPECT_EQ(whole.status, 1) << whole.err;
+    }
 }
 
 }  // namespace
