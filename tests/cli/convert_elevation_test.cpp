@@ -360,6 +360,7 @@ TEST(ConvertElevation, AModelSimplifiedByTilesWritesWhatTheWholeReadingWrites) {
         {"full.3mf", {"--divisions", "full", "--simplify", "0.01", "--keep-aspect"}},
         {"full.obj", {"--divisions", "full", "--simplify", "0.01", "--quads", "--up", "z"}},
         {"full.an8", {"--divisions", "full", "--simplify", "0.02"}},
+        {"box.ply", {"--divisions", "5000", "--simplify", "0.01", "--bbox", "3.2,45.03,4.2,45.08"}},
         {"shaped.stl",
          {"--divisions", "full", "--simplify", "0.01", "--invert", "--smooth", "1.5", "--water",
           "0.3"}},
