@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "picture/model_heights.h"
 #include "picture/picture_file.h"
 #include "terrain/printable_text.h"
+#include "terrain/process_room.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_proportions.h"
+#include "terrain/tiled_simplify.h"
 
 namespace {
 
@@ -64,8 +67,36 @@ std::string WholeMapOption(const ConvertSettings& settings) {
 }  // namespace
 
 bool IsLargeModelConversion(const ConvertSettings& settings) {
-    return Simplifies(SettingsRecipe(settings.terrain, PictureImage{})) &&
-           ModelOverSizeLimits(settings.picturePath.c_str(), ReadingOf(settings));
+    const TerrainRecipe asked = SettingsRecipe(settings.terrain, PictureImage{});
+    if (!Simplifies(asked)) return false;
+    std::int64_t width = 0, height = 0;
+    bool rawBlocks = false;
+    const PictureReading reading = ReadingOf(settings);
+    if (!ModelWindowSize(settings.picturePath.c_str(), reading, width, height, &rawBlocks))
+        return false;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+        return true;
+    // Within the limits, only where the files come out the same: the grid
+    // simplified tile by tile, nothing reading the whole map or the picture.
+    // The benches set KELVARION_WHOLE_MAP to measure the whole reading beside.
+    const char* whole = std::getenv("KELVARION_WHOLE_MAP");
+    if ((whole != nullptr && *whole != '\0') || !WholeMapOption(settings).empty() ||
+        !settings.drape.empty() || settings.colourGiven)
+        return false;
+    TerrainRecipe recipe = asked;
+    if (settings.terrain.fullResolution != 0) {
+        recipe.divisionsX = static_cast<std::int32_t>(width - 1);
+        recipe.divisionsZ = static_cast<std::int32_t>(height - 1);
+    }
+    // Windows of compressed blocks are decoded again and again, slower than
+    // one whole reading: such a model takes the windows only when its map
+    // (levels, holes and preview) would not fit.
+    const auto samples = static_cast<std::uint64_t>(width * height);
+    const bool fits = samples * (sizeof(double) + 1 + 4) <= CurrentProcessRoom().memory;
+    return (rawBlocks || !fits) && recipe.divisionsX >= 1 && recipe.divisionsZ >= 1 &&
+           RecipeRefusal(recipe).empty() &&
+           SimplifiesByTiles(recipe.divisionsX, recipe.divisionsZ,
+                             {recipe.maxError, recipe.maxTriangles});
 }
 
 int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document) {

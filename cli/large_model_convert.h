@@ -5,9 +5,12 @@
 #include "cli/convert_settings.h"
 #include "terrain/terrain_document.h"
 
-// True when settings ask for a simplified terrain of a model over the size
-// limits of a whole reading (ModelOverSizeLimits), which only
-// ConvertLargeModel converts. Reads the model's header alone.
+// True when settings ask for a simplified terrain of a model that
+// ConvertLargeModel converts: one over the size limits of a whole reading
+// (ModelOverSizeLimits), or one within them whose grid SimplifiesByTiles
+// when nothing asks for its whole map, its picture or its colours, its
+// blocks uncompressed or its map too large for the process's memory: the
+// files then those the whole reading writes. Reads the model's header alone.
 bool IsLargeModelConversion(const ConvertSettings& settings);
 
 // Converts such a model as Convert converts any picture: its levels read by

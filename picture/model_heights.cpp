@@ -124,7 +124,8 @@ std::string ModelHeights::LastFailure() const {
     return opened_->failure;
 }
 
-bool ModelOverSizeLimits(const char* path, const PictureReading& reading) {
+bool ModelWindowSize(const char* path, const PictureReading& reading, std::int64_t& width,
+                     std::int64_t& height, bool* rawBlocks) {
     if (reading.reproject) return false;
     platform::RasterDescription description;
     std::string reason;
@@ -132,12 +133,21 @@ bool ModelOverSizeLimits(const char* path, const PictureReading& reading) {
     platform::RasterWindow window;
     std::string message;
     ReadingRefusal refused = ReadingRefusal::None;
-    const bool over = file != nullptr && description.kind == platform::RasterKind::Elevation &&
-                      WindowToRead(path, *file, description, reading, window, message, refused) &&
-                      (window.width > kMaxPictureSide || window.height > kMaxPictureSide ||
-                       std::int64_t{window.width} * window.height > kMaxPicturePixels);
+    const bool model = file != nullptr && description.kind == platform::RasterKind::Elevation &&
+                       WindowToRead(path, *file, description, reading, window, message, refused);
     platform::CloseRaster(file);
-    return over;
+    if (!model) return false;
+    width = window.width;
+    height = window.height;
+    if (rawBlocks != nullptr) *rawBlocks = description.rawBlocks;
+    return true;
+}
+
+bool ModelOverSizeLimits(const char* path, const PictureReading& reading) {
+    std::int64_t width = 0, height = 0;
+    return ModelWindowSize(path, reading, width, height) &&
+           (width > kMaxPictureSide || height > kMaxPictureSide ||
+            width * height > kMaxPicturePixels);
 }
 
 WorkResult OpenModelHeights(const char* path, const PictureReading& reading, int readers,

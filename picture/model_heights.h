@@ -32,6 +32,14 @@ class ModelHeights;
 // alone; false for anything else, refusals among them.
 bool ModelOverSizeLimits(const char* path, const PictureReading& reading);
 
+// True when path holds an elevation model whose window that reading asks
+// for (no reprojection) OpenModelHeights can read, its size then in width
+// and height, and in *rawBlocks, when given, whether its samples lie
+// uncompressed in the file (RasterDescription::rawBlocks). Reads the header
+// alone; false for anything else.
+bool ModelWindowSize(const char* path, const PictureReading& reading, std::int64_t& width,
+                     std::int64_t& height, bool* rawBlocks = nullptr);
+
 // Opens the elevation model at path (as ReadPictureFile's readers do, no
 // other), its whole or the window reading's crop or box asks for, and finds
 // the range of its valid heights in a pass over the file on every core, a

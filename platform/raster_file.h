@@ -41,6 +41,9 @@ struct RasterDescription {
     bool geographic = false;  // georeferenced in degrees
     double groundWidth = 0.0;
     double groundHeight = 0.0;
+    // Its samples lie uncompressed in a GeoTIFF's blocks: a window of them
+    // costs no more than its bytes, read once or twice.
+    bool rawBlocks = false;
 };
 
 // Opens path and reads its header only, through the readers of GeoTIFF and

@@ -264,6 +264,9 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     d = RasterDescription{};
     d.width = GDALGetRasterXSize(dataset);
     d.height = GDALGetRasterYSize(dataset);
+    d.rawBlocks =
+        std::strcmp(GDALGetDriverShortName(GDALGetDatasetDriver(dataset)), "GTiff") == 0 &&
+        GDALGetMetadataItem(dataset, "COMPRESSION", "IMAGE_STRUCTURE") == nullptr;
     GDALRasterBandH first = GDALGetRasterBand(dataset, 1);
     int hasNodata = 0;
     const double nodata = GDALGetRasterNoDataValue(first, &hasNodata);

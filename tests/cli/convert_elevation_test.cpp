@@ -15,6 +15,7 @@
 
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/sanitizers.h"
 
 namespace fs = std::filesystem;
 using test_support::RasterFixture;
@@ -324,6 +325,103 @@ TEST(ConvertElevation, AModelTooLargeToReadWholeIsSimplifiedFromWindowsOfIt) {
             EXPECT_EQ(run.out, output.string() + "\n");
             EXPECT_GT(fs::file_size(output), 84u);
         }
+    }
+}
+
+// A model within the size limits whose grid goes tile by tile is read by
+// windows too: every format writes the bytes that the whole reading writes,
+// and says the same.
+TEST(ConvertElevation, AModelSimplifiedByTilesWritesWhatTheWholeReadingWrites) {
+    Scratch scratch;
+    RasterFixture raster;
+    raster.width = 4200;
+    raster.height = 300;
+    raster.nodata = -9999.0;
+    raster.transform = std::vector<double>{500000, 25, 0, 5000000, 0, -25};
+    raster.epsg = 32631;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) {
+            const double rough = std::fmod(x * 7919.0 + y * 104729.0, 13.0);
+            raster.samples.push_back(x % 997 == 5 && y > 100
+                                         ? -9999.0
+                                         : 400 * std::sin(x * 0.011) * std::cos(y * 0.029) +
+                                               0.3 * x + rough);
+        }
+    }
+    const fs::path model = scratch.path / "wide.tif";
+    test_support::WriteModel(model, raster);
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"full.stl", {"--divisions", "full", "--simplify", "0.01"}},
+        {"full.ply", {"--divisions", "full", "--simplify", "0.002", "--base", "3"}},
+        {"full.3mf", {"--divisions", "full", "--simplify", "0.01", "--keep-aspect"}},
+        {"full.obj", {"--divisions", "full", "--simplify", "0.01", "--quads", "--up", "z"}},
+        {"full.an8", {"--divisions", "full", "--simplify", "0.02"}},
+        {"box.ply", {"--divisions", "5000", "--simplify", "0.01", "--bbox", "3.2,45.03,4.2,45.08"}},
+        {"shaped.stl",
+         {"--divisions", "full", "--simplify", "0.01", "--invert", "--smooth", "1.5", "--water",
+          "0.3"}},
+        {"sampled.stl",
+         {"--divisions", "5000", "--simplify", "0.01", "--crop", "10,20,4150,270",
+          "--keep-aspect"}},
+        {"videoscape.obj",
+         {"--divisions", "full", "--simplify", "0.01", "--format", "videoscape", "--exaggeration",
+          "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cli_test::ConverterRun runs[2];
+        std::string written[2];
+        for (int whole = 0; whole < 2; ++whole) {
+            const fs::path output =
+                scratch.path / ((whole != 0 ? "whole-" : "tiles-") + std::string(c.name));
+            std::vector<std::string> arguments = {model.string(), output.string()};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            if (whole != 0) setenv("KELVARION_WHOLE_MAP", "1", 1);
+            runs[whole] = cli_test::RunConverter(arguments, scratch.path);
+            unsetenv("KELVARION_WHOLE_MAP");
+            EXPECT_EQ(runs[whole].status, 0) << runs[whole].err;
+            EXPECT_EQ(runs[whole].out, output.string() + "\n");
+            written[whole] = cli_test::ReadFile(output);
+        }
+        EXPECT_GT(written[0].size(), 200u);
+        EXPECT_TRUE(written[0] == written[1]) << written[0].size() << " / " << written[1].size();
+        EXPECT_EQ(runs[0].err, runs[1].err);
+    }
+}
+
+// Such a model is simplified within a memory its whole map would not fit
+// in, its blocks compressed or not.
+TEST(ConvertElevation, AModelSimplifiedByTilesFitsWhereItsWholeMapWouldNot) {
+    if (kSanitized)
+        GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+    Scratch scratch;
+    for (const char* compression : {"NONE", "DEFLATE"}) {
+        SCOPED_TRACE(compression);
+        RasterFixture raster;
+        raster.type = "Int16";
+        raster.width = 16000;
+        raster.height = 8000;
+        raster.options = {std::string("COMPRESS=") + compression};
+        const fs::path model = scratch.path / (std::string(compression) + ".tif");
+        test_support::WriteModel(model, raster);
+        ASSERT_LT(fs::file_size(model), 1u << 20);
+        cli_test::ConverterLimits limits;
+        limits.addressSpace = rlim_t{700} << 20;  // the map alone would take 1 GB
+        const fs::path output = scratch.path / "t.stl";
+        const std::vector<std::string> arguments = {model.string(), output.string(), "--divisions",
+                                                    "full",         "--simplify",    "0.01"};
+        const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path, limits);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(fs::file_size(output), 84u);
+        setenv("KELVARION_WHOLE_MAP", "1", 1);
+        const cli_test::ConverterRun whole =
+            cli_test::RunConverter(arguments, scratch.path, limits);
+        unsetenv("KELVARION_WHOLE_MAP");
+        EXPECT_EQ(whole.status, 1) << whole.err;
     }
 }
 

@@ -45,10 +45,15 @@ TEST(RecipeMemory, BytesTheBuildSurelyAllocates) {
         {"simplified: the levels' copy as floats", Recipe(99, 99, 0.01), 100, 100,
          100 * 100 * 4 + 4 * 12 + 2 * 12},
         {"simplified finer than the map: no copy", Recipe(99, 99, 0.01), 50, 50, 4 * 12 + 2 * 12},
+        // Tile by tile from 4097 cells up: no copy of the levels, which the
+        // whole simplification made, but one tile's (16 of 1024 cells an axis).
         {"simplified 16384 x 16384 from its pixels", Recipe(16384, 16384, 0.0001), 16385, 16385,
-         std::uint64_t{16385} * 16385 * 4 + 4 * 12 + 2 * 12},
+         1025 * 1025 * 8 + 4 * 12 + 2 * 12},
+        // 40 tiles of 999 or 1000 cells across, 30 of 999 or 1000 down.
         {"simplified beyond 16384: tile by tile, no copy", Recipe(39999, 29999, 0.01), 40000, 30000,
-         4 * 12 + 2 * 12},
+         1000 * 1000 * 8 + 4 * 12 + 2 * 12},
+        {"simplified by the whole grid: a triangle bound", Recipe(4096 * 2, 100, 0.0, 1000), 8193,
+         101, std::uint64_t{8193} * 101 * 4 + 4 * 12 + 2 * 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecipeBytes(c.recipe, c.mapWidth, c.mapHeight), c.bytes) << c.name;
