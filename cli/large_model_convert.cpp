@@ -54,7 +54,8 @@ std::string WholeMapOption(const ConvertSettings& settings) {
     const TerrainSettings& terrain = settings.terrain;
     if (FormatInfo(settings.format).textured)
         return std::string("Le format ") + FormatInfo(settings.format).name;
-    if (settings.colour != ColourMode::Picture) return "--colour";
+    if (settings.colour != ColourMode::Picture || settings.colourGiven) return "--colour";
+    if (!settings.drape.empty()) return "--drape";
     if (!settings.bands.empty()) return "--bands";
     if (terrain.tilesX > 1 || terrain.tilesZ > 1) return "--tiles";
     if (terrain.nodataMode == kNodataFill || terrain.nodataMode == kNodataCut) return "--nodata";
@@ -80,9 +81,7 @@ bool IsLargeModelConversion(const ConvertSettings& settings) {
     // simplified tile by tile, nothing reading the whole map or the picture.
     // The benches set KELVARION_WHOLE_MAP to measure the whole reading beside.
     const char* whole = std::getenv("KELVARION_WHOLE_MAP");
-    if ((whole != nullptr && *whole != '\0') || !WholeMapOption(settings).empty() ||
-        !settings.drape.empty() || settings.colourGiven)
-        return false;
+    if ((whole != nullptr && *whole != '\0') || !WholeMapOption(settings).empty()) return false;
     TerrainRecipe recipe = asked;
     if (settings.terrain.fullResolution != 0) {
         recipe.divisionsX = static_cast<std::int32_t>(width - 1);

@@ -311,6 +311,11 @@ TEST(ConvertElevation, AModelTooLargeToReadWholeIsSimplifiedFromWindowsOfIt) {
          2,
          "--colour ne s'applique pas à « " + model.string() +
              " », un modèle trop grand pour être lu entier"},
+        {"draped",
+         {"--divisions", "64", "--simplify", "0.01", "--drape", model.string()},
+         2,
+         "--drape ne s'applique pas à « " + model.string() +
+             " », un modèle trop grand pour être lu entier"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
