@@ -41,20 +41,6 @@
 
 namespace {
 
-int Refuse(const std::string& error) {
-    std::fprintf(stderr,
-                 "kelvarion-convert : %s\n"
-                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
-                 error.c_str());
-    return kExitUsage;
-}
-
-int Fail(const std::string& message) {
-    ClearProgress();
-    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
-    return kExitFailure;
-}
-
 // Standard output carries the name of the file written, or the help: a
 // failure to write it is the run's failure, and says so.
 int Printed(const char* text) {

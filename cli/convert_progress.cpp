@@ -1,5 +1,7 @@
 #include "cli/convert_progress.h"
 
+#include "cli/convert_arguments.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,4 +44,19 @@ void Tell(const std::string& line) {
     if (OnTerminal()) EraseShownLine();
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+int Refuse(const std::string& error) {
+    ClearProgress();
+    std::fprintf(stderr,
+                 "kelvarion-convert : %s\n"
+                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
+                 error.c_str());
+    return kExitUsage;
+}
+
+int Fail(const std::string& message) {
+    ClearProgress();
+    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
+    return kExitFailure;
 }

@@ -13,3 +13,11 @@ void ClearProgress();
 // Writes line (when not empty) on standard error for good, terminal or not,
 // in place of the progress line if one is shown.
 void Tell(const std::string& line);
+
+// Says error, a refusal of the command line, on standard error with the hint
+// of --help, in place of the progress line; returns the usage exit status.
+int Refuse(const std::string& error);
+
+// Says message, a failure of the run, on standard error in place of the
+// progress line; returns the failure exit status.
+int Fail(const std::string& message);

@@ -25,21 +25,6 @@
 
 namespace {
 
-int Refuse(const std::string& error) {
-    ClearProgress();
-    std::fprintf(stderr,
-                 "kelvarion-convert : %s\n"
-                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
-                 error.c_str());
-    return kExitUsage;
-}
-
-int Fail(const std::string& message) {
-    ClearProgress();
-    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
-    return kExitFailure;
-}
-
 PictureReading ReadingOf(const ConvertSettings& settings) {
     PictureReading reading;
     reading.crop = settings.crop;
