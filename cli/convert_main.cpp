@@ -16,6 +16,7 @@
 #include "cli/convert_progress.h"
 #include "cli/large_model_convert.h"
 #include "cli/model_size_line.h"
+#include "cli/picture_keeping.h"
 #include "cli/print_scale.h"
 #include "cli/ramp_file.h"
 #include "conversion/band_export.h"
@@ -180,6 +181,11 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                     std::to_string(document.settings.divisionsZ) + " divisions");
     };
     if (!mapMade) return Fail(MapMemoryRefusal(picture));
+    // The mesh and its writing need the map alone, unless the file carries the picture.
+    if (!KeepsPicture(settings)) {
+        picture.pixels.Reset();
+        picture.sourceBytes.Reset();
+    }
     // Full resolution sets the divisions from the map.
     const TerrainRecipe recipe = DocumentRecipe(document);
     if (format.solid && (recipe.divisionsX == 0 || recipe.divisionsZ == 0)) return noSolid();

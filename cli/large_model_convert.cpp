@@ -109,21 +109,8 @@ int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document
     picture.groundHeight = summary.groundHeight;
 
     ShowProgress("Génération du terrain…");
-    TerrainRecipe recipe = SettingsRecipe(document.settings, PictureImage{});
-    if (document.settings.fullResolution != 0) {
-        recipe.divisionsX =
-            static_cast<std::int32_t>(std::min<std::int64_t>(summary.width - 1, INT32_MAX));
-        recipe.divisionsZ =
-            static_cast<std::int32_t>(std::min<std::int64_t>(summary.height - 1, INT32_MAX));
-    }
-    if (document.settings.keepAspect != 0) {
-        recipe.extent = summary.georeferenced
-                            ? ProportionalExtent(summary.groundWidth, summary.groundHeight,
-                                                 document.settings.printSize)
-                            : ProportionalExtent(static_cast<double>(summary.width),
-                                                 static_cast<double>(summary.height),
-                                                 document.settings.printSize);
-    }
+    const TerrainRecipe recipe =
+        SourceRecipe(document.settings, summary.width, summary.height, picture);
     document.settings.divisionsX = recipe.divisionsX;
     document.settings.divisionsZ = recipe.divisionsZ;
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);

@@ -9,6 +9,7 @@
 #include "terrain/level_shaping.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/process_room.h"
+#include "terrain/terrain_proportions.h"
 #include "terrain/tiled_simplify.h"
 
 namespace {
@@ -72,4 +73,22 @@ WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& reci
     // A map without holes holds none, as a whole reading leaves it.
     if (!anyHole) map.holes.Reset();
     return BuildRecipeMesh(map, recipe, mesh, progress);
+}
+
+TerrainRecipe SourceRecipe(const TerrainSettings& settings, std::int64_t width, std::int64_t height,
+                           const PictureImage& model) {
+    TerrainRecipe recipe = SettingsRecipe(settings, PictureImage{});
+    if (settings.fullResolution != 0) {
+        constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+        recipe.divisionsX = static_cast<std::int32_t>(std::min(width - 1, kMost));
+        recipe.divisionsZ = static_cast<std::int32_t>(std::min(height - 1, kMost));
+    }
+    if (settings.keepAspect != 0) {
+        recipe.extent =
+            model.georeferenced
+                ? ProportionalExtent(model.groundWidth, model.groundHeight, settings.printSize)
+                : ProportionalExtent(static_cast<double>(width), static_cast<double>(height),
+                                     settings.printSize);
+    }
+    return recipe;
 }

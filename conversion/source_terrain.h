@@ -2,6 +2,8 @@
 // a model too large to be read whole.
 #pragma once
 
+#include <cstdint>
+
 #include "terrain/height_source.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_document.h"
@@ -17,3 +19,11 @@
 // gathered whole first, a window of rows at a time, and must fit in memory.
 WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& recipe,
                            TerrainMesh& mesh, WorkProgress* progress = nullptr);
+
+// The recipe of settings over a model of width x height samples read by
+// windows: as SettingsRecipe's, but full resolution's divisions one cell per
+// sample of the whole model, and with keepAspect its proportions those of
+// model's ground when model is georeferenced, else of its samples. Reads
+// model's georeferencing and ground alone.
+TerrainRecipe SourceRecipe(const TerrainSettings& settings, std::int64_t width, std::int64_t height,
+                           const PictureImage& model);

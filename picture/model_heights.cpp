@@ -1,6 +1,7 @@
 #include "picture/model_heights.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "picture/picture_window.h"
 #include "platform/raster_file.h"
 #include "platform/raster_windows.h"
+#include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
 
 namespace {
@@ -117,6 +119,42 @@ WorkResult ModelHeights::ReadWindow(const HeightWindow& window, double* levels,
         levels[i] = LevelOfHeight(scale_, levels[i]);
     }
     return WorkResult::Done;
+}
+
+WorkResult ModelHeights::ReadReduced(std::int64_t step, double* levels, std::uint8_t* holes,
+                                     WorkProgress* progress) const {
+    const platform::RasterWindow& whole = opened_->window;
+    const int width = static_cast<int>((whole.width + step - 1) / step);
+    const int height = static_cast<int>((whole.height + step - 1) / step);
+    std::atomic<bool> failed{false};
+    // Strips of whole rows of the model each, so that every reduced row
+    // stands at the same row of the model whatever the strips.
+    const bool allRead = ForEachRange(
+        height, 64,
+        [&](std::int64_t first, std::int64_t end) {
+            const int top = static_cast<int>(first * step);
+            const int bottom = static_cast<int>(std::min<std::int64_t>(end * step, whole.height));
+            const platform::RasterWindow strip{whole.x, whole.y + top, whole.width, bottom - top};
+            double* into = levels + static_cast<std::size_t>(width) * first;
+            std::string reason;
+            if (!platform::ReadReducedSamples(*opened_->readers, strip, width,
+                                              static_cast<int>(end - first), into, reason)) {
+                const std::lock_guard<std::mutex> held(opened_->failing);
+                opened_->failure = PrintableText(reason);
+                failed = true;
+                return;
+            }
+            const std::size_t count = static_cast<std::size_t>(width) * (end - first);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (holes != nullptr)
+                    holes[static_cast<std::size_t>(width) * first + i] =
+                        IsValidHeight(scale_, into[i]) ? 0 : 1;
+                into[i] = LevelOfHeight(scale_, into[i]);
+            }
+        },
+        progress);
+    if (failed) return WorkResult::Refused;
+    return allRead ? WorkResult::Done : WorkResult::Stopped;
 }
 
 std::string ModelHeights::LastFailure() const {

@@ -64,6 +64,16 @@ public:
     WorkResult ReadWindow(const HeightWindow& window, double* levels,
                           std::uint8_t* holes) const override;
 
+    // The model reduced by step in each direction (step >= 1) to
+    // ceil(Width() / step) x ceil(Height() / step) samples, each the nearest
+    // of the model's or of an overview fine enough (a hole never mixed into
+    // a height), as levels and holes (1 or 0; holes may be null) as
+    // ReadWindow gives them.
+    // Reads strips on every core, advancing progress by its rows read.
+    // Refused leaves the reason in LastFailure; Stopped when progress asked.
+    WorkResult ReadReduced(std::int64_t step, double* levels, std::uint8_t* holes,
+                           WorkProgress* progress = nullptr) const;
+
     const ModelSummary& Summary() const { return summary_; }
     // The backend's reason for the last failed read, printable.
     std::string LastFailure() const;

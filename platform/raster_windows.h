@@ -40,6 +40,14 @@ WindowReaders* OpenWindowReaders(RasterFile& file, int most);
 bool ReadWindowSamples(WindowReaders& readers, const RasterWindow& window, double* samples,
                        std::string& error);
 
+// window's first band reduced to width x height doubles (at most the
+// window's own size), rows from the top, into samples: each the nearest
+// sample, so that a hole is never mixed into a height, taken from the
+// file's overviews when it has one fine enough. From any thread. Returns
+// true, or false with the backend's reason in error.
+bool ReadReducedSamples(WindowReaders& readers, const RasterWindow& window, int width, int height,
+                        double* samples, std::string& error);
+
 void CloseWindowReaders(WindowReaders* readers);
 
 }  // namespace platform

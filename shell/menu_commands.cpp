@@ -28,8 +28,10 @@
 #include "shell/settings_panel.h"
 #include "shell/shell_work.h"
 #include "shell/status_line.h"
+#include "shell/status_texts.h"
 #include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
+#include "shell/whole_model_export.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_proportions.h"
@@ -212,8 +214,10 @@ bool SolidPossible(const TerrainDocument& document, ExportFormat format) {
     return false;
 }
 
-// The writer's failure said; a stop says nothing.
-void TellWritten(Shell& shell, const WriteResult& written, const std::string& path) {
+// The writer's failure said; a stop says nothing. built tells the mesh
+// written when it is not the one shown.
+void TellWritten(Shell& shell, const WriteResult& written, const std::string& path,
+                 const std::string& built = {}) {
     shell.exportDialog.path = path;
     if (written.Failed()) {
         const std::string reason = written.Reason();
@@ -221,7 +225,7 @@ void TellWritten(Shell& shell, const WriteResult& written, const std::string& pa
                                  (reason.empty() ? "" : " :\n" + reason) + ".";
         platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
     } else if (written.Ok()) {
-        ShowWritten(shell, path);
+        ShowWritten(shell, path, built);
     }
     RepaintIfThere(glView);
 }
@@ -283,10 +287,16 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
     const char* extension = FormatInfo(format).extension;
     const std::string bandsRefusal =
         BandsExportRefusal(shell.colouring, document.settings, document.picture, format);
+    const std::string wholeRefusal = WholeModelExportRefusal(
+        document, document.settings, shell.colouring,
+        CarriesDrape(format) && !shell.drapePath.empty(), format, shell.picturePath);
     if (document.terrainLoaded != 1) {
         ShowInformation("Il n'y a rien à exporter", "Info");
     } else if (!bandsRefusal.empty()) {
         platform::ShowMessage(bandsRefusal.c_str(), "Bandes", platform::BoxIcon::Warning);
+    } else if (!wholeRefusal.empty()) {
+        platform::ShowMessage((wholeRefusal + ".").c_str(), "Modèle trop grand",
+                              platform::BoxIcon::Warning);
     } else if (SolidPossible(document, format) &&
                ChooseExportFile(format, shell.exportDialog, shell.imageDialog.path)) {
         // The writer completes the name, and the next Save dialog starts from it.
@@ -301,19 +311,26 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
             const TerrainSettings settings = document.settings;
             const std::string drape = CarriesDrape(format) ? shell.drapePath : std::string();
             const WindowColouring colouring = shell.colouring;
-            StartShellWork(shell, "Écriture de " + Quoted(completed),
-                           [&shell, &document, settings, colouring, format, path,
-                            drape](WorkProgress& progress) -> WorkCompletion {
-                               std::string written = path;
-                               if (!drape.empty())
-                                   return WriteDraped(shell, document, drape, settings, format,
-                                                      written, progress);
-                               const WriteResult result = WriteColouredTerrain(
-                                   document, settings, colouring, format, written, &progress);
-                               return [&shell, result, written](bool) {
-                                   TellWritten(shell, result, written);
-                               };
-                           });
+            StartShellWork(
+                shell, "Écriture de " + Quoted(completed),
+                [&shell, &document, settings, colouring, format, path,
+                 drape](WorkProgress& progress) -> WorkCompletion {
+                    std::string written = path;
+                    if (document.wholeModel) {
+                        TerrainMesh built;
+                        const WriteResult result =
+                            WriteWholeModel(document, settings, format, written, built, &progress);
+                        return [&shell, result, written, text = BuiltMeshText(built)](bool) {
+                            TellWritten(shell, result, written, text);
+                        };
+                    }
+                    if (!drape.empty())
+                        return WriteDraped(shell, document, drape, settings, format, written,
+                                           progress);
+                    const WriteResult result = WriteColouredTerrain(document, settings, colouring,
+                                                                    format, written, &progress);
+                    return [&shell, result, written](bool) { TellWritten(shell, result, written); };
+                });
             return;
         }
     }

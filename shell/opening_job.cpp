@@ -1,8 +1,14 @@
 #include "shell/opening_job.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <utility>
 
+#include "picture/model_heights.h"
+#include "picture/model_preview.h"
+#include "picture/picture_file.h"
 #include "picture/picture_loading.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/true_scale.h"
@@ -16,6 +22,24 @@ OpenedPicture Ended(OpenedPicture::Outcome outcome, std::string message = {}) {
     result.outcome = outcome;
     result.message = std::move(message);
     return result;
+}
+
+// A model too large to be read whole, opened for its windows, and its
+// reduced version in picture for the preview and the view.
+WorkResult ReadReducedModel(const char* path, const PictureReading& reading, PictureImage& picture,
+                            std::shared_ptr<const ModelHeights>& whole, std::string& message,
+                            WorkProgress* progress) {
+    std::unique_ptr<ModelHeights> heights;
+    const int readers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    WorkResult read = OpenModelHeights(path, reading, readers, heights, message, progress);
+    if (read == WorkResult::Done) {
+        read = ReadModelPreview(*heights, picture, message, progress);
+        if (read == WorkResult::Refused)
+            message = "Impossible de lire les altitudes de " + Named(path) + " : " + message;
+    }
+    if (read == WorkResult::Done) whole = std::move(heights);
+    // The caller tells a refusal as the loader's.
+    return read == WorkResult::NoMemory ? WorkResult::Refused : read;
 }
 
 }  // namespace
@@ -34,8 +58,12 @@ OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* 
     std::string message;
     PictureReading reading;
     reading.nodataMode = settings.nodataMode;
-    const WorkResult read =
-        ReadPictureFile(picture, request.path.c_str(), message, progress, sizeRefusal, reading);
+    std::shared_ptr<const ModelHeights> wholeModel;
+    const WorkResult read = ModelOverSizeLimits(request.path.c_str(), reading)
+                                ? ReadReducedModel(request.path.c_str(), reading, picture,
+                                                   wholeModel, message, progress)
+                                : ReadPictureFile(picture, request.path.c_str(), message, progress,
+                                                  sizeRefusal, reading);
     if (read == WorkResult::Stopped || StopRequested(progress)) {
         ReleasePicture(picture);
         return Ended(OpenedPicture::Stopped);
@@ -77,6 +105,7 @@ OpenedPicture OpenPictureOffThread(const OpeningRequest& request, WorkProgress* 
         return result;
     }
     result.document.picture = std::move(picture);
+    result.document.wholeModel = std::move(wholeModel);
     result.document.terrainLoaded = 1;
     result.outcome = OpenedPicture::Opened;
     return result;

@@ -61,8 +61,9 @@ void PutRereadInPlace(Shell& shell, RereadPicture& reread) {
 
 bool RereadNeeded(const Shell& shell, const TerrainSettings& settings) {
     const bool filled = shell.document.settings.nodataMode == kNodataFill;
+    // A model too large to be read whole is never read again whole.
     if (shell.document.terrainLoaded != 1 || shell.picturePath.empty() ||
-        (settings.nodataMode == kNodataFill) == filled)
+        shell.document.wholeModel || (settings.nodataMode == kNodataFill) == filled)
         return false;
     // Filled, a model's holes no longer show in its map.
     const PictureImage& whole = WholePicture(shell);

@@ -114,9 +114,10 @@ void DrawPicture(const Shell& shell, Rect client, const std::optional<Drag>& dra
     }
 }
 
+// A model's reduced version is not cropped: its exports read the whole model.
 bool Croppable(const Shell& shell) {
-    return shell.document.terrainLoaded == 1 && HasPixels(WholePicture(shell)) &&
-           !shell.commandInProgress && !shell.work.Busy();
+    return shell.document.terrainLoaded == 1 && !shell.document.wholeModel &&
+           HasPixels(WholePicture(shell)) && !shell.commandInProgress && !shell.work.Busy();
 }
 
 void EndDrag(Shell& shell, Window& pane, const Drag& drag) {

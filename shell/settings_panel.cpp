@@ -529,6 +529,7 @@ void PutRebuiltInPlace(Shell& shell, RebuiltTerrain& rebuilt) {
         TerrainDocument next;
         next.settings = rebuilt.settings;
         next.picture = std::move(document.picture);
+        next.wholeModel = std::move(document.wholeModel);
         next.mesh = std::move(rebuilt.mesh);
         next.terrainLoaded = 1;
         ReplaceDocument(shell, std::move(next), std::move(shell.cropping));

@@ -21,7 +21,7 @@ void ShowTerrainSummary(Shell& shell) {
     platform::SetStatusText(*shell.mainWindow, shell.summary.c_str());
 }
 
-void ShowWritten(Shell& shell, const std::string& path) {
+void ShowWritten(Shell& shell, const std::string& path, const std::string& more) {
     if (!shell.mainWindow) return;
     std::error_code error;
     // A device or a pipe written in place has no size to tell.
@@ -29,5 +29,6 @@ void ShowWritten(Shell& shell, const std::string& path) {
     const std::uintmax_t bytes = regular ? std::filesystem::file_size(path, error) : 0;
     const std::optional<std::uintmax_t> known =
         regular && !error ? std::optional<std::uintmax_t>(bytes) : std::nullopt;
-    platform::SetStatusText(*shell.mainWindow, WrittenText(path, known).c_str());
+    const std::string text = WrittenText(path, known) + (more.empty() ? "" : " · " + more);
+    platform::SetStatusText(*shell.mainWindow, text.c_str());
 }

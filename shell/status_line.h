@@ -8,5 +8,5 @@
 // The terrain shown (TerrainSummary), or nothing when there is none.
 void ShowTerrainSummary(Shell& shell);
 // The file just written at path, as its writer completed the name, with its
-// size on the disk.
-void ShowWritten(Shell& shell, const std::string& path);
+// size on the disk, then " · " and more when given.
+void ShowWritten(Shell& shell, const std::string& path, const std::string& more = {});

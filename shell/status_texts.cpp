@@ -30,17 +30,27 @@ std::string TerrainSummary(const TerrainDocument& document) {
     if (document.terrainLoaded != 1) return {};
     const TerrainSettings& settings = document.settings;
     const TerrainMesh& mesh = document.mesh;
-    std::string text = "Grille " + FrenchCount(static_cast<std::uintmax_t>(settings.divisionsX)) +
-                       " × " + FrenchCount(static_cast<std::uintmax_t>(settings.divisionsZ)) +
-                       " · " + FrenchCount(static_cast<std::uintmax_t>(mesh.pointCount)) +
-                       " points · " + FrenchCount(static_cast<std::uintmax_t>(mesh.faceCount)) +
-                       " triangles";
+    std::string text;
+    if (document.wholeModel) {
+        text = "Modèle " + FrenchCount(static_cast<std::uintmax_t>(document.wholeModel->Width())) +
+               " × " + FrenchCount(static_cast<std::uintmax_t>(document.wholeModel->Height())) +
+               " (vu réduit) · ";
+    }
+    text += "Grille " + FrenchCount(static_cast<std::uintmax_t>(settings.divisionsX)) + " × " +
+            FrenchCount(static_cast<std::uintmax_t>(settings.divisionsZ)) + " · " +
+            FrenchCount(static_cast<std::uintmax_t>(mesh.pointCount)) + " points · " +
+            FrenchCount(static_cast<std::uintmax_t>(mesh.faceCount)) + " triangles";
     if (const auto size = MeasureSolid(mesh, settings.baseThickness))
         text += " · " + FrenchDimensions(size->width, size->depth, size->height);
     if (const std::string scale = FrenchMapScale(MapScale(document.picture, settings.printSize));
         !scale.empty())
         text += " ; échelle " + scale;
     return text;
+}
+
+std::string BuiltMeshText(const TerrainMesh& mesh) {
+    return "Maillage écrit : " + FrenchCount(static_cast<std::uintmax_t>(mesh.pointCount)) +
+           " points · " + FrenchCount(static_cast<std::uintmax_t>(mesh.faceCount)) + " triangles";
 }
 
 std::string WrittenText(const std::string& path, std::optional<std::uintmax_t> bytes) {

@@ -19,6 +19,7 @@ void EmptyDocument(TerrainDocument& document) {
     document.terrainLoaded = 0;
     FreeTerrainMesh(document.mesh);
     ReleasePicture(document.picture);
+    document.wholeModel.reset();
 }
 
 void ShowTerrainAbandoned(const std::string& reason) {

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "terrain/heap_array.h"
+#include "terrain/height_source.h"
 #include "terrain/terrain_settings.h"
 
 // One brightness value per pixel, 0.0 to 1.0, rows from the top, each row
@@ -130,4 +132,7 @@ struct TerrainDocument {
     TerrainSettings settings;
     PictureImage picture;
     TerrainMesh mesh;
+    // A model too large to be read whole, read by windows for its exports;
+    // picture and mesh are then its reduced version's. Null for any other.
+    std::shared_ptr<const HeightSource> wholeModel;
 };

@@ -42,6 +42,18 @@ bool ReadInto(GDALDatasetH dataset, const RasterWindow& window, double* samples)
                         0) == CE_None;
 }
 
+// A buffer smaller than the window lets GDAL take an overview.
+bool ReadReducedInto(GDALDatasetH dataset, const RasterWindow& window, int width, int height,
+                     double* samples) {
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.eResampleAlg = GRIORA_NearestNeighbour;
+    return dataset != nullptr &&
+           GDALRasterIOEx(GDALGetRasterBand(dataset, 1), GF_Read, window.x, window.y, window.width,
+                          window.height, samples, width, height, GDT_Float64, 0, 0,
+                          &extra) == CE_None;
+}
+
 // The chunks' size: whole blocks across and down, as many as make about
 // kChunkSamples, so that no block is decoded twice.
 RasterWindow ChunkSize(RasterFile& file, const RasterWindow& window) {
@@ -149,8 +161,12 @@ WindowReaders* OpenWindowReaders(RasterFile& file, int most) {
     return readers;
 }
 
-bool ReadWindowSamples(WindowReaders& readers, const RasterWindow& window, double* samples,
-                       std::string& error) {
+namespace {
+
+// Reads with an idle reader of readers, or a new one while fewer than the
+// most are open.
+template <typename Read>
+bool WithReader(WindowReaders& readers, std::string& error, const Read& readInto) {
     CollectedRead read;
     GDALDatasetH dataset = nullptr;
     bool opened = false;
@@ -169,7 +185,7 @@ bool ReadWindowSamples(WindowReaders& readers, const RasterWindow& window, doubl
     if (opened) {
         dataset = readers.file->descriptor < 0 ? readers.file->dataset : OpenAgain(*readers.file);
     }
-    const bool done = ReadInto(dataset, window, samples);
+    const bool done = readInto(dataset);
     {
         const std::lock_guard<std::mutex> held(readers.lock);
         if (dataset != nullptr) {
@@ -180,6 +196,21 @@ bool ReadWindowSamples(WindowReaders& readers, const RasterWindow& window, doubl
     }
     readers.freed.notify_one();
     return Succeeded(done ? CE_None : CE_Failure, read, *readers.file, error);
+}
+
+}  // namespace
+
+bool ReadWindowSamples(WindowReaders& readers, const RasterWindow& window, double* samples,
+                       std::string& error) {
+    return WithReader(readers, error,
+                      [&](GDALDatasetH dataset) { return ReadInto(dataset, window, samples); });
+}
+
+bool ReadReducedSamples(WindowReaders& readers, const RasterWindow& window, int width, int height,
+                        double* samples, std::string& error) {
+    return WithReader(readers, error, [&](GDALDatasetH dataset) {
+        return ReadReducedInto(dataset, window, width, height, samples);
+    });
 }
 
 void CloseWindowReaders(WindowReaders* readers) {

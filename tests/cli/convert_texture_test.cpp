@@ -360,4 +360,70 @@ TEST(ConvertTextureTest, GltfTakesTheSmallerOfTextureAndVertexColours) {
     }
 }
 
+// A grey ramp of kWidth x kHeight as a 24-bit BMP, whose pixels the glTF
+// file must carry re-encoded, and as a PNG, whose bytes it carries as read.
+std::vector<std::uint8_t> GreyRamp() {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto grey = static_cast<std::uint8_t>(255 * (x + y) / (kWidth + kHeight - 2));
+            rgba.insert(rgba.end(), {grey, static_cast<std::uint8_t>(255 - grey), 7, 255});
+        }
+    return rgba;
+}
+
+std::string Bmp(const std::vector<std::uint8_t>& rgba) {
+    const int row = (3 * kWidth + 3) / 4 * 4;
+    std::string bytes(54 + row * kHeight, '\0');
+    const auto put = [&bytes](std::size_t at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(bytes.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, kWidth, 4);
+    put(22, kHeight, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* pixel = rgba.data() + 4 * ((kHeight - 1 - y) * kWidth + x);
+            for (int c = 0; c < 3; ++c)
+                bytes[54 + y * row + 3 * x + c] = static_cast<char>(pixel[2 - c]);
+        }
+    return bytes;
+}
+
+// The converter lets the decoded pixels go once the map is made: the files
+// that carry the picture must still have it whole, dense and simplified.
+TEST(ConvertTextureTest, GltfCarriesThePictureWhateverTheMesh) {
+    Scratch scratch;
+    const std::vector<std::uint8_t> rgba = GreyRamp();
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(platform::EncodePng(rgba.data(), kWidth, kHeight, png));
+    std::ofstream(scratch.path / "ramp.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(scratch.path / "ramp.bmp", std::ios::binary) << Bmp(rgba);
+    for (const char* name : {"ramp.png", "ramp.bmp"}) {
+        for (const bool simplified : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (simplified ? " simplified" : " dense"));
+            const fs::path out = scratch.path / "textured.glb";
+            std::vector<std::string> arguments = {(scratch.path / name).string(), out.string(),
+                                                  "--divisions", "full"};
+            if (simplified) arguments.insert(arguments.end(), {"--simplify", "0.01"});
+            const cli_test::ConverterRun run = cli_test::RunConverter(arguments, scratch.path);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string image = GlbImage(cli_test::ReadFile(out));
+            if (std::string(name) == "ramp.png") {
+                EXPECT_EQ(image, std::string(png.begin(), png.end()));
+            } else {
+                EXPECT_EQ(DecodePng(image).rgba, rgba);
+            }
+        }
+    }
+}
+
 }  // namespace
