@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
 #include "terrain/terrain_mesh.h"
 
 WorkResult DescribeDenseGrid(const BrightnessMap& map, std::int32_t divisionsX,
@@ -48,21 +51,48 @@ void FillDenseColumns(const DenseGrid& grid, std::int32_t firstColumn, std::int3
     }
 }
 
-bool DenseGridHeights(const DenseGrid& grid, float& lowest, float& highest) {
-    if (grid.map == nullptr) return false;
-    const BrightnessMap& map = *grid.map;
-    lowest = INFINITY;
-    highest = -INFINITY;
+namespace {
+
+struct Heights {
+    float lowest = INFINITY;
+    float highest = -INFINITY;
     bool numbers = true;
-    for (std::int32_t iz = 0; iz <= grid.divisionsZ; ++iz) {
+};
+
+Heights RowHeights(const DenseGrid& grid, std::int32_t firstRow, std::int32_t endRow) {
+    const BrightnessMap& map = *grid.map;
+    Heights heights;
+    for (std::int32_t iz = firstRow; iz < endRow; ++iz) {
         const auto* row = map.values.data() + static_cast<std::size_t>(map.width) *
                                                   static_cast<std::size_t>(grid.rows[iz]);
         for (std::int32_t ix = 0; ix <= grid.divisionsX; ++ix) {
             const auto y = static_cast<float>(row[grid.columns[ix]] * grid.maxHeight);
-            numbers = numbers && !std::isnan(y);
-            lowest = std::min(lowest, y);
-            highest = std::max(highest, y);
+            heights.numbers = heights.numbers && !std::isnan(y);
+            heights.lowest = std::min(heights.lowest, y);
+            heights.highest = std::max(heights.highest, y);
         }
     }
-    return numbers;
+    return heights;
+}
+
+}  // namespace
+
+// The lowest and highest of the ranges do not depend on how the rows are split.
+bool DenseGridHeights(const DenseGrid& grid, float& lowest, float& highest) {
+    if (grid.map == nullptr) return false;
+    const Heights whole = tbb::parallel_reduce(
+        tbb::blocked_range<std::int32_t>(0, grid.divisionsZ + 1, 64), Heights{},
+        [&grid](const tbb::blocked_range<std::int32_t>& rows, Heights heights) {
+            const Heights range = RowHeights(grid, rows.begin(), rows.end());
+            return Heights{std::min(heights.lowest, range.lowest),
+                           std::max(heights.highest, range.highest),
+                           heights.numbers && range.numbers};
+        },
+        [](const Heights& a, const Heights& b) {
+            return Heights{std::min(a.lowest, b.lowest), std::max(a.highest, b.highest),
+                           a.numbers && b.numbers};
+        });
+    lowest = whole.lowest;
+    highest = whole.highest;
+    return whole.numbers;
 }
