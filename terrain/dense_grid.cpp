@@ -51,6 +51,31 @@ void FillDenseColumns(const DenseGrid& grid, std::int32_t firstColumn, std::int3
     }
 }
 
+void FillGridFaces(std::int32_t divisionsZ, std::int32_t w, std::int64_t first, std::int64_t end,
+                   TerrainFace* faces) {
+    std::int64_t f = first;
+    std::int32_t iz = static_cast<std::int32_t>(f / 2 % divisionsZ);
+    std::int32_t s = static_cast<std::int32_t>(f / 2 / divisionsZ) * w + iz;
+    if (f % 2 == 1 && f < end) {
+        *faces++ = {{s + 1, s + w, s + w + 1}};
+        ++f;
+        s += ++iz == divisionsZ ? 2 : 1;
+        iz = iz == divisionsZ ? 0 : iz;
+    }
+    for (; f + 1 < end; f += 2) {
+        faces[0] = {{s, s + w, s + 1}};
+        faces[1] = {{s + 1, s + w, s + w + 1}};
+        faces += 2;
+        // The last row's point starts no cell.
+        if (++iz == divisionsZ) {
+            iz = 0;
+            ++s;
+        }
+        ++s;
+    }
+    if (f < end) *faces = {{s, s + w, s + 1}};
+}
+
 namespace {
 
 struct Heights {

@@ -55,6 +55,11 @@ inline TerrainPoint DenseGridPointAt(const DenseGrid& grid, std::int32_t i) {
 void FillDenseColumns(const DenseGrid& grid, std::int32_t firstColumn, std::int32_t endColumn,
                       TerrainPoint* points);
 
+// Fills faces with the grid faces first to end - 1 of a grid divisionsZ
+// rows deep (w = divisionsZ + 1), as BuildTerrainMesh numbers and turns them.
+void FillGridFaces(std::int32_t divisionsZ, std::int32_t w, std::int64_t first, std::int64_t end,
+                   TerrainFace* faces);
+
 // The lowest and highest y of the grid's points. Returns false when there
 // is none, or one is not a number.
 bool DenseGridHeights(const DenseGrid& grid, float& lowest, float& highest);

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/dense_grid.h"
 #include "terrain/solid_size.h"
@@ -19,6 +22,7 @@ struct DenseCase {
     std::int32_t mapWidth, mapHeight;
     std::int32_t divisionsX, divisionsZ;
     bool quads;
+    bool zUp;
     double maxHeight;
     double base;
     TerrainExtent extent;
@@ -27,13 +31,13 @@ struct DenseCase {
 // Chunks of the writer span several columns (few rows), part of one (many
 // rows), or the whole top; the divisions sample the map unevenly.
 const DenseCase kCases[] = {
-    {"odd_map", 7, 5, 6, 4, false, 10.0, 2.0, {50.0, 35.7}},
-    {"odd_map_quads", 7, 5, 6, 4, true, 10.0, 2.0, {50.0, 35.7}},
-    {"resampled", 31, 23, 11, 17, false, 12.5, 0.0, {41.0, 50.0}},
-    {"wide_chunks", 2003, 4, 2002, 3, true, 3.0, 1.5, {50.0, 0.1}},
-    {"tall_chunks", 3, 6007, 2, 6006, false, 8.0, 2.0, {0.2, 50.0}},
-    {"many_chunks", 129, 97, 128, 96, true, -7.5, 2.0, {50.0, 37.5}},
-    {"upsampled", 5, 4, 37, 29, false, 25.0, 0.5, {50.0, 40.0}},
+    {"odd_map", 7, 5, 6, 4, false, false, 10.0, 2.0, {50.0, 35.7}},
+    {"odd_map_quads", 7, 5, 6, 4, true, true, 10.0, 2.0, {50.0, 35.7}},
+    {"resampled", 31, 23, 11, 17, false, true, 12.5, 0.0, {41.0, 50.0}},
+    {"wide_chunks", 2003, 4, 2002, 3, true, false, 3.0, 1.5, {50.0, 0.1}},
+    {"tall_chunks", 3, 6007, 2, 6006, false, false, 8.0, 2.0, {0.2, 50.0}},
+    {"many_chunks", 129, 97, 128, 96, true, true, -7.5, 2.0, {50.0, 37.5}},
+    {"upsampled", 5, 4, 37, 29, false, false, 25.0, 0.5, {50.0, 40.0}},
 };
 
 void FillMap(BrightnessMap& map, std::int32_t width, std::int32_t height) {
@@ -69,6 +73,12 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
                                              6 * std::size_t(c.divisionsX + c.divisionsZ)));
     EXPECT_TRUE(storedBytes == ReadWholeFile(dense));
 
+    stored = folder.File("stored.ply"), dense = folder.File("dense.ply");
+    ASSERT_TRUE(
+        (c.zUp ? ExportPlyZUp(mesh, c.quads, stored) : ExportPly(mesh, c.quads, stored)).Ok());
+    ASSERT_TRUE(ExportDensePly(grid, c.quads, c.zUp, dense).Ok());
+    EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
+
     const auto storedSize = MeasureSolid(mesh, c.base);
     const auto denseSize = MeasureDenseSolid(grid, c.base);
     ASSERT_TRUE(storedSize && denseSize);
@@ -79,6 +89,28 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, DenseExport, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Any range of faces, even from a cell's second face, is the built mesh's.
+TEST(DenseGridFaces, EveryRangeIsTheBuiltMeshs) {
+    BrightnessMap map;
+    FillMap(map, 6, 5);
+    for (const auto [dx, dz] : {std::pair{5, 4}, std::pair{3, 1}, std::pair{1, 3}}) {
+        TerrainMesh mesh;
+        ASSERT_EQ(BuildTerrainMesh(map, dx, dz, 1.0, mesh), WorkResult::Done);
+        std::vector<TerrainFace> faces(static_cast<std::size_t>(mesh.faceCount));
+        for (std::int64_t first = 0; first < mesh.faceCount; ++first) {
+            for (std::int64_t end = first; end <= mesh.faceCount; ++end) {
+                FillGridFaces(dz, dz + 1, first, end, faces.data());
+                for (std::int64_t f = first; f < end; ++f) {
+                    for (int k = 0; k < 3; ++k) {
+                        ASSERT_EQ(faces[f - first][k], mesh.faces[f][k])
+                            << dx << "x" << dz << " [" << first << ", " << end << ") face " << f;
+                    }
+                }
+            }
+        }
+    }
+}
 
 // What the stored mesh has no solid for, the grid has none for either, and
 // no file is left.
