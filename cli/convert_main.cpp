@@ -216,7 +216,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     // A dense grid some writers walk straight from the map: no mesh is built.
     DenseGrid dense;
     const bool writesDense =
-        settings.drape.empty() && settings.bands.empty() &&
+        settings.drape.empty() && settings.bands.empty() && !settings.colourGiven &&
         WritesDenseGrid(picture.brightness, recipe, settings.format) &&
         DescribeDenseGrid(picture.brightness, recipe.divisionsX, recipe.divisionsZ,
                           recipe.maxHeight, recipe.extent, dense) == WorkResult::Done;
@@ -276,7 +276,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         printed += name + "\n";
     const int status = toStandardOutput ? kExitSuccess : Printed(printed.c_str());
     if (status == kExitSuccess) {
-        Tell(writesDense ? DenseSolidSizeLine(document, dense)
+        Tell(writesDense ? DenseModelSizeLine(document, dense, settings.format)
                          : ModelSizeLine(document, settings.format));
     }
     return status;

@@ -26,6 +26,10 @@ std::string ModelSizeLine(const TerrainDocument& document, ExportFormat format) 
                           : MeasureSurface(document.mesh));
 }
 
-std::string DenseSolidSizeLine(const TerrainDocument& document, const DenseGrid& grid) {
-    return SizeLine(document, true, MeasureDenseSolid(grid, document.settings.baseThickness));
+std::string DenseModelSizeLine(const TerrainDocument& document, const DenseGrid& grid,
+                               ExportFormat format) {
+    const bool solid = FormatInfo(format).solid;
+    return SizeLine(document, solid,
+                    solid ? MeasureDenseSolid(grid, document.settings.baseThickness)
+                          : MeasureDenseSurface(grid));
 }

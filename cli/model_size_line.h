@@ -14,6 +14,6 @@
 // Empty when the mesh has nothing to measure.
 std::string ModelSizeLine(const TerrainDocument& document, ExportFormat format);
 
-// ModelSizeLine of a format that writes a solid, for the mesh
-// BuildTerrainMesh would build of grid.
-std::string DenseSolidSizeLine(const TerrainDocument& document, const DenseGrid& grid);
+// ModelSizeLine of the mesh BuildTerrainMesh would build of grid.
+std::string DenseModelSizeLine(const TerrainDocument& document, const DenseGrid& grid,
+                               ExportFormat format);

@@ -1,12 +1,15 @@
 #include "conversion/dense_export.h"
 
+#include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/level_shaping.h"
 #include "terrain/terrain_cut.h"
 
 namespace {
 
-bool WalksGrid(ExportFormat format) { return format == ExportFormat::Stl; }
+bool WalksGrid(ExportFormat format) {
+    return format == ExportFormat::Stl || format == ExportFormat::Ply;
+}
 
 }  // namespace
 
@@ -19,8 +22,11 @@ WriteResult WriteDenseTerrain(const DenseGrid& grid, const TerrainSettings& sett
                               ExportFormat format, std::string& path, WorkProgress* progress,
                               std::vector<std::string>* written) {
     if (!WalksGrid(format)) return WriteResult::Failure(0);
+    const bool quads = settings.quadMode != 0;
     const WriteResult result =
-        ExportDenseStl(grid, settings.quadMode != 0, settings.baseThickness, path, progress);
+        format == ExportFormat::Stl
+            ? ExportDenseStl(grid, quads, settings.baseThickness, path, progress)
+            : ExportDensePly(grid, quads, settings.upZ, path, progress);
     if (result.Ok() && written != nullptr) written->push_back(path);
     return result;
 }

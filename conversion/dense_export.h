@@ -12,8 +12,8 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
-// True when format's writer walks a dense grid and recipe asks for one of
-// map that nothing shapes, cuts, simplifies or tiles.
+// True when format's writer walks a dense grid (STL, PLY) and recipe asks
+// for one of map that nothing shapes, cuts, simplifies or tiles.
 bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, ExportFormat format);
 
 // Writes grid in format, with settings' quad mode and base, the same bytes

@@ -55,3 +55,12 @@ std::optional<SolidSize> MeasureDenseSolid(const DenseGrid& grid, double base) {
     size.height = double{highest} - solid.bottom;
     return size;
 }
+
+std::optional<SolidSize> MeasureDenseSurface(const DenseGrid& grid) {
+    float lowest = 0.0f, highest = 0.0f;
+    if (!DenseGridHeights(grid, lowest, highest)) return std::nullopt;
+    SolidSize size;
+    GridExtent(grid, size);
+    size.height = double{highest} - lowest;
+    return size;
+}

@@ -29,3 +29,7 @@ std::optional<SolidSize> MeasureSurface(const TerrainMesh& mesh);
 
 // MeasureSolid of the mesh BuildTerrainMesh would build of grid.
 std::optional<SolidSize> MeasureDenseSolid(const DenseGrid& grid, double base);
+
+// MeasureSurface of the mesh BuildTerrainMesh would build of grid; nothing
+// also when a point is not a number.
+std::optional<SolidSize> MeasureDenseSurface(const DenseGrid& grid);
