@@ -1,5 +1,5 @@
 // A dense 2048 x 2048 grid (a 2049 x 2049 picture at full resolution) to
-// binary STL: written from the map without a mesh, beside the mesh built
+// binary STL and PLY: written from the map without a mesh, beside the mesh built
 // first and then written (as the converter did before), each against the
 // safe-write floor of the file's bytes, rounds taken in turn. Then the peak
 // memory and wall time of whole kelvarion-convert runs in child processes:
@@ -22,6 +22,7 @@
 #include "bench/bench_terrain.h"
 #include "bench/median.h"
 #include "bench/write_floor.h"
+#include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/brightness_map.h"
 #include "terrain/dense_grid.h"
@@ -80,9 +81,10 @@ struct Run {
 };
 
 // One converter run in a child process: its wall time and peak resident set.
-Run Convert(const std::string& converter, const std::string& picture, const std::string& output) {
+Run Convert(const std::string& converter, const std::string& picture, const std::string& output,
+            const char* format = "stl") {
     std::vector<std::string> words = {converter, picture,       output, "--format",
-                                      "stl",     "--divisions", "full"};
+                                      format,    "--divisions", "full"};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
@@ -126,7 +128,7 @@ void ReportConverters(const std::string& self) {
         return;
     }
     std::printf(
-        "kelvarion-convert hills.bmp (%d x %d) --format stl --divisions full, median of 3\n"
+        "kelvarion-convert hills.bmp (%d x %d) --divisions full, median of 3\n"
         "(each peak includes this process's %.1f MiB):\n",
         kSide, kSide, OwnPeakMiB());
     struct Converter {
@@ -137,20 +139,24 @@ void ReportConverters(const std::string& self) {
     if (const char* before = std::getenv("KELVARION_BENCH_BEFORE")) {
         converters.insert(converters.begin(), {"before", before});
     }
-    for (const Converter& c : converters) {
-        std::vector<double> times, peaks;
-        for (int round = 0; round < 3; ++round) {
-            const Run run = Convert(c.path, picture, FileIn("converted.stl"));
-            if (!run.ok) {
-                std::printf("  %-7s failed\n", c.label);
-                break;
+    for (const char* format : {"stl", "ply"}) {
+        for (const Converter& c : converters) {
+            std::vector<double> times, peaks;
+            for (int round = 0; round < 3; ++round) {
+                const Run run = Convert(c.path, picture, FileIn("converted"), format);
+                if (!run.ok) {
+                    std::printf("  %s %-7s failed\n", format, c.label);
+                    break;
+                }
+                times.push_back(run.seconds);
+                peaks.push_back(run.peakMiB);
             }
-            times.push_back(run.seconds);
-            peaks.push_back(run.peakMiB);
+            if (times.empty()) continue;
+            const bool target = c.label[0] == 'n' && format[0] == 's';
+            std::printf("  %s %-7s peak %6.1f MiB%s   wall %6.0f ms\n", format, c.label,
+                        bench::Median(peaks), target ? " (target <= 120)" : "",
+                        bench::Median(times) * 1e3);
         }
-        if (times.empty()) continue;
-        std::printf("  %-7s peak %6.1f MiB%s   wall %6.0f ms\n", c.label, bench::Median(peaks),
-                    c.label[0] == 'n' ? " (target <= 120)" : "", bench::Median(times) * 1e3);
     }
     std::printf("\n");
 }
@@ -167,50 +173,76 @@ int main(int argc, char** argv) {
     BrightnessMap map;
     if (ComputeBrightnessMap(pixels.data(), kSide, kSide, map) != WorkResult::Done) return 1;
     const std::int32_t divisions = kSide - 1;
-    const std::string builtPath = FileIn("built.stl"), densePath = FileIn("dense.stl");
-    const std::string floorPath = FileIn("floor.stl");
-
-    const auto writeBuilt = [&] {
-        TerrainMesh mesh;
-        std::string path = builtPath;
-        return BuildTerrainMesh(map, divisions, divisions, bench::kMaxHeight, mesh) ==
-                   WorkResult::Done &&
-               ExportStl(mesh, false, kBase, path).Ok();
+    const std::string floorPath = FileIn("floor.out");
+    using BuiltWriter = bool (*)(const TerrainMesh&, std::string&);
+    using DenseWriter = bool (*)(const DenseGrid&, std::string&);
+    const struct {
+        const char* name;
+        const char* extension;
+        BuiltWriter built;
+        DenseWriter dense;
+    } formats[] = {
+        {"binary STL", ".stl",
+         [](const TerrainMesh& mesh, std::string& path) {
+             return ExportStl(mesh, false, kBase, path).Ok();
+         },
+         [](const DenseGrid& grid, std::string& path) {
+             return ExportDenseStl(grid, false, kBase, path).Ok();
+         }},
+        {"PLY", ".ply",
+         [](const TerrainMesh& mesh, std::string& path) {
+             return ExportPly(mesh, false, path).Ok();
+         },
+         [](const DenseGrid& grid, std::string& path) {
+             return ExportDensePly(grid, false, false, path).Ok();
+         }},
     };
-    const auto writeDense = [&] {
-        DenseGrid grid;
-        std::string path = densePath;
-        return DescribeDenseGrid(map, divisions, divisions, bench::kMaxHeight, {}, grid) ==
-                   WorkResult::Done &&
-               ExportDenseStl(grid, false, kBase, path).Ok();
-    };
-    if (!writeBuilt() || !writeDense()) return 1;
-    const std::vector<char> bytes = bench::ReadFileBytes(builtPath);
-    if (bytes != bench::ReadFileBytes(densePath)) {
-        std::fprintf(stderr, "the dense file differs from the built mesh's\n");
-        return 1;
+    for (const auto& format : formats) {
+        // Named as the naming rule names them, so that they are read back.
+        const std::string builtPath = FileIn("built") + format.extension;
+        const std::string densePath = FileIn("dense") + format.extension;
+        const auto writeBuilt = [&] {
+            TerrainMesh mesh;
+            std::string path = builtPath;
+            return BuildTerrainMesh(map, divisions, divisions, bench::kMaxHeight, mesh) ==
+                       WorkResult::Done &&
+                   format.built(mesh, path);
+        };
+        const auto writeDense = [&] {
+            DenseGrid grid;
+            std::string path = densePath;
+            return DescribeDenseGrid(map, divisions, divisions, bench::kMaxHeight, {}, grid) ==
+                       WorkResult::Done &&
+                   format.dense(grid, path);
+        };
+        if (!writeBuilt() || !writeDense()) return 1;
+        const std::vector<char> bytes = bench::ReadFileBytes(builtPath);
+        if (bytes != bench::ReadFileBytes(densePath)) {
+            std::fprintf(stderr, "the dense %s file differs from the built mesh's\n", format.name);
+            return 1;
+        }
+        std::vector<double> built, dense, floor;
+        for (int round = 0; round < kRounds; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            writeBuilt();
+            built.push_back(Seconds(start));
+            start = std::chrono::steady_clock::now();
+            writeDense();
+            dense.push_back(Seconds(start));
+            start = std::chrono::steady_clock::now();
+            bench::ReplaceFloor(bytes, floorPath);
+            floor.push_back(Seconds(start));
+        }
+        const double floorTime = bench::Median(floor);
+        std::printf("Dense %d x %d grid to %s (%.0f MB), median of %d rounds:\n", divisions,
+                    divisions, format.name, bytes.size() / 1e6, kRounds);
+        std::printf("  safe-write floor of its bytes        %7.0f ms\n", floorTime * 1e3);
+        std::printf("  mesh built, then written (before)    %7.0f ms   %5.2f x floor\n",
+                    bench::Median(built) * 1e3, bench::Median(built) / floorTime);
+        std::printf(
+            "  written from the map (now)           %7.0f ms   %5.2f x floor   (target <= 1.5)\n",
+            bench::Median(dense) * 1e3, bench::Median(dense) / floorTime);
     }
-    std::vector<double> built, dense, floor;
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        writeBuilt();
-        built.push_back(Seconds(start));
-        start = std::chrono::steady_clock::now();
-        writeDense();
-        dense.push_back(Seconds(start));
-        start = std::chrono::steady_clock::now();
-        bench::ReplaceFloor(bytes, floorPath);
-        floor.push_back(Seconds(start));
-    }
-    const double floorTime = bench::Median(floor);
-    std::printf("Dense %d x %d grid to binary STL (%.0f MB), median of %d rounds:\n", divisions,
-                divisions, bytes.size() / 1e6, kRounds);
-    std::printf("  safe-write floor of its bytes        %7.0f ms\n", floorTime * 1e3);
-    std::printf("  mesh built, then written (before)    %7.0f ms   %5.2f x floor\n",
-                bench::Median(built) * 1e3, bench::Median(built) / floorTime);
-    std::printf(
-        "  written from the map (now)           %7.0f ms   %5.2f x floor   (target <= 1.5)\n",
-        bench::Median(dense) * 1e3, bench::Median(dense) / floorTime);
     FreeBrightnessMap(map);
     std::error_code ignored;
     std::filesystem::remove_all(kFolder, ignored);
