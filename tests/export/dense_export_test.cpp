@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/dense_grid.h"
@@ -38,6 +39,8 @@ const DenseCase kCases[] = {
     {"tall_chunks", 3, 6007, 2, 6006, false, false, 8.0, 2.0, {0.2, 50.0}},
     {"many_chunks", 129, 97, 128, 96, true, true, -7.5, 2.0, {50.0, 37.5}},
     {"upsampled", 5, 4, 37, 29, false, false, 25.0, 0.5, {50.0, 40.0}},
+    {"small_indices", 300, 200, 254, 256, false, false, 4.0, 2.0, {50.0, 33.3}},
+    {"large_indices", 300, 261, 299, 260, true, true, 4.0, 2.0, {50.0, 43.5}},
 };
 
 void FillMap(BrightnessMap& map, std::int32_t width, std::int32_t height) {
@@ -78,6 +81,16 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
         (c.zUp ? ExportPlyZUp(mesh, c.quads, stored) : ExportPly(mesh, c.quads, stored)).Ok());
     ASSERT_TRUE(ExportDensePly(grid, c.quads, c.zUp, dense).Ok());
     EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
+
+    // A picture's bytes of an odd length, so that the padding after it shows.
+    const std::uint8_t picture[] = {1, 2, 3, 4, 5};
+    for (const std::size_t pictureSize : {std::size_t{0}, sizeof picture}) {
+        const GltfTexture texture{picture, pictureSize};
+        stored = folder.File("stored.glb"), dense = folder.File("dense.glb");
+        ASSERT_TRUE(ExportGltf(mesh, c.divisionsX, c.divisionsZ, c.quads, texture, stored).Ok());
+        ASSERT_TRUE(ExportDenseGltf(grid, c.quads, texture, dense).Ok());
+        EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << pictureSize;
+    }
 
     const auto storedSize = MeasureSolid(mesh, c.base);
     const auto denseSize = MeasureDenseSolid(grid, c.base);
@@ -135,6 +148,17 @@ TEST(DenseExportRefusal, NoSolidWhereTheMeshHasNone) {
         EXPECT_FALSE(MeasureDenseSolid(grid, 2.0).has_value());
     }
     EXPECT_TRUE(folder.Entries().empty());
+    // Without cells glTF writes the points alone, from the grid as well.
+    for (const auto [dx, dz] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        TerrainMesh mesh;
+        ASSERT_EQ(BuildTerrainMesh(map, dx, dz, 10.0, mesh), WorkResult::Done);
+        DenseGrid grid;
+        ASSERT_EQ(DescribeDenseGrid(map, dx, dz, 10.0, {}, grid), WorkResult::Done);
+        std::string stored = folder.File("stored.glb"), dense = folder.File("dense.glb");
+        ASSERT_TRUE(ExportGltf(mesh, dx, dz, false, {}, stored).Ok());
+        ASSERT_TRUE(ExportDenseGltf(grid, false, {}, dense).Ok());
+        EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << dx << "x" << dz;
+    }
     DenseGrid empty;
     EXPECT_EQ(DescribeDenseGrid(BrightnessMap{}, 3, 3, 1.0, {}, empty), WorkResult::Refused);
 }
