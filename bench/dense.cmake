@@ -1,4 +1,4 @@
-# A dense 2048 x 2048 grid written as STL and PLY from its map, beside the same grid
+# A dense 2048 x 2048 grid written as STL, PLY and glTF from its map, beside the same grid
 # built as a mesh first, the safe-write floor of its bytes, and the peak
 # memory of whole converter runs.
 add_executable(dense_bench ${CMAKE_CURRENT_LIST_DIR}/dense_bench.cpp

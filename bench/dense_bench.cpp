@@ -1,5 +1,5 @@
 // A dense 2048 x 2048 grid (a 2049 x 2049 picture at full resolution) to
-// binary STL and PLY: written from the map without a mesh, beside the mesh built
+// binary STL, PLY and glTF: written from the map without a mesh, beside the mesh built
 // first and then written (as the converter did before), each against the
 // safe-write floor of the file's bytes, rounds taken in turn. Then the peak
 // memory and wall time of whole kelvarion-convert runs in child processes:
@@ -22,6 +22,7 @@
 #include "bench/bench_terrain.h"
 #include "bench/median.h"
 #include "bench/write_floor.h"
+#include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/brightness_map.h"
@@ -139,7 +140,7 @@ void ReportConverters(const std::string& self) {
     if (const char* before = std::getenv("KELVARION_BENCH_BEFORE")) {
         converters.insert(converters.begin(), {"before", before});
     }
-    for (const char* format : {"stl", "ply"}) {
+    for (const char* format : {"stl", "ply", "glb"}) {
         for (const Converter& c : converters) {
             std::vector<double> times, peaks;
             for (int round = 0; round < 3; ++round) {
@@ -195,6 +196,13 @@ int main(int argc, char** argv) {
          },
          [](const DenseGrid& grid, std::string& path) {
              return ExportDensePly(grid, false, false, path).Ok();
+         }},
+        {"glTF", ".glb",
+         [](const TerrainMesh& mesh, std::string& path) {
+             return ExportGltf(mesh, kSide - 1, kSide - 1, false, {}, path).Ok();
+         },
+         [](const DenseGrid& grid, std::string& path) {
+             return ExportDenseGltf(grid, false, {}, path).Ok();
          }},
     };
     for (const auto& format : formats) {

@@ -254,8 +254,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
     }
     const WriteResult written =
-        writesDense
-            ? WriteDenseTerrain(dense, document.settings, settings.format, path, nullptr, &names)
+        writesDense ? WriteDenseTerrain(dense, document.picture, document.settings, settings.format,
+                                        path, nullptr, &names)
         : !settings.drape.empty()
             ? WriteDrapedTerrain(document.mesh, document.picture, drape, document.settings,
                                  settings.format, path, nullptr, &names)

@@ -1,5 +1,7 @@
 #include "conversion/dense_export.h"
 
+#include "conversion/picture_texture.h"
+#include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
 #include "terrain/level_shaping.h"
@@ -8,7 +10,8 @@
 namespace {
 
 bool WalksGrid(ExportFormat format) {
-    return format == ExportFormat::Stl || format == ExportFormat::Ply;
+    return format == ExportFormat::Stl || format == ExportFormat::Ply ||
+           format == ExportFormat::Gltf;
 }
 
 }  // namespace
@@ -18,15 +21,33 @@ bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, Expo
            !CutsCells(map, recipe) && recipe.tilesX <= 1 && recipe.tilesZ <= 1;
 }
 
-WriteResult WriteDenseTerrain(const DenseGrid& grid, const TerrainSettings& settings,
-                              ExportFormat format, std::string& path, WorkProgress* progress,
+namespace {
+
+WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
+                           const TerrainSettings& settings, ExportFormat format, std::string& path,
+                           WorkProgress* progress) {
+    const bool quads = settings.quadMode != 0;
+    switch (format) {
+        case ExportFormat::Stl:
+            return ExportDenseStl(grid, quads, settings.baseThickness, path, progress);
+        case ExportFormat::Ply: return ExportDensePly(grid, quads, settings.upZ, path, progress);
+        case ExportFormat::Gltf: {
+            PictureTexture texture;
+            if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
+            return ExportDenseGltf(grid, quads, texture.gltf, path, progress);
+        }
+        default: return WriteResult::Failure(0);
+    }
+}
+
+}  // namespace
+
+WriteResult WriteDenseTerrain(const DenseGrid& grid, const PictureImage& picture,
+                              const TerrainSettings& settings, ExportFormat format,
+                              std::string& path, WorkProgress* progress,
                               std::vector<std::string>* written) {
     if (!WalksGrid(format)) return WriteResult::Failure(0);
-    const bool quads = settings.quadMode != 0;
-    const WriteResult result =
-        format == ExportFormat::Stl
-            ? ExportDenseStl(grid, quads, settings.baseThickness, path, progress)
-            : ExportDensePly(grid, quads, settings.upZ, path, progress);
+    const WriteResult result = WriteDenseFile(grid, picture, settings, format, path, progress);
     if (result.Ok() && written != nullptr) written->push_back(path);
     return result;
 }

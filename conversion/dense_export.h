@@ -12,15 +12,16 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
-// True when format's writer walks a dense grid (STL, PLY) and recipe asks
+// True when format's writer walks a dense grid (STL, PLY, glTF) and recipe asks
 // for one of map that nothing shapes, cuts, simplifies or tiles.
 bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, ExportFormat format);
 
-// Writes grid in format, with settings' quad mode and base, the same bytes
-// as WriteTerrainOf writes of the mesh BuildTerrainMesh would build of it
-// (without colouring); appends path to written, when given. Returns as
-// WriteTerrainOf does; a failure for a format WritesDenseGrid refuses.
-WriteResult WriteDenseTerrain(const DenseGrid& grid, const TerrainSettings& settings,
-                              ExportFormat format, std::string& path,
-                              WorkProgress* progress = nullptr,
+// Writes grid in format, with settings' quad mode, base and up axis and
+// picture as glTF's texture, the same bytes as WriteTerrainOf writes of the
+// mesh BuildTerrainMesh would build of it (without colouring); appends path
+// to written, when given. Returns as WriteTerrainOf does; a failure for a
+// format WritesDenseGrid refuses.
+WriteResult WriteDenseTerrain(const DenseGrid& grid, const PictureImage& picture,
+                              const TerrainSettings& settings, ExportFormat format,
+                              std::string& path, WorkProgress* progress = nullptr,
                               std::vector<std::string>* written = nullptr);
