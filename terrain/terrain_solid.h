@@ -199,8 +199,9 @@ template <typename Visit>
 // triangleCount), in the order of the whole walk: the top cell by cell in
 // face order (a simplified top face by face), then the walls and the bottom
 // along the boundary, three triangles a boundary position. Any split of the
-// triangles into ranges gives the same triangles. Inline: the writers spend
-// their time in it.
+// triangles into ranges gives the same triangles. A dense grid's columns
+// are made in a buffer of the calling thread: a visit must not walk another
+// dense solid. Inline: the writers spend their time in it.
 template <typename Visit>
 inline void WalkSolidTriangles(const TerrainSolid& solid, std::int64_t first, std::int64_t end,
                                Visit&& visit) {
