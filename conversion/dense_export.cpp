@@ -1,9 +1,11 @@
 #include "conversion/dense_export.h"
 
 #include "conversion/picture_texture.h"
+#include "export/anim8or_export.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
+#include "export/videoscape_export.h"
 #include "terrain/level_shaping.h"
 #include "terrain/terrain_cut.h"
 
@@ -11,7 +13,8 @@ namespace {
 
 bool WalksGrid(ExportFormat format) {
     return format == ExportFormat::Stl || format == ExportFormat::Ply ||
-           format == ExportFormat::Gltf;
+           format == ExportFormat::Gltf || format == ExportFormat::Anim8or ||
+           format == ExportFormat::Videoscape;
 }
 
 }  // namespace
@@ -36,6 +39,8 @@ WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
             if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
             return ExportDenseGltf(grid, quads, texture.gltf, path, progress);
         }
+        case ExportFormat::Anim8or: return ExportDenseAnim8or(grid, quads, path, progress);
+        case ExportFormat::Videoscape: return ExportDenseVideoscape(grid, quads, path, progress);
         default: return WriteResult::Failure(0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
@@ -74,6 +75,25 @@ void FillGridFaces(std::int32_t divisionsZ, std::int32_t w, std::int64_t first, 
         ++s;
     }
     if (f < end) *faces = {{s, s + w, s + 1}};
+}
+
+const TerrainPoint* DenseGridPoints(const DenseGrid& grid, std::int64_t begin, std::int64_t end) {
+    const std::int32_t w = grid.divisionsZ + 1;
+    const auto firstColumn = static_cast<std::int32_t>(begin / w);
+    const auto endColumn = static_cast<std::int32_t>((end - 1) / w + 1);
+    thread_local std::vector<TerrainPoint> columns;
+    if (end <= begin) return columns.data();
+    columns.resize(static_cast<std::size_t>(endColumn - firstColumn) * w);
+    FillDenseColumns(grid, firstColumn, endColumn, columns.data());
+    return columns.data() + (begin - std::int64_t{firstColumn} * w);
+}
+
+const TerrainFace* DenseGridFaces(const DenseGrid& grid, std::int64_t first, std::int64_t end) {
+    thread_local std::vector<TerrainFace> faces;
+    if (end <= first) return faces.data();
+    faces.resize(static_cast<std::size_t>(end - first));
+    FillGridFaces(grid.divisionsZ, grid.divisionsZ + 1, first, end, faces.data());
+    return faces.data();
 }
 
 namespace {

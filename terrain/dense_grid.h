@@ -60,6 +60,12 @@ void FillDenseColumns(const DenseGrid& grid, std::int32_t firstColumn, std::int3
 void FillGridFaces(std::int32_t divisionsZ, std::int32_t w, std::int64_t first, std::int64_t end,
                    TerrainFace* faces);
 
+// Points begin to end - 1 (mesh indices), and faces first to end - 1, made
+// in a buffer of the calling thread, each good until the next call of its
+// kind on that thread.
+const TerrainPoint* DenseGridPoints(const DenseGrid& grid, std::int64_t begin, std::int64_t end);
+const TerrainFace* DenseGridFaces(const DenseGrid& grid, std::int64_t first, std::int64_t end);
+
 // The lowest and highest y of the grid's points. Returns false when there
 // is none, or one is not a number.
 bool DenseGridHeights(const DenseGrid& grid, float& lowest, float& highest);

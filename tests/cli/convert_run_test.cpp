@@ -200,7 +200,7 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
-// A dense STL, PLY or glTF file is written from the map: 1536 x 1536 divisions whose
+// A dense file (here STL, PLY, glTF, Anim8or) is written from the map: 1536 x 1536 divisions whose
 // points and faces (85 MB) would not fit beside the map here still convert.
 TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -221,7 +221,8 @@ TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
     const struct {
         const char* format;
         std::uintmax_t bytes;
-    } cases[] = {{"stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)}, {"ply", 0}, {"glb", 0}};
+    } cases[] = {
+        {"stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)}, {"ply", 0}, {"glb", 0}, {"an8", 0}};
     for (const auto& c : cases) {
         const std::string output = (dir / "slope").string();
         ConvertResult run = Convert(

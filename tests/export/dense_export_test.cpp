@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "export/anim8or_export.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
+#include "export/videoscape_export.h"
 #include "terrain/dense_grid.h"
 #include "terrain/solid_size.h"
 #include "terrain/terrain_mesh.h"
@@ -82,6 +84,15 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
     ASSERT_TRUE(ExportDensePly(grid, c.quads, c.zUp, dense).Ok());
     EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
 
+    stored = folder.File("stored.an8"), dense = folder.File("dense.an8");
+    ASSERT_TRUE(ExportAnim8or(mesh, c.quads, stored).Ok());
+    ASSERT_TRUE(ExportDenseAnim8or(grid, c.quads, dense).Ok());
+    EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
+    stored = folder.File("stored.obj"), dense = folder.File("dense.obj");
+    ASSERT_TRUE(ExportVideoscape(mesh, c.quads, stored).Ok());
+    ASSERT_TRUE(ExportDenseVideoscape(grid, c.quads, dense).Ok());
+    EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
+
     // A picture's bytes of an odd length, so that the padding after it shows.
     const std::uint8_t picture[] = {1, 2, 3, 4, 5};
     for (const std::size_t pictureSize : {std::size_t{0}, sizeof picture}) {
@@ -148,7 +159,7 @@ TEST(DenseExportRefusal, NoSolidWhereTheMeshHasNone) {
         EXPECT_FALSE(MeasureDenseSolid(grid, 2.0).has_value());
     }
     EXPECT_TRUE(folder.Entries().empty());
-    // Without cells glTF writes the points alone, from the grid as well.
+    // Without cells glTF and Anim8or write the points alone, from the grid as well.
     for (const auto [dx, dz] : {std::pair{0, 3}, std::pair{3, 0}}) {
         TerrainMesh mesh;
         ASSERT_EQ(BuildTerrainMesh(map, dx, dz, 10.0, mesh), WorkResult::Done);
@@ -157,6 +168,10 @@ TEST(DenseExportRefusal, NoSolidWhereTheMeshHasNone) {
         std::string stored = folder.File("stored.glb"), dense = folder.File("dense.glb");
         ASSERT_TRUE(ExportGltf(mesh, dx, dz, false, {}, stored).Ok());
         ASSERT_TRUE(ExportDenseGltf(grid, false, {}, dense).Ok());
+        EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << dx << "x" << dz;
+        stored = folder.File("stored.an8"), dense = folder.File("dense.an8");
+        ASSERT_TRUE(ExportAnim8or(mesh, false, stored).Ok());
+        ASSERT_TRUE(ExportDenseAnim8or(grid, false, dense).Ok());
         EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << dx << "x" << dz;
     }
     DenseGrid empty;
