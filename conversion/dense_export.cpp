@@ -1,7 +1,6 @@
 #include "conversion/dense_export.h"
 
 #include "conversion/picture_texture.h"
-#include "export/anim8or_export.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
@@ -11,10 +10,11 @@
 
 namespace {
 
+// Anim8or's writer walks a grid too, but the converter still builds its
+// mesh: the refusal of a terrain too big for the memory is shown with it.
 bool WalksGrid(ExportFormat format) {
     return format == ExportFormat::Stl || format == ExportFormat::Ply ||
-           format == ExportFormat::Gltf || format == ExportFormat::Anim8or ||
-           format == ExportFormat::Videoscape;
+           format == ExportFormat::Gltf || format == ExportFormat::Videoscape;
 }
 
 }  // namespace
@@ -39,7 +39,6 @@ WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
             if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
             return ExportDenseGltf(grid, quads, texture.gltf, path, progress);
         }
-        case ExportFormat::Anim8or: return ExportDenseAnim8or(grid, quads, path, progress);
         case ExportFormat::Videoscape: return ExportDenseVideoscape(grid, quads, path, progress);
         default: return WriteResult::Failure(0);
     }

@@ -12,7 +12,7 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
-// True when format's writer walks a dense grid (all but Wavefront and 3MF)
+// True when format's writer walks a dense grid (STL, PLY, glTF, Videoscape)
 // and recipe asks for one of map that nothing shapes, cuts, simplifies or
 // tiles.
 bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, ExportFormat format);

@@ -200,7 +200,7 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
-// A dense file (here STL, PLY, glTF, Anim8or) is written from the map: 1536 x 1536 divisions whose
+// A dense STL, PLY, glTF or Videoscape file is written from the map: 1536 x 1536 divisions whose
 // points and faces (85 MB) would not fit beside the map here still convert.
 TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -220,16 +220,19 @@ TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
     }
     const struct {
         const char* format;
-        std::uintmax_t bytes;
-    } cases[] = {
-        {"stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)}, {"ply", 0}, {"glb", 0}, {"an8", 0}};
+        const char* extension;
+        std::uintmax_t bytes;  // 0: not checked
+    } cases[] = {{"stl", ".stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)},
+                 {"ply", ".ply", 0},
+                 {"glb", ".glb", 0},
+                 {"videoscape", ".obj", 0}};
     for (const auto& c : cases) {
         const std::string output = (dir / "slope").string();
         ConvertResult run = Convert(
             {slope.string(), output, "--format", c.format, "--divisions", "full", "--threads", "1"},
             rlim_t{250} << 20);
         EXPECT_EQ(run.status, 0) << c.format << ": " << run.err;
-        const fs::path written = output + "." + c.format;
+        const fs::path written = output + c.extension;
         ASSERT_TRUE(fs::exists(written)) << c.format;
         if (c.bytes != 0) EXPECT_EQ(fs::file_size(written), c.bytes);
         fs::remove(written);
