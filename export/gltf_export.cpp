@@ -368,20 +368,18 @@ void IndexRecords(TextChunk& text, const TerrainFace* faces, std::int64_t begin,
 }
 
 // A chunk's first face is even: a quad's two faces are in one chunk. A
-// dense grid's faces are made a chunk at a time (divisionsZ then given).
+// dense grid's faces (faces null) are made a chunk at a time.
 template <typename Index>
 void Indices(TextWriter& writer, const TerrainFace* faces, std::int32_t faceCount, bool quads,
-             std::int32_t divisionsZ) {
+             const DenseGrid* grid) {
     writer.Run(faceCount, kChunkItems,
-               [faces, quads, divisionsZ](TextChunk& text, std::int64_t begin, std::int64_t end) {
+               [faces, quads, grid](TextChunk& text, std::int64_t begin, std::int64_t end) {
                    if (faces != nullptr) {
                        IndexRecords<Index>(text, faces, begin, end, quads);
-                       return;
+                   } else {
+                       IndexRecords<Index>(text, DenseGridFaces(*grid, begin, end), 0, end - begin,
+                                           quads);
                    }
-                   thread_local std::vector<TerrainFace> made;
-                   made.resize(static_cast<std::size_t>(end - begin));
-                   FillGridFaces(divisionsZ, divisionsZ + 1, begin, end, made.data());
-                   IndexRecords<Index>(text, made.data(), 0, end - begin, quads);
                });
 }
 
@@ -434,17 +432,10 @@ WriteResult WriteGltf(const GltfSource& source, std::int32_t divisionsX, std::in
         points.mesh = source.mesh->points.data();
     } else {
         const DenseGrid& grid = *source.grid;
-        const std::int32_t w = divisionsZ + 1;
         writer.Run(pointCount, kChunkItems,
-                   [&grid, w](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                       const auto firstColumn = static_cast<std::int32_t>(begin / w);
-                       const auto endColumn = static_cast<std::int32_t>((end - 1) / w + 1);
-                       thread_local std::vector<TerrainPoint> columns;
-                       columns.resize(static_cast<std::size_t>(endColumn - firstColumn) * w);
-                       FillDenseColumns(grid, firstColumn, endColumn, columns.data());
-                       const auto offset = begin - std::int64_t{firstColumn} * w;
+                   [&grid](TextChunk& text, std::int64_t begin, std::int64_t end) {
                        text.Text(std::string_view(
-                           reinterpret_cast<const char*>(columns.data() + offset),
+                           reinterpret_cast<const char*>(DenseGridPoints(grid, begin, end)),
                            static_cast<std::size_t>(end - begin) * sizeof(TerrainPoint)));
                    });
         points.dense = &grid;
@@ -469,9 +460,9 @@ WriteResult WriteGltf(const GltfSource& source, std::int32_t divisionsX, std::in
     }
     const TerrainFace* const faces = source.mesh != nullptr ? source.mesh->faces.data() : nullptr;
     if (layout.indexSize == 2) {
-        Indices<std::uint16_t>(writer, faces, faceCount, quads, divisionsZ);
+        Indices<std::uint16_t>(writer, faces, faceCount, quads, source.grid);
     } else if (layout.indexSize == 4) {
-        Indices<std::uint32_t>(writer, faces, faceCount, quads, divisionsZ);
+        Indices<std::uint32_t>(writer, faces, faceCount, quads, source.grid);
     }
     Zeros(writer, layout.image - (layout.indices + layout.indexBytes));
     if (texture.size > 0) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "export/export_formats.h"
 #include "export/export_naming.h"
@@ -128,8 +127,8 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
     return writer.Finish();
 }
 
-// The grid's points and faces made a chunk at a time, in buffers each
-// thread keeps, and written as WritePly writes the built mesh's.
+// The grid's points and faces made a chunk at a time and written as
+// WritePly writes the built mesh's.
 WriteResult WriteDensePly(const DenseGrid& grid, bool quads, bool zUp, std::string& path,
                           WorkProgress* progress) {
     ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
@@ -144,34 +143,20 @@ WriteResult WriteDensePly(const DenseGrid& grid, bool quads, bool zUp, std::stri
     }
     WriteHeader(writer, static_cast<std::int32_t>(pointCount),
                 static_cast<std::int32_t>(quads ? faceCount / 2 : faceCount), false);
-    const std::int32_t w = grid.divisionsZ + 1;
     writer.Run(pointCount, kChunkItems,
-               [&grid, w, zUp](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                   const auto firstColumn = static_cast<std::int32_t>(begin / w);
-                   const auto endColumn = static_cast<std::int32_t>((end - 1) / w + 1);
-                   thread_local std::vector<TerrainPoint> columns;
-                   columns.resize(static_cast<std::size_t>(endColumn - firstColumn) * w);
-                   FillDenseColumns(grid, firstColumn, endColumn, columns.data());
-                   const TerrainPoint* points =
-                       columns.data() + (begin - std::int64_t{firstColumn} * w);
+               [&grid, zUp](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   const TerrainPoint* const points = DenseGridPoints(grid, begin, end);
                    if (zUp) {
                        ZUpPointRecords(text, points, 0, end - begin);
-                       return;
-                   }
-                   for (std::int64_t i = 0; i < end - begin; ++i) {
-                       text.Bytes<sizeof(TerrainPoint)>([point = points[i]](char* out) {
-                           std::memcpy(out, &point, sizeof point);
-                           return out + sizeof point;
-                       });
+                   } else {
+                       text.Text(std::string_view(
+                           reinterpret_cast<const char*>(points),
+                           static_cast<std::size_t>(end - begin) * sizeof(TerrainPoint)));
                    }
                });
-    const std::int32_t dz = grid.divisionsZ;
     writer.Run(faceCount, kChunkItems,
-               [dz, w, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                   thread_local std::vector<TerrainFace> faces;
-                   faces.resize(static_cast<std::size_t>(end - begin));
-                   FillGridFaces(dz, w, begin, end, faces.data());
-                   FaceRecords(text, faces.data(), end - begin, quads);
+               [&grid, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   FaceRecords(text, DenseGridFaces(grid, begin, end), end - begin, quads);
                });
     return writer.Finish();
 }
