@@ -2,7 +2,8 @@
 // binary STL, PLY and glTF: written from the map without a mesh, beside the mesh built
 // first and then written (as the converter did before), each against the
 // safe-write floor of the file's bytes, rounds taken in turn. Then the peak
-// memory and wall time of whole kelvarion-convert runs in child processes:
+// memory and wall time of whole kelvarion-convert runs in child processes
+// (STL, PLY, glTF, Videoscape):
 // this tree's, and the one KELVARION_BENCH_BEFORE names (a build of an
 // earlier tree), when given. Files go to KELVARION_BENCH_FOLDER (a tmpfs
 // for the targets), /tmp by default.
@@ -140,13 +141,13 @@ void ReportConverters(const std::string& self) {
     if (const char* before = std::getenv("KELVARION_BENCH_BEFORE")) {
         converters.insert(converters.begin(), {"before", before});
     }
-    for (const char* format : {"stl", "ply", "glb"}) {
+    for (const char* format : {"stl", "ply", "glb", "videoscape"}) {
         for (const Converter& c : converters) {
             std::vector<double> times, peaks;
             for (int round = 0; round < 3; ++round) {
                 const Run run = Convert(c.path, picture, FileIn("converted"), format);
                 if (!run.ok) {
-                    std::printf("  %s %-7s failed\n", format, c.label);
+                    std::printf("  %-10s %-7s failed\n", format, c.label);
                     break;
                 }
                 times.push_back(run.seconds);
@@ -154,7 +155,7 @@ void ReportConverters(const std::string& self) {
             }
             if (times.empty()) continue;
             const bool target = c.label[0] == 'n' && format[0] == 's';
-            std::printf("  %s %-7s peak %6.1f MiB%s   wall %6.0f ms\n", format, c.label,
+            std::printf("  %-10s %-7s peak %6.1f MiB%s   wall %6.0f ms\n", format, c.label,
                         bench::Median(peaks), target ? " (target <= 120)" : "",
                         bench::Median(times) * 1e3);
         }
