@@ -1,12 +1,12 @@
-// A dense 2048 x 2048 grid (a 2049 x 2049 picture at full resolution) to
-// binary STL, PLY and glTF: written from the map without a mesh, beside the mesh built
-// first and then written (as the converter did before), each against the
-// safe-write floor of the file's bytes, rounds taken in turn. Then the peak
-// memory and wall time of whole kelvarion-convert runs in child processes
-// (STL, PLY, glTF, Videoscape):
-// this tree's, and the one KELVARION_BENCH_BEFORE names (a build of an
-// earlier tree), when given. Files go to KELVARION_BENCH_FOLDER (a tmpfs
-// for the targets), /tmp by default.
+// A dense 2048 x 2048 grid (a 2049 x 2049 picture at full resolution):
+// first the peak memory and wall time of whole kelvarion-convert runs in
+// child processes (STL, PLY, glTF, Videoscape), this tree's and the one
+// KELVARION_BENCH_BEFORE names (a build of an earlier tree), when given;
+// then binary STL, PLY and glTF written from the map without a mesh, beside
+// the mesh built first and then written (as the converter did before), each
+// against the safe-write floor of the file's bytes, rounds taken in turn.
+// Files go to KELVARION_BENCH_FOLDER (a tmpfs for the targets), /tmp by
+// default.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
