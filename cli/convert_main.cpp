@@ -20,6 +20,7 @@
 #include "cli/print_scale.h"
 #include "cli/ramp_file.h"
 #include "conversion/band_export.h"
+#include "conversion/dense_export.h"
 #include "conversion/document_export.h"
 #include "conversion/draped_export.h"
 #include "conversion/export_colours.h"
@@ -206,7 +207,15 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
             "il est écrit en triangles\n",
             stderr);
     }
-    if (BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
+    // A dense grid some writers walk straight from the map: no mesh is built.
+    DenseGrid dense;
+    const bool writesDense =
+        settings.drape.empty() && settings.bands.empty() && !settings.colourGiven &&
+        WritesDenseGrid(picture.brightness, recipe, settings.format) &&
+        DescribeDenseGrid(picture.brightness, recipe.divisionsX, recipe.divisionsZ,
+                          recipe.maxHeight, recipe.extent, dense) == WorkResult::Done;
+    if (!writesDense &&
+        BuildRecipeMesh(picture.brightness, recipe, document.mesh) != WorkResult::Done) {
         return noMemory();
     }
 
@@ -239,7 +248,9 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         }
     }
     const WriteResult written =
-        !settings.drape.empty()
+        writesDense ? WriteDenseTerrain(dense, document.picture, document.settings, settings.format,
+                                        path, nullptr, &names)
+        : !settings.drape.empty()
             ? WriteDrapedTerrain(document.mesh, document.picture, drape, document.settings,
                                  settings.format, path, nullptr, &names)
         : bands.empty()
@@ -262,7 +273,10 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     for (const std::string& name : names)
         printed += name + "\n";
     const int status = toStandardOutput ? kExitSuccess : Printed(printed.c_str());
-    if (status == kExitSuccess) Tell(ModelSizeLine(document, settings.format));
+    if (status == kExitSuccess) {
+        Tell(writesDense ? DenseModelSizeLine(document, dense, settings.format)
+                         : ModelSizeLine(document, settings.format));
+    }
     return status;
 }
 

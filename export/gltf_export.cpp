@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <tbb/task_group.h>
 
@@ -60,11 +61,12 @@ const LinearChannels& LinearOfSrgb() {
     return table;
 }
 
-Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture, bool coloured) {
+Layout LayoutOf(std::int32_t pointCount, std::int32_t faceCount, const GltfTexture& texture,
+                bool coloured) {
     Layout layout{};
-    layout.points = static_cast<std::uint64_t>(mesh.pointCount);
+    layout.points = static_cast<std::uint64_t>(pointCount);
     // 65535 is the primitive restart value of 16-bit indices.
-    layout.indexSize = mesh.faceCount == 0 ? 0 : mesh.pointCount <= 65535 ? 2 : 4;
+    layout.indexSize = faceCount == 0 ? 0 : pointCount <= 65535 ? 2 : 4;
     layout.positions = 0;
     layout.normals = 12 * layout.points;
     layout.texcoords = 24 * layout.points;
@@ -72,7 +74,7 @@ Layout LayoutOf(const TerrainMesh& mesh, const GltfTexture& texture, bool colour
     // A vertex attribute's elements start on 4 bytes: three 16-bit channels
     // and a pad a colour.
     layout.indices = (coloured ? 40 : 32) * layout.points;
-    layout.indexBytes = std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount) *
+    layout.indexBytes = std::uint64_t{3} * static_cast<std::uint64_t>(faceCount) *
                         static_cast<std::uint64_t>(layout.indexSize);
     layout.image = PaddedTo4(layout.indices + layout.indexBytes);
     layout.bufferLength = texture.size > 0 ? layout.image + texture.size : layout.image;
@@ -92,9 +94,16 @@ void AppendInteger(std::string& json, std::uint64_t value) {
     json.append(text, end);
 }
 
-void AppendBounds(std::string& json, const TerrainMesh& mesh) {
+// The positions' bounds, as the accessor's min and max carry them.
+struct Bounds {
     float low[3] = {0.0f, 0.0f, 0.0f};
     float high[3] = {0.0f, 0.0f, 0.0f};
+};
+
+Bounds MeshBounds(const TerrainMesh& mesh) {
+    Bounds bounds;
+    float(&low)[3] = bounds.low;
+    float(&high)[3] = bounds.high;
     for (std::int32_t i = 0; i < mesh.pointCount; ++i) {
         const TerrainPoint p = mesh.points[i];
         const float c[3] = {p.x, p.y, p.z};
@@ -103,8 +112,12 @@ void AppendBounds(std::string& json, const TerrainMesh& mesh) {
             high[k] = i == 0 ? c[k] : std::max(high[k], c[k]);
         }
     }
-    for (const float* bound : {low, high}) {
-        json += bound == low ? ",\"min\":[" : ",\"max\":[";
+    return bounds;
+}
+
+void AppendBounds(std::string& json, const Bounds& bounds) {
+    for (const float* bound : {bounds.low, bounds.high}) {
+        json += bound == bounds.low ? ",\"min\":[" : ",\"max\":[";
         for (int k = 0; k < 3; ++k) {
             if (k > 0) json += ',';
             AppendNumber(json, bound[k]);
@@ -138,8 +151,8 @@ void AppendAccessor(std::string& json, int view, int componentType, std::uint64_
     json += '"';
 }
 
-std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTexture& texture,
-                     bool coloured) {
+std::string GltfJson(std::int32_t faceCount, const Bounds& bounds, const Layout& layout,
+                     const GltfTexture& texture, bool coloured) {
     const bool faces = layout.indexSize != 0;
     const bool textured = texture.size > 0;
     std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"Kelvarion\"},";
@@ -190,7 +203,7 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
     }
     json += "],\"accessors\":[";
     AppendAccessor(json, 0, 5126, layout.points, "VEC3");
-    AppendBounds(json, mesh);
+    AppendBounds(json, bounds);
     json += "},";
     AppendAccessor(json, 1, 5126, layout.points, "VEC3");
     json += "},";
@@ -199,7 +212,7 @@ std::string GltfJson(const TerrainMesh& mesh, const Layout& layout, const GltfTe
     if (faces) {
         json += ',';
         AppendAccessor(json, 3, layout.indexSize == 2 ? 5123 : 5125,
-                       std::uint64_t{3} * static_cast<std::uint64_t>(mesh.faceCount), "SCALAR");
+                       std::uint64_t{3} * static_cast<std::uint64_t>(faceCount), "SCALAR");
         json += '}';
     }
     if (coloured) {
@@ -223,16 +236,36 @@ void Zeros(TextWriter& writer, std::uint64_t count) {
     writer.Text(std::string_view("\0\0\0", static_cast<std::size_t>(count)));
 }
 
+// The grid's points as the normals need them: a built mesh's, or a dense
+// grid's made a few columns at a time.
+struct GridPoints {
+    const TerrainPoint* mesh = nullptr;
+    const DenseGrid* dense = nullptr;
+};
+
 // The normals of columns [first, first + count) into out, the columns
 // shared out over the cores; each column's are its own, so the bytes do not
 // depend on how many there are.
-void BlockNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
-                  bool quads, std::int32_t first, std::int32_t count, FaceNormal* out) {
+void BlockNormals(GridPoints points, std::int32_t divisionsX, std::int32_t divisionsZ, bool quads,
+                  std::int32_t first, std::int32_t count, FaceNormal* out) {
     const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
     ForEachRange(count, kThreadColumns, [&](std::int64_t start, std::int64_t end) {
-        ColumnVertexNormals(mesh, divisionsX, divisionsZ, quads,
-                            first + static_cast<std::int32_t>(start),
-                            static_cast<std::int32_t>(end - start), out + start * columnLength);
+        const auto firstColumn = first + static_cast<std::int32_t>(start);
+        const auto columnCount = static_cast<std::int32_t>(end - start);
+        FaceNormal* const normals = out + start * columnLength;
+        if (points.dense == nullptr) {
+            ColumnVertexNormalsOf(points.mesh, 0, divisionsX, divisionsZ, quads, firstColumn,
+                                  columnCount, normals);
+            return;
+        }
+        // The columns beside the range's take part in its normals.
+        const std::int32_t from = std::max(firstColumn - 1, 0);
+        const std::int32_t to = std::min(firstColumn + columnCount + 1, divisionsX + 1);
+        thread_local std::vector<TerrainPoint> columns;
+        columns.resize(static_cast<std::size_t>(to - from) * columnLength);
+        FillDenseColumns(*points.dense, from, to, columns.data());
+        ColumnVertexNormalsOf(columns.data(), from, divisionsX, divisionsZ, quads, firstColumn,
+                              columnCount, normals);
     });
 }
 
@@ -279,7 +312,7 @@ void SimplifiedNormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh,
 // Normals and texture coordinates, a block of columns at a time, through
 // scratch (room for two blocks of normals): the next block is worked out
 // while the last one is written.
-void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32_t divisionsX,
+void NormalsAndTexcoords(TextWriter& writer, GridPoints points, std::int32_t divisionsX,
                          std::int32_t divisionsZ, bool quads, const GltfTexture& texture,
                          FaceNormal* scratch) {
     const TexturePlace place = PlaceOf(texture, divisionsX, divisionsZ);
@@ -289,12 +322,12 @@ void NormalsAndTexcoords(TextWriter& writer, const TerrainMesh& mesh, std::int32
     const auto countAt = [&](std::int32_t first) {
         return std::min(kBlockColumns, columns - first);
     };
-    BlockNormals(mesh, divisionsX, divisionsZ, quads, 0, countAt(0), blocks[0]);
+    BlockNormals(points, divisionsX, divisionsZ, quads, 0, countAt(0), blocks[0]);
     for (std::int32_t first = 0, block = 0; first < columns && !writer.Failed();
          first += kBlockColumns, block ^= 1) {
         const std::int32_t next = first + kBlockColumns;
         const auto workAhead = [&, next, block] {
-            BlockNormals(mesh, divisionsX, divisionsZ, quads, next, countAt(next),
+            BlockNormals(points, divisionsX, divisionsZ, quads, next, countAt(next),
                          blocks[block ^ 1]);
         };
         tbb::task_group ahead;
@@ -353,39 +386,53 @@ void IndexRecords(TextChunk& text, const TerrainFace* faces, std::int64_t begin,
         });
 }
 
-// A chunk's first face is even: a quad's two faces are in one chunk.
+// A chunk's first face is even: a quad's two faces are in one chunk. A
+// dense grid's faces (faces null) are made a chunk at a time.
 template <typename Index>
-void Indices(TextWriter& writer, const TerrainMesh& mesh, bool quads) {
-    const TerrainFace* const faces = mesh.faces.data();
-    writer.Run(mesh.faceCount, kChunkItems,
-               [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                   IndexRecords<Index>(text, faces, begin, end, quads);
+void Indices(TextWriter& writer, const TerrainFace* faces, std::int32_t faceCount, bool quads,
+             const DenseGrid* grid) {
+    writer.Run(faceCount, kChunkItems,
+               [faces, quads, grid](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   if (faces != nullptr) {
+                       IndexRecords<Index>(text, faces, begin, end, quads);
+                   } else {
+                       IndexRecords<Index>(text, DenseGridFaces(*grid, begin, end), 0, end - begin,
+                                           quads);
+                   }
                });
 }
 
-}  // namespace
+// What the file is written from: a mesh, or a dense grid (mesh then null).
+struct GltfSource {
+    const TerrainMesh* mesh = nullptr;
+    const DenseGrid* grid = nullptr;
+    std::int32_t pointCount = 0;
+    std::int32_t faceCount = 0;
+    Bounds bounds;
+};
 
-WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
-                       bool quads, const GltfTexture& texture, std::string& path,
-                       WorkProgress* progress, const std::uint8_t* colours) {
+WriteResult WriteGltf(const GltfSource& source, std::int32_t divisionsX, std::int32_t divisionsZ,
+                      bool quads, const GltfTexture& texture, std::string& path,
+                      WorkProgress* progress, const std::uint8_t* colours) {
     ApplyExportName(path, FormatInfo(ExportFormat::Gltf).extension);
-    const Layout layout = LayoutOf(mesh, texture, colours != nullptr);
-    const std::string json = GltfJson(mesh, layout, texture, colours != nullptr);
+    const std::int32_t pointCount = source.pointCount, faceCount = source.faceCount;
+    const bool simplified = source.mesh != nullptr && HasGridIndex(*source.mesh);
+    const Layout layout = LayoutOf(pointCount, faceCount, texture, colours != nullptr);
+    const std::string json =
+        GltfJson(faceCount, source.bounds, layout, texture, colours != nullptr);
     const std::uint64_t binLength = PaddedTo4(layout.bufferLength);
     const std::uint64_t total = 12 + 8 + json.size() + 8 + binLength;
     if (total > 0xFFFFFFFFu) {
         return WriteResult::Failure(0);  // beyond what a .glb's 32-bit length can say
     }
-    const std::size_t blockPoints =
-        HasGridIndex(mesh)
-            ? 1
-            : static_cast<std::size_t>(kBlockColumns) * (static_cast<std::size_t>(divisionsZ) + 1);
+    const std::size_t blockPoints = simplified ? 1
+                                               : static_cast<std::size_t>(kBlockColumns) *
+                                                     (static_cast<std::size_t>(divisionsZ) + 1);
     HeapArray<FaceNormal> scratch;
     TextWriter writer;
     if (!scratch.Allocate(2 * blockPoints)) return WriteResult::Failure(0);
     if (WriteResult opened = writer.Open(
-            path, progress,
-            (colours != nullptr ? 4 : 3) * std::int64_t{mesh.pointCount} + mesh.faceCount);
+            path, progress, (colours != nullptr ? 4 : 3) * std::int64_t{pointCount} + faceCount);
         !opened.Ok()) {
         return opened;
     }
@@ -397,17 +444,30 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     writer.Text(json);
     Word(writer, static_cast<std::uint32_t>(binLength));
     Word(writer, kBinChunk);
-    // The points are laid out as glTF's positions already: three floats each.
-    writer.Items(mesh.points.data(), mesh.pointCount, sizeof(TerrainPoint));
-    if (HasGridIndex(mesh)) {
-        SimplifiedNormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, texture);
+    GridPoints points;
+    if (source.mesh != nullptr) {
+        // The points are laid out as glTF's positions already: three floats each.
+        writer.Items(source.mesh->points.data(), pointCount, sizeof(TerrainPoint));
+        points.mesh = source.mesh->points.data();
     } else {
-        NormalsAndTexcoords(writer, mesh, divisionsX, divisionsZ, quads, texture, scratch.data());
+        const DenseGrid& grid = *source.grid;
+        writer.Run(pointCount, kChunkItems,
+                   [&grid](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                       text.Text(std::string_view(
+                           reinterpret_cast<const char*>(DenseGridPoints(grid, begin, end)),
+                           static_cast<std::size_t>(end - begin) * sizeof(TerrainPoint)));
+                   });
+        points.dense = &grid;
+    }
+    if (simplified) {
+        SimplifiedNormalsAndTexcoords(writer, *source.mesh, divisionsX, divisionsZ, texture);
+    } else {
+        NormalsAndTexcoords(writer, points, divisionsX, divisionsZ, quads, texture, scratch.data());
     }
     scratch.Reset();
     if (colours != nullptr) {
         const LinearChannels& linear = LinearOfSrgb();
-        writer.Run(mesh.pointCount, kChunkItems,
+        writer.Run(pointCount, kChunkItems,
                    [colours, &linear](TextChunk& text, std::int64_t begin, std::int64_t end) {
                        for (std::int64_t i = begin; i < end; ++i) {
                            text.Bytes<8>([colours, &linear, i](char* out) {
@@ -420,10 +480,11 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
                        }
                    });
     }
+    const TerrainFace* const faces = source.mesh != nullptr ? source.mesh->faces.data() : nullptr;
     if (layout.indexSize == 2) {
-        Indices<std::uint16_t>(writer, mesh, quads);
+        Indices<std::uint16_t>(writer, faces, faceCount, quads, source.grid);
     } else if (layout.indexSize == 4) {
-        Indices<std::uint32_t>(writer, mesh, quads);
+        Indices<std::uint32_t>(writer, faces, faceCount, quads, source.grid);
     }
     Zeros(writer, layout.image - (layout.indices + layout.indexBytes));
     if (texture.size > 0) {
@@ -431,4 +492,40 @@ WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::in
     }
     Zeros(writer, binLength - layout.bufferLength);
     return writer.Finish();
+}
+
+}  // namespace
+
+WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
+                       bool quads, const GltfTexture& texture, std::string& path,
+                       WorkProgress* progress, const std::uint8_t* colours) {
+    GltfSource source;
+    source.mesh = &mesh;
+    source.pointCount = mesh.pointCount;
+    source.faceCount = mesh.faceCount;
+    source.bounds = MeshBounds(mesh);
+    return WriteGltf(source, divisionsX, divisionsZ, quads, texture, path, progress, colours);
+}
+
+WriteResult ExportDenseGltf(const DenseGrid& grid, bool quads, const GltfTexture& texture,
+                            std::string& path, WorkProgress* progress) {
+    const std::int64_t pointCount = DenseGridPointCount(grid);
+    const std::int64_t faceCount = 2 * std::int64_t{grid.divisionsX} * grid.divisionsZ;
+    GltfSource source;
+    float lowest = 0.0f, highest = 0.0f;
+    if (pointCount > INT32_MAX || faceCount > INT32_MAX ||
+        !DenseGridHeights(grid, lowest, highest)) {
+        ApplyExportName(path, FormatInfo(ExportFormat::Gltf).extension);
+        return WriteResult::Failure(0);
+    }
+    source.grid = &grid;
+    source.pointCount = static_cast<std::int32_t>(pointCount);
+    source.faceCount = static_cast<std::int32_t>(faceCount);
+    const float* xs = grid.xs.data();
+    const float* zs = grid.zs.data();
+    const auto [lowX, highX] = std::minmax_element(xs, xs + grid.divisionsX + 1);
+    const auto [lowZ, highZ] = std::minmax_element(zs, zs + grid.divisionsZ + 1);
+    source.bounds = {{*lowX, lowest, *lowZ}, {*highX, highest, *highZ}};
+    return WriteGltf(source, grid.divisionsX, grid.divisionsZ, quads, texture, path, progress,
+                     nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/write_result.h"
+#include "terrain/dense_grid.h"
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
@@ -40,3 +41,9 @@ struct GltfTexture {
 WriteResult ExportGltf(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                        bool quads, const GltfTexture& texture, std::string& path,
                        WorkProgress* progress = nullptr, const std::uint8_t* colours = nullptr);
+
+// ExportGltf of the mesh BuildTerrainMesh would build of grid, without
+// colours, the same bytes, made from grid a few columns at a time: no mesh
+// is stored. A failure also when a point is not a number.
+WriteResult ExportDenseGltf(const DenseGrid& grid, bool quads, const GltfTexture& texture,
+                            std::string& path, WorkProgress* progress = nullptr);

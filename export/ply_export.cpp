@@ -62,6 +62,36 @@ void ColouredPointRecords(TextChunk& text, const TerrainPoint* points, const std
     }
 }
 
+void WriteHeader(TextWriter& writer, std::int32_t pointCount, std::int32_t polygons, bool colours) {
+    // PLY's header lines end in a bare line feed, as its readers expect.
+    writer.Text("ply\nformat binary_little_endian 1.0\ncomment Kelvarion terrain\n");
+    writer.Line([&](auto line) {
+        return line.Text("element vertex ")
+            .Integer(pointCount)
+            .Text("\nproperty float x\nproperty float y\nproperty float z\n");
+    });
+    if (colours) {
+        writer.Text("property uchar red\nproperty uchar green\nproperty uchar blue\n");
+    }
+    writer.Line([&](auto line) {
+        return line.Text("element face ")
+            .Integer(polygons)
+            .Text("\nproperty list uchar int vertex_indices\nend_header\n");
+    });
+}
+
+void FaceRecords(TextChunk& text, const TerrainFace* faces, std::int64_t count, bool quads) {
+    WalkPolygons(
+        faces, static_cast<std::int32_t>(count),
+        quads, [&text](const MeshPolygon& polygon) __attribute__((always_inline)) {
+            if (polygon.count == 3) {
+                text.Bytes<13>([&polygon](char* out) { return FaceRecord<3>(out, polygon); });
+            } else {
+                text.Bytes<17>([&polygon](char* out) { return FaceRecord<4>(out, polygon); });
+            }
+        });
+}
+
 WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string& path,
                      WorkProgress* progress, const std::uint8_t* colours) {
     ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
@@ -71,22 +101,8 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
         !opened.Ok()) {
         return opened;
     }
-    const std::int32_t polygons = quads ? mesh.faceCount / 2 : mesh.faceCount;
-    // PLY's header lines end in a bare line feed, as its readers expect.
-    writer.Text("ply\nformat binary_little_endian 1.0\ncomment Kelvarion terrain\n");
-    writer.Line([&](auto line) {
-        return line.Text("element vertex ")
-            .Integer(mesh.pointCount)
-            .Text("\nproperty float x\nproperty float y\nproperty float z\n");
-    });
-    if (colours != nullptr) {
-        writer.Text("property uchar red\nproperty uchar green\nproperty uchar blue\n");
-    }
-    writer.Line([&](auto line) {
-        return line.Text("element face ")
-            .Integer(polygons)
-            .Text("\nproperty list uchar int vertex_indices\nend_header\n");
-    });
+    WriteHeader(writer, mesh.pointCount, quads ? mesh.faceCount / 2 : mesh.faceCount,
+                colours != nullptr);
     if (colours != nullptr) {
         const TerrainPoint* const points = mesh.points.data();
         writer.Run(mesh.pointCount, kChunkItems,
@@ -106,17 +122,41 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
     const TerrainFace* const faces = mesh.faces.data();
     writer.Run(mesh.faceCount, kChunkItems,
                [faces, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                   WalkPolygons(
-                       faces + begin, static_cast<std::int32_t>(end - begin),
-                       quads, [&text](const MeshPolygon& polygon) __attribute__((always_inline)) {
-                           if (polygon.count == 3) {
-                               text.Bytes<13>(
-                                   [&polygon](char* out) { return FaceRecord<3>(out, polygon); });
-                           } else {
-                               text.Bytes<17>(
-                                   [&polygon](char* out) { return FaceRecord<4>(out, polygon); });
-                           }
-                       });
+                   FaceRecords(text, faces + begin, end - begin, quads);
+               });
+    return writer.Finish();
+}
+
+// The grid's points and faces made a chunk at a time and written as
+// WritePly writes the built mesh's.
+WriteResult WriteDensePly(const DenseGrid& grid, bool quads, bool zUp, std::string& path,
+                          WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Ply).extension);
+    const std::int64_t pointCount = DenseGridPointCount(grid);
+    const std::int64_t faceCount = 2 * std::int64_t{grid.divisionsX} * grid.divisionsZ;
+    if (grid.map == nullptr || pointCount > INT32_MAX || faceCount > INT32_MAX) {
+        return WriteResult::Failure(0);
+    }
+    TextWriter writer;
+    if (WriteResult opened = writer.Open(path, progress, pointCount + faceCount); !opened.Ok()) {
+        return opened;
+    }
+    WriteHeader(writer, static_cast<std::int32_t>(pointCount),
+                static_cast<std::int32_t>(quads ? faceCount / 2 : faceCount), false);
+    writer.Run(pointCount, kChunkItems,
+               [&grid, zUp](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   const TerrainPoint* const points = DenseGridPoints(grid, begin, end);
+                   if (zUp) {
+                       ZUpPointRecords(text, points, 0, end - begin);
+                   } else {
+                       text.Text(std::string_view(
+                           reinterpret_cast<const char*>(points),
+                           static_cast<std::size_t>(end - begin) * sizeof(TerrainPoint)));
+                   }
+               });
+    writer.Run(faceCount, kChunkItems,
+               [&grid, quads](TextChunk& text, std::int64_t begin, std::int64_t end) {
+                   FaceRecords(text, DenseGridFaces(grid, begin, end), end - begin, quads);
                });
     return writer.Finish();
 }
@@ -126,6 +166,11 @@ WriteResult WritePly(const TerrainMesh& mesh, bool quads, bool zUp, std::string&
 WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
                       WorkProgress* progress, const std::uint8_t* colours) {
     return WritePly(mesh, quads, false, path, progress, colours);
+}
+
+WriteResult ExportDensePly(const DenseGrid& grid, bool quads, bool zUp, std::string& path,
+                           WorkProgress* progress) {
+    return WriteDensePly(grid, quads, zUp, path, progress);
 }
 
 WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/write_result.h"
+#include "terrain/dense_grid.h"
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
@@ -23,3 +24,8 @@ WriteResult ExportPly(const TerrainMesh& mesh, bool quads, std::string& path,
 // faces as they are.
 WriteResult ExportPlyZUp(const TerrainMesh& mesh, bool quads, std::string& path,
                          WorkProgress* progress = nullptr, const std::uint8_t* colours = nullptr);
+// ExportPly (zUp: ExportPlyZUp) of the mesh BuildTerrainMesh would build of
+// grid, without colours, the same bytes, made from grid a chunk at a time:
+// no mesh is stored.
+WriteResult ExportDensePly(const DenseGrid& grid, bool quads, bool zUp, std::string& path,
+                           WorkProgress* progress = nullptr);

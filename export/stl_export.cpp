@@ -116,6 +116,16 @@ WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::str
     return ExportStlSolid(solid, path, progress);
 }
 
+WriteResult ExportDenseStl(const DenseGrid& grid, bool quads, double base, std::string& path,
+                           WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::Stl).extension);
+    TerrainSolid solid;
+    if (!DescribeDenseSolid(grid, quads, base, solid)) {
+        return WriteResult::Failure(0);
+    }
+    return ExportStlSolid(solid, path, progress);
+}
+
 namespace {
 
 // Writes count triangles, walk(begin, end, add) giving those of a range to

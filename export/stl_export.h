@@ -18,6 +18,10 @@
 // existing file of that name is then left as it was, and no new file).
 WriteResult ExportStl(const TerrainMesh& mesh, bool quads, double base, std::string& path,
                       WorkProgress* progress = nullptr);
+// ExportStl of the mesh BuildTerrainMesh would build of grid, the same
+// bytes, walking grid a few columns at a time: no mesh is stored.
+WriteResult ExportDenseStl(const DenseGrid& grid, bool quads, double base, std::string& path,
+                           WorkProgress* progress = nullptr);
 // ExportStl of a solid already described, such as a piece's over the whole
 // terrain's bottom (DescribeTerrainSolidOver).
 WriteResult ExportStlSolid(const TerrainSolid& solid, std::string& path,

@@ -29,3 +29,38 @@ std::optional<SolidSize> MeasureSurface(const TerrainMesh& mesh) {
     }
     return SolidSize{double{high.x} - low.x, double{high.z} - low.z, double{high.y} - low.y};
 }
+
+namespace {
+
+// The extent of the grid's lines along X and Z.
+void GridExtent(const DenseGrid& grid, SolidSize& size) {
+    const float* xs = grid.xs.data();
+    const float* zs = grid.zs.data();
+    const auto [lowX, highX] = std::minmax_element(xs, xs + grid.divisionsX + 1);
+    const auto [lowZ, highZ] = std::minmax_element(zs, zs + grid.divisionsZ + 1);
+    size.width = double{*highX} - *lowX;
+    size.depth = double{*highZ} - *lowZ;
+}
+
+}  // namespace
+
+std::optional<SolidSize> MeasureDenseSolid(const DenseGrid& grid, double base) {
+    TerrainSolid solid;
+    float lowest = 0.0f, highest = 0.0f;
+    if (!DescribeDenseSolid(grid, false, base, solid) || !DenseGridHeights(grid, lowest, highest)) {
+        return std::nullopt;
+    }
+    SolidSize size;
+    GridExtent(grid, size);
+    size.height = double{highest} - solid.bottom;
+    return size;
+}
+
+std::optional<SolidSize> MeasureDenseSurface(const DenseGrid& grid) {
+    float lowest = 0.0f, highest = 0.0f;
+    if (!DenseGridHeights(grid, lowest, highest)) return std::nullopt;
+    SolidSize size;
+    GridExtent(grid, size);
+    size.height = double{highest} - lowest;
+    return size;
+}

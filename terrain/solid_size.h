@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "terrain/dense_grid.h"
 #include "terrain/terrain_document.h"
 
 // In millimetres: width along X (the picture's width), depth along Z (its
@@ -25,3 +26,10 @@ std::optional<SolidSize> MeasureSolid(const TerrainMesh& mesh, double base);
 // height from the lowest point to the highest, as the surface formats write
 // them. Nothing when there is no point.
 std::optional<SolidSize> MeasureSurface(const TerrainMesh& mesh);
+
+// MeasureSolid of the mesh BuildTerrainMesh would build of grid.
+std::optional<SolidSize> MeasureDenseSolid(const DenseGrid& grid, double base);
+
+// MeasureSurface of the mesh BuildTerrainMesh would build of grid; nothing
+// also when a point is not a number.
+std::optional<SolidSize> MeasureDenseSurface(const DenseGrid& grid);

@@ -10,6 +10,11 @@ bool SolidBottom(const TerrainMesh& mesh, double base, float& bottom) {
     for (std::int32_t i = 1; i < mesh.pointCount; ++i) {
         lowest = std::min(lowest, mesh.points[i].y);
     }
+    return SolidBottomBelow(lowest, base, bottom);
+}
+
+bool SolidBottomBelow(float lowest, double base, float& bottom) {
+    if (!(base >= 0.0)) return false;
     // In float the difference may round back onto the lowest point, or pass
     // the range: the bottom is then the next float below, if there is one.
     const double wanted =
@@ -86,5 +91,33 @@ bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
     solid.boundaryCount = IsSimplified(mesh) ? mesh.outlineCount : 2 * (dx + dz);
     solid.vertexCount = mesh.pointCount + solid.boundaryCount + 1;
     solid.triangleCount = mesh.faceCount + 3 * solid.boundaryCount;
+    return true;
+}
+
+bool DescribeDenseSolid(const DenseGrid& grid, bool quads, double base, TerrainSolid& solid) {
+    solid = TerrainSolid{};
+    const std::int32_t dx = grid.divisionsX, dz = grid.divisionsZ;
+    if (grid.map == nullptr || dx < 1 || dz < 1 || DenseGridPointCount(grid) > INT32_MAX ||
+        2 * std::int64_t{dx} * dz > INT32_MAX) {
+        return false;
+    }
+    // A point that is not a number is above no bottom.
+    float lowest = 0.0f, highest = 0.0f, bottom = 0.0f;
+    if (!DenseGridHeights(grid, lowest, highest) || !SolidBottomBelow(lowest, base, bottom)) {
+        return false;
+    }
+    const TerrainPoint first = DenseGridPoint(grid, 0, 0);
+    const TerrainPoint last = DenseGridPoint(grid, dx, dz);
+    solid.grid = &grid;
+    solid.divisionsX = dx;
+    solid.divisionsZ = dz;
+    solid.quads = quads;
+    solid.bottom = bottom;
+    solid.centreX = static_cast<float>((double{first.x} + last.x) / 2.0);
+    solid.centreZ = static_cast<float>((double{first.z} + last.z) / 2.0);
+    solid.pointCount = static_cast<std::int32_t>(DenseGridPointCount(grid));
+    solid.boundaryCount = 2 * (dx + dz);
+    solid.vertexCount = solid.pointCount + solid.boundaryCount + 1;
+    solid.triangleCount = 2 * dx * dz + 3 * solid.boundaryCount;
     return true;
 }

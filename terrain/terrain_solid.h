@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "terrain/dense_grid.h"
 #include "terrain/terrain_document.h"
 
 // The thinnest base a solid takes, in model units: with none, the bottom
@@ -24,6 +26,9 @@ constexpr double kMinimumSolidBase = 0.01;
 // its own: its vertices are the mesh's points, then one under each of them.
 struct TerrainSolid {
     const TerrainPoint* points = nullptr;  // the mesh's
+    // A dense grid never stored as a mesh, in the place of points: the
+    // walk makes them a few columns at a time.
+    const DenseGrid* grid = nullptr;
     // A simplified or cut mesh's faces and outline; null for the grid.
     const TerrainFace* faces = nullptr;
     const std::int32_t* outline = nullptr;  // a cut mesh's: its edges as pairs
@@ -66,6 +71,14 @@ bool SolidBottom(const TerrainMesh& mesh, double base, float& bottom);
 bool DescribeTerrainSolidOver(const TerrainMesh& mesh, bool quads, float bottom,
                               TerrainSolid& solid);
 
+// DescribeTerrainSolid of the mesh BuildTerrainMesh would build of grid,
+// the same solid, walked from grid (held while the solid is used). Returns
+// as DescribeTerrainSolid does.
+bool DescribeDenseSolid(const DenseGrid& grid, bool quads, double base, TerrainSolid& solid);
+
+// The y of the flat bottom base below lowest, as SolidBottom puts it.
+bool SolidBottomBelow(float lowest, double base, float& bottom);
+
 // The mesh point of boundary position k (0 to boundaryCount - 1).
 inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k) {
     if (solid.outline != nullptr) return solid.outline[k];
@@ -80,6 +93,13 @@ inline std::int32_t SolidBoundaryPoint(const TerrainSolid& solid, std::int32_t k
 
 // The position of vertex i.
 inline TerrainPoint SolidVertex(const TerrainSolid& solid, std::int32_t i) {
+    if (solid.grid != nullptr) {
+        if (i < solid.pointCount) return DenseGridPointAt(*solid.grid, i);
+        if (i == solid.vertexCount - 1) return {solid.centreX, solid.bottom, solid.centreZ};
+        const TerrainPoint above =
+            DenseGridPointAt(*solid.grid, SolidBoundaryPoint(solid, i - solid.pointCount));
+        return {above.x, solid.bottom, above.z};
+    }
     if (i < solid.pointCount) return solid.points[i];
     if (solid.cut) {
         const TerrainPoint above = solid.points[i - solid.pointCount];
@@ -134,14 +154,54 @@ inline void WalkCutSolidTriangles(const TerrainSolid& solid, std::int64_t first,
     }
 }
 
+// The grid top's triangles first to topEnd - 1, points[i - origin] the
+// position of point i.
+template <typename Visit>
+[[gnu::always_inline]] inline void WalkGridTop(const TerrainSolid& solid, std::int64_t first,
+                                               std::int64_t topEnd, const TerrainPoint* points,
+                                               std::int32_t origin, Visit& visit) {
+    const std::int32_t dz = solid.divisionsZ, w = dz + 1;
+    std::int64_t t = first;
+    const std::int64_t firstCell = t / 2;
+    std::int32_t ix = static_cast<std::int32_t>(firstCell / dz);
+    std::int32_t iz = static_cast<std::int32_t>(firstCell % dz);
+    while (t < topEnd) {
+        const std::int32_t c0 = ix * w + iz, c1 = c0 + w, c2 = c0 + w + 1, c3 = c0 + 1;
+        if (t % 2 == 0) {
+            if (solid.quads) {
+                visit(SolidTriangle{
+                    {c0, c2, c1}, {points[c0 - origin], points[c2 - origin], points[c1 - origin]}});
+            } else {
+                visit(SolidTriangle{
+                    {c0, c3, c1}, {points[c0 - origin], points[c3 - origin], points[c1 - origin]}});
+            }
+            ++t;
+            if (t == topEnd) break;
+        }
+        if (solid.quads) {
+            visit(SolidTriangle{{c0, c3, c2},
+                                {points[c0 - origin], points[c3 - origin], points[c2 - origin]}});
+        } else {
+            visit(SolidTriangle{{c3, c2, c1},
+                                {points[c3 - origin], points[c2 - origin], points[c1 - origin]}});
+        }
+        ++t;
+        if (++iz == dz) {
+            iz = 0;
+            ++ix;
+        }
+    }
+}
+
 }  // namespace terrain_solid_detail
 
 // Calls visit(const SolidTriangle&) for triangles first to end - 1 (of
 // triangleCount), in the order of the whole walk: the top cell by cell in
 // face order (a simplified top face by face), then the walls and the bottom
 // along the boundary, three triangles a boundary position. Any split of the
-// triangles into ranges gives the same triangles. Inline: the writers spend
-// their time in it.
+// triangles into ranges gives the same triangles. A dense grid's columns
+// are made in a buffer of the calling thread: a visit must not walk another
+// dense solid. Inline: the writers spend their time in it.
 template <typename Visit>
 inline void WalkSolidTriangles(const TerrainSolid& solid, std::int64_t first, std::int64_t end,
                                Visit&& visit) {
@@ -162,33 +222,18 @@ inline void WalkSolidTriangles(const TerrainSolid& solid, std::int64_t first, st
             visit(SolidTriangle{{face[0], face[2], face[1]},
                                 {points[face[0]], points[face[2]], points[face[1]]}});
         }
+    } else if (first < topEnd && solid.grid == nullptr) {
+        terrain_solid_detail::WalkGridTop(solid, first, topEnd, points, 0, visit);
     } else if (first < topEnd) {
-        std::int64_t t = first;
-        const std::int64_t firstCell = t / 2;
-        std::int32_t ix = static_cast<std::int32_t>(firstCell / dz);
-        std::int32_t iz = static_cast<std::int32_t>(firstCell % dz);
-        while (t < topEnd) {
-            const std::int32_t c0 = ix * w + iz, c1 = c0 + w, c2 = c0 + w + 1, c3 = c0 + 1;
-            if (t % 2 == 0) {
-                if (solid.quads) {
-                    visit(SolidTriangle{{c0, c2, c1}, {points[c0], points[c2], points[c1]}});
-                } else {
-                    visit(SolidTriangle{{c0, c3, c1}, {points[c0], points[c3], points[c1]}});
-                }
-                ++t;
-                if (t == topEnd) break;
-            }
-            if (solid.quads) {
-                visit(SolidTriangle{{c0, c3, c2}, {points[c0], points[c3], points[c2]}});
-            } else {
-                visit(SolidTriangle{{c3, c2, c1}, {points[c3], points[c2], points[c1]}});
-            }
-            ++t;
-            if (++iz == dz) {
-                iz = 0;
-                ++ix;
-            }
-        }
+        // The columns of the range's cells and the next, made once a chunk
+        // in a buffer each thread keeps.
+        const std::int32_t firstColumn = static_cast<std::int32_t>(first / 2 / dz);
+        const std::int32_t endColumn = static_cast<std::int32_t>((topEnd - 1) / 2 / dz) + 2;
+        thread_local std::vector<TerrainPoint> columns;
+        columns.resize(static_cast<std::size_t>(endColumn - firstColumn) * w);
+        FillDenseColumns(*solid.grid, firstColumn, endColumn, columns.data());
+        terrain_solid_detail::WalkGridTop(solid, first, topEnd, columns.data(), firstColumn * w,
+                                          visit);
     }
     // The boundary runs clockwise seen from above; each wall takes its top
     // edge forward and its bottom edge backward, the bottom the other way.

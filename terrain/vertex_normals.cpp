@@ -125,13 +125,21 @@ void AddCellColumn(const TerrainPoint* a, const TerrainPoint* b, std::int32_t ce
 void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::int32_t divisionsZ,
                          bool quads, std::int32_t firstColumn, std::int32_t columnCount,
                          FaceNormal* normals) {
+    ColumnVertexNormalsOf(mesh.points.data(), 0, divisionsX, divisionsZ, quads, firstColumn,
+                          columnCount, normals);
+}
+
+void ColumnVertexNormalsOf(const TerrainPoint* points, std::int32_t pointsColumn,
+                           std::int32_t divisionsX, std::int32_t divisionsZ, bool quads,
+                           std::int32_t firstColumn, std::int32_t columnCount,
+                           FaceNormal* normals) {
     const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
     const std::size_t pointCount = static_cast<std::size_t>(columnCount) * columnLength;
     std::fill(normals, normals + pointCount, FaceNormal{0.0f, 0.0f, 0.0f});
     const std::int32_t endColumn = firstColumn + columnCount;
     // The cell column left of the first point column adds to it as well.
     for (std::int32_t c = std::max(firstColumn - 1, 0); c < std::min(endColumn, divisionsX); ++c) {
-        const TerrainPoint* a = mesh.points.data() + static_cast<std::size_t>(c) * columnLength;
+        const TerrainPoint* a = points + static_cast<std::size_t>(c - pointsColumn) * columnLength;
         FaceNormal* sumsA = c >= firstColumn
                                 ? normals + static_cast<std::size_t>(c - firstColumn) * columnLength
                                 : nullptr;

@@ -19,6 +19,13 @@ void ColumnVertexNormals(const TerrainMesh& mesh, std::int32_t divisionsX, std::
                          bool quads, std::int32_t firstColumn, std::int32_t columnCount,
                          FaceNormal* normals);
 
+// ColumnVertexNormals over points that hold the grid's columns from
+// pointsColumn on: those of firstColumn - 1 (when there is one) to
+// firstColumn + columnCount (likewise), as a dense grid's chunk has them.
+void ColumnVertexNormalsOf(const TerrainPoint* points, std::int32_t pointsColumn,
+                           std::int32_t divisionsX, std::int32_t divisionsZ, bool quads,
+                           std::int32_t firstColumn, std::int32_t columnCount, FaceNormal* normals);
+
 // The normals of every point of any triangle mesh (a simplified one), into
 // normals (mesh.pointCount of them): the mean of the unit normals of the
 // faces around each point, taken on the side from which the faces turn

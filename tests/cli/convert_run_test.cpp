@@ -200,6 +200,45 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
+// A dense STL, PLY, glTF or Videoscape file is written from the map: 1536 x 1536 divisions whose
+// points and faces (85 MB) would not fit beside the map here still convert.
+TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
+#endif
+    constexpr int kSide = 1537;
+    const fs::path slope = dir / "slope.pgm";
+    {
+        std::ofstream out(slope, std::ios::binary);
+        out << "P5\n" << kSide << ' ' << kSide << "\n255\n";
+        for (int y = 0; y < kSide; ++y) {
+            std::string row(kSide, '\0');
+            for (int x = 0; x < kSide; ++x)
+                row[x] = static_cast<char>((x * 7 + y * 3) / 5 % 256);
+            out << row;
+        }
+    }
+    const struct {
+        const char* format;
+        const char* extension;
+        std::uintmax_t bytes;  // 0: not checked
+    } cases[] = {{"stl", ".stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)},
+                 {"ply", ".ply", 0},
+                 {"glb", ".glb", 0},
+                 {"videoscape", ".obj", 0}};
+    for (const auto& c : cases) {
+        const std::string output = (dir / "slope").string();
+        ConvertResult run = Convert(
+            {slope.string(), output, "--format", c.format, "--divisions", "full", "--threads", "1"},
+            rlim_t{250} << 20);
+        EXPECT_EQ(run.status, 0) << c.format << ": " << run.err;
+        const fs::path written = output + c.extension;
+        ASSERT_TRUE(fs::exists(written)) << c.format;
+        if (c.bytes != 0) EXPECT_EQ(fs::file_size(written), c.bytes);
+        fs::remove(written);
+    }
+}
+
 // An 8192 x 8192 bitmap decodes into 256 MB of pixels, and its map would
 // take 512 MB more: the message tells the map from the terrain.
 TEST_F(ConvertRun, MapTooBigForTheMemoryIsRefusedAsTheMap) {

@@ -1,0 +1,57 @@
+#include "conversion/dense_export.h"
+
+#include "conversion/picture_texture.h"
+#include "export/gltf_export.h"
+#include "export/ply_export.h"
+#include "export/stl_export.h"
+#include "export/videoscape_export.h"
+#include "terrain/level_shaping.h"
+#include "terrain/terrain_cut.h"
+
+namespace {
+
+// Anim8or's writer walks a grid too, but the converter still builds its
+// mesh: the refusal of a terrain too big for the memory is shown with it.
+bool WalksGrid(ExportFormat format) {
+    return format == ExportFormat::Stl || format == ExportFormat::Ply ||
+           format == ExportFormat::Gltf || format == ExportFormat::Videoscape;
+}
+
+}  // namespace
+
+bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, ExportFormat format) {
+    return WalksGrid(format) && !Simplifies(recipe) && !ShapesLevels(recipe) &&
+           !CutsCells(map, recipe) && recipe.tilesX <= 1 && recipe.tilesZ <= 1;
+}
+
+namespace {
+
+WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
+                           const TerrainSettings& settings, ExportFormat format, std::string& path,
+                           WorkProgress* progress) {
+    const bool quads = settings.quadMode != 0;
+    switch (format) {
+        case ExportFormat::Stl:
+            return ExportDenseStl(grid, quads, settings.baseThickness, path, progress);
+        case ExportFormat::Ply: return ExportDensePly(grid, quads, settings.upZ, path, progress);
+        case ExportFormat::Gltf: {
+            PictureTexture texture;
+            if (!MakePictureTexture(picture, texture)) return WriteResult::Failure(0);
+            return ExportDenseGltf(grid, quads, texture.gltf, path, progress);
+        }
+        case ExportFormat::Videoscape: return ExportDenseVideoscape(grid, quads, path, progress);
+        default: return WriteResult::Failure(0);
+    }
+}
+
+}  // namespace
+
+WriteResult WriteDenseTerrain(const DenseGrid& grid, const PictureImage& picture,
+                              const TerrainSettings& settings, ExportFormat format,
+                              std::string& path, WorkProgress* progress,
+                              std::vector<std::string>* written) {
+    if (!WalksGrid(format)) return WriteResult::Failure(0);
+    const WriteResult result = WriteDenseFile(grid, picture, settings, format, path, progress);
+    if (result.Ok() && written != nullptr) written->push_back(path);
+    return result;
+}
