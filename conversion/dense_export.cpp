@@ -1,6 +1,7 @@
 #include "conversion/dense_export.h"
 
 #include "conversion/picture_texture.h"
+#include "export/anim8or_export.h"
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
@@ -14,7 +15,8 @@ namespace {
 // mesh: the refusal of a terrain too big for the memory is shown with it.
 bool WalksGrid(ExportFormat format) {
     return format == ExportFormat::Stl || format == ExportFormat::Ply ||
-           format == ExportFormat::Gltf || format == ExportFormat::Videoscape;
+           format == ExportFormat::Gltf || format == ExportFormat::Videoscape ||
+           format == ExportFormat::Anim8or;
 }
 
 }  // namespace
@@ -40,6 +42,7 @@ WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
             return ExportDenseGltf(grid, quads, texture.gltf, path, progress);
         }
         case ExportFormat::Videoscape: return ExportDenseVideoscape(grid, quads, path, progress);
+        case ExportFormat::Anim8or: return ExportDenseAnim8or(grid, quads, path, progress);
         default: return WriteResult::Failure(0);
     }
 }

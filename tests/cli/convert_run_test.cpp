@@ -185,11 +185,12 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
 }
 
 // 2 x 4096 x 4096 faces take 400 MB: more than the converter may map here.
+// Wavefront still builds its mesh, which does not fit here.
 TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
 #endif
-    std::string output = (dir / "huge.an8").string();
+    std::string output = (dir / "huge.obj").string();
     ConvertResult run =
         Convert({picture.string(), output, "--divisions", "4096"}, rlim_t{256} << 20);
     EXPECT_EQ(run.status, 1) << run.err;
@@ -200,8 +201,8 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
-// A dense STL, PLY, glTF or Videoscape file is written from the map: 1536 x 1536 divisions whose
-// points and faces (85 MB) would not fit beside the map here still convert.
+// A dense STL, PLY, glTF, Videoscape or Anim8or file is written from the map: 1536 x 1536 divisions
+// whose points and faces (85 MB) would not fit beside the map here still convert.
 TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
@@ -225,7 +226,8 @@ TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
     } cases[] = {{"stl", ".stl", 84 + 50 * (2u * 1536 * 1536 + 6u * 3072)},
                  {"ply", ".ply", 0},
                  {"glb", ".glb", 0},
-                 {"videoscape", ".obj", 0}};
+                 {"videoscape", ".obj", 0},
+                 {"an8", ".an8", 0}};
     for (const auto& c : cases) {
         const std::string output = (dir / "slope").string();
         ConvertResult run = Convert(
