@@ -118,22 +118,24 @@ WorkResult SimplifyTilesToTriangles(const HeightSource& source, std::int32_t div
         }
         last = pass;
         if (pass.triangles >= 0 && pass.triangles <= budget) {
-            if (pass.triangles > under.triangles) {
+            if (pass.triangles > best.faceCount) {
                 FreeTerrainMesh(best);
                 best = std::move(built);
                 bestReached = error;
             } else {
                 FreeTerrainMesh(built);
             }
-            // A pass that kept as many as a finer one: the grid's own mesh.
+            // As many as at a coarser bound: no bound between tells them apart.
             const bool same = under.error > 0.0 && pass.triangles == under.triangles;
-            under = pass.triangles >= under.triangles ? pass : under;
+            // The bracket narrows even where a finer bound kept fewer.
+            under = pass;
             if (error <= least || same ||
                 static_cast<double>(pass.triangles) >= kCloseShare * static_cast<double>(budget))
                 break;
         } else {
             over = pass;
             if (error >= kMaxError && pass.triangles >= 0) {
+                FreeTerrainMesh(best);
                 mesh = std::move(built);
                 if (reachedError != nullptr) *reachedError = error;
                 return WorkResult::Done;

@@ -321,6 +321,24 @@ TEST_F(TiledSimplifyTest, TriangleBudgetEndsAtTheBoundOrTheTilesLines) {
     }
 }
 
+// Beyond the whole simplification's largest grid a budget is met tile by
+// tile; up to it, and without tiles, as the whole grid does.
+TEST_F(TiledSimplifyTest, TriangleBudgetBeyondTheWholeSimplificationsLargest) {
+    constexpr std::int32_t kX = kMaxSimplifiedDivisions + 1, kZ = 3;
+    const OwnedMap owned(kX + 1, kZ + 1, Rough);
+    SimplifyLimits limits{0.0, 3000};
+    EXPECT_FALSE(SimplifiesByTiles(kMaxSimplifiedDivisions, kZ, limits));
+    ASSERT_TRUE(SimplifiesByTiles(kX, kZ, limits));
+    double reached = -1.0;
+    ASSERT_EQ(WorkResult::Done,
+              SimplifyTerrainMesh(owned.map, kX, kZ, 10.0, {}, limits, simple, &reached));
+    EXPECT_LE(simple.faceCount, 3000);
+    EXPECT_GE(simple.faceCount, 0.97 * 3000);
+    EXPECT_GT(reached, 0.0);
+    limits.byTiles = false;
+    EXPECT_EQ(WorkResult::Refused, SimplifyTerrainMesh(owned.map, kX, kZ, 10.0, {}, limits, dense));
+}
+
 TEST_F(TiledSimplifyTest, SameMeshOnOneCoreAsOnAll) {
     const OwnedMap owned(700, 650, Rough);
     const MapHeightSource source(owned.map);
