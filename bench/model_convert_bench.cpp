@@ -11,7 +11,8 @@
 //
 // --converter PATH runs another binary, --finest N smooths the model below N
 // samples (2 for compare, 8 for large by default), --dir DIR holds the files (the
-// temporary folder by default), --keep keeps the model and the STLs.
+// temporary folder by default), --keep keeps the model and the STLs,
+// --triangles N makes large run --triangles N instead of the two bounds.
 #include <cpl_error.h>
 #include <gdal.h>
 #include <sys/resource.h>
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
     std::string converter = KELVARION_CONVERT;
     fs::path folder = fs::temp_directory_path();
     bool keep = false;
+    long long budget = 0;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -315,6 +317,8 @@ int main(int argc, char** argv) {
             folder = argv[++i];
         else if (word == "--finest" && i + 1 < argc)
             finest = std::atoi(argv[++i]);
+        else if (word == "--triangles" && i + 1 < argc)
+            budget = std::atoll(argv[++i]);
         else if (word == "--keep")
             keep = true;
         else
@@ -323,7 +327,7 @@ int main(int argc, char** argv) {
     if (words.empty() || (words[0] != "compare" && words[0] != "large")) {
         std::fprintf(stderr,
                      "model_convert_bench compare [SIDE] | large [W H] [--converter PATH] "
-                     "[--dir DIR] [--keep]\n");
+                     "[--dir DIR] [--keep] [--triangles N]\n");
         return 2;
     }
     const bool compare = words[0] == "compare";
@@ -389,6 +393,26 @@ int main(int argc, char** argv) {
             fs::remove(windows);
             fs::remove(whole);
         }
+    } else if (budget > 0) {
+        const fs::path stl = folder / "model-convert-bench-budget.stl";
+        std::vector<std::string> arguments = Arguments(model, stl, 0.0);
+        const auto at = std::find(arguments.begin(), arguments.end(), "--simplify");
+        *at = "--triangles";
+        *(at + 1) = std::to_string(budget);
+        const Run run = RunConverter(converter, arguments, false);
+        if (!run.ok) {
+            std::fprintf(stderr, "the conversion to %lld triangles failed\n", budget);
+            return 1;
+        }
+        // The solid's walls and base besides the budget's surface.
+        const double worst = WorstError(stl, width, height, lowest, highest, 1000000);
+        std::printf(
+            "  to %lld triangles: %7.2f s  %8.1f MiB peak (%.2f GiB), %lld triangles in the "
+            "solid; worst error on 10^6 grid points %.6f\n",
+            budget, run.seconds, run.peakMiB, run.peakMiB / 1024,
+            static_cast<long long>((fs::file_size(stl) - 84) / 50), worst);
+        if (worst < 0) status = 1;
+        if (!keep) fs::remove(stl);
     } else {
         for (const double error : {0.01, 0.002}) {
             const fs::path stl =

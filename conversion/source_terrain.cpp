@@ -11,6 +11,7 @@
 #include "terrain/process_room.h"
 #include "terrain/terrain_proportions.h"
 #include "terrain/tiled_simplify.h"
+#include "terrain/tiled_triangles.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& reci
         SimplifiesByTiles(recipe.divisionsX, recipe.divisionsZ, limits)) {
         TerrainMesh built;
         const WorkResult result =
-            SimplifyTerrainTiles(source, recipe.divisionsX, recipe.divisionsZ, recipe.maxHeight,
-                                 recipe.extent, limits, built, nullptr, progress);
+            recipe.maxTriangles > 0
+                ? SimplifyTilesToTriangles(source, recipe.divisionsX, recipe.divisionsZ,
+                                           recipe.maxHeight, recipe.extent, limits, built, nullptr,
+                                           progress, kSimplifyTileCells)
+                : SimplifyTerrainTiles(source, recipe.divisionsX, recipe.divisionsZ,
+                                       recipe.maxHeight, recipe.extent, limits, built, nullptr,
+                                       progress);
         if (result == WorkResult::Done) mesh = std::move(built);
         return result;
     }

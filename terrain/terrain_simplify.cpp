@@ -15,6 +15,7 @@
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_tiles.h"
 #include "terrain/tiled_simplify.h"
+#include "terrain/tiled_triangles.h"
 
 namespace {
 
@@ -749,8 +750,12 @@ WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX
     }
     if (SimplifiesByTiles(divisionsX, divisionsZ, limits)) {
         const MapHeightSource source(map);
-        return SimplifyTerrainTiles(source, divisionsX, divisionsZ, maxHeight, extent, limits, mesh,
-                                    reachedError, progress);
+        return limits.maxTriangles > 0
+                   ? SimplifyTilesToTriangles(source, divisionsX, divisionsZ, maxHeight, extent,
+                                              limits, mesh, reachedError, progress,
+                                              kSimplifyTileCells)
+                   : SimplifyTerrainTiles(source, divisionsX, divisionsZ, maxHeight, extent, limits,
+                                          mesh, reachedError, progress);
     }
     if (!DivisionsAccepted(divisionsX, true) || !DivisionsAccepted(divisionsZ, true)) {
         return WorkResult::Refused;

@@ -275,8 +275,11 @@ bool JoinTiles(const std::vector<TileBox>& boxes, std::vector<SimplifiedTile>& t
 
 bool SimplifiesByTiles(std::int32_t divisionsX, std::int32_t divisionsZ,
                        const SimplifyLimits& limits) {
-    return limits.byTiles && limits.maxTriangles == 0 && limits.maxError > 0.0 &&
-           std::max(divisionsX, divisionsZ) > kWholeDivisions;
+    if (!limits.byTiles) return false;
+    const std::int32_t most = std::max(divisionsX, divisionsZ);
+    // A budget is met more closely by the whole grid: tiles only beyond it.
+    if (limits.maxTriangles > 0) return most > kMaxSimplifiedDivisions;
+    return limits.maxError > 0.0 && most > kWholeDivisions;
 }
 
 WorkResult SimplifyTerrainTiles(const HeightSource& source, std::int32_t divisionsX,

@@ -25,8 +25,9 @@ constexpr std::int32_t kSimplifyTileCells = 1024;
 constexpr std::int32_t kMaxTiledDivisions = 1 << 20;
 
 // True when SimplifyTerrainMesh goes tile by tile for these divisions and
-// limits: tiles allowed, a bound on the error alone, and a grid larger than the whole
-// simplification holds with ease, or beyond kMaxSimplifiedDivisions.
+// limits: tiles allowed, and either a bound on the error alone and a grid
+// larger than the whole simplification holds with ease, or a triangle
+// budget and a grid beyond kMaxSimplifiedDivisions.
 bool SimplifiesByTiles(std::int32_t divisionsX, std::int32_t divisionsZ,
                        const SimplifyLimits& limits);
 
@@ -39,7 +40,8 @@ bool SimplifiesByTiles(std::int32_t divisionsX, std::int32_t divisionsZ,
 // each other tile edge keeps the points SimplifyLine keeps to
 // limits.maxError, and each tile's inner points are inserted until every
 // grid point lies within limits.maxError x |maxHeight| of the surface.
-// limits.maxTriangles is not looked at. The tiles are simplified several at
+// limits.maxTriangles is not looked at (SimplifyTilesToTriangles meets
+// it). The tiles are simplified several at
 // once, in the phase "Simplification" of progress (its units the tiles);
 // the mesh is the same on any number of threads. limits.maxBytes bounds the
 // levels of the tiles in flight and what is kept. reachedError, when given,

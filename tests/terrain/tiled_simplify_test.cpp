@@ -20,6 +20,7 @@
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_tiles.h"
+#include "terrain/tiled_triangles.h"
 #include "tests/support/sanitizers.h"
 #include "tests/terrain/simplified_mesh_checks.h"
 
@@ -254,6 +255,90 @@ TEST_F(TiledSimplifyTest, TrianglesWithinOnePercentOfTheWholeGrid) {
     }
 }
 
+// A triangle budget met tile by tile: at most the budget, within a few per
+// cent of it, and every grid point within the bound reported.
+TEST_F(TiledSimplifyTest, TriangleBudgetMetByTheBoundSearched) {
+    struct Case {
+        const char* name;
+        std::int64_t maxTriangles;
+        double maxError;
+        std::int32_t tilesX, tilesZ;
+    };
+    const Case cases[] = {
+        {"a small budget", 800, 0.0, 1, 1},
+        {"a large budget", 30000, 0.0, 1, 1},
+        {"an error bound never reached", 5000, 1e-6, 1, 1},
+        {"print pieces", 6000, 0.0, 2, 3},
+    };
+    const OwnedMap owned(513, 513, [](std::int32_t x, std::int32_t y) { return Fractal(x, y); });
+    const MapHeightSource source(owned.map);
+    ASSERT_EQ(WorkResult::Done, BuildTerrainMesh(owned.map, 512, 512, 10.0, {}, dense));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimplifyLimits limits{c.maxError, c.maxTriangles};
+        limits.tilesX = c.tilesX;
+        limits.tilesZ = c.tilesZ;
+        double reached = -1.0;
+        ASSERT_EQ(WorkResult::Done, SimplifyTilesToTriangles(source, 512, 512, 10.0, {}, limits,
+                                                             simple, &reached, nullptr, 64));
+        EXPECT_LE(simple.faceCount, c.maxTriangles);
+        EXPECT_GE(simple.faceCount, 0.97 * static_cast<double>(c.maxTriangles));
+        EXPECT_GT(reached, c.maxError);
+        ExpectTilesTheSquare(simple, dense, 512, 512);
+        EXPECT_LE(LargestError(simple, dense, 512), reached * 10.0 * (1 + 1e-5));
+        FreeTerrainMesh(simple);
+        simple = TerrainMesh{};
+    }
+}
+
+// Where the budget is not the first limit reached, or cannot be: the mesh of
+// the error bound given, or of the largest bound when the tiles' lines alone
+// pass the budget.
+TEST_F(TiledSimplifyTest, TriangleBudgetEndsAtTheBoundOrTheTilesLines) {
+    struct Case {
+        const char* name;
+        std::int64_t maxTriangles;
+        double maxError, meshError;
+    };
+    const Case cases[] = {
+        {"the error bound first", 600000, 0.02, 0.02},
+        {"fewer than the tiles' corners", 2, 0.0, kMaxError},
+    };
+    const OwnedMap owned(513, 513, Rough);
+    const MapHeightSource source(owned.map);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double reached = -1.0;
+        ASSERT_EQ(WorkResult::Done,
+                  SimplifyTilesToTriangles(source, 512, 512, 10.0, {}, {c.maxError, c.maxTriangles},
+                                           simple, &reached, nullptr, 64));
+        ASSERT_EQ(WorkResult::Done,
+                  SimplifyTerrainTiles(source, 512, 512, 10.0, {}, {c.meshError, 0}, dense, nullptr,
+                                       nullptr, 64));
+        EXPECT_EQ(simple.faceCount, dense.faceCount);
+        EXPECT_EQ(reached, c.meshError);
+        Reset();
+    }
+}
+
+// Beyond the whole simplification's largest grid a budget is met tile by
+// tile; up to it, and without tiles, as the whole grid does.
+TEST_F(TiledSimplifyTest, TriangleBudgetBeyondTheWholeSimplificationsLargest) {
+    constexpr std::int32_t kX = kMaxSimplifiedDivisions + 1, kZ = 3;
+    const OwnedMap owned(kX + 1, kZ + 1, Rough);
+    SimplifyLimits limits{0.0, 3000};
+    EXPECT_FALSE(SimplifiesByTiles(kMaxSimplifiedDivisions, kZ, limits));
+    ASSERT_TRUE(SimplifiesByTiles(kX, kZ, limits));
+    double reached = -1.0;
+    ASSERT_EQ(WorkResult::Done,
+              SimplifyTerrainMesh(owned.map, kX, kZ, 10.0, {}, limits, simple, &reached));
+    EXPECT_LE(simple.faceCount, 3000);
+    EXPECT_GE(simple.faceCount, 0.97 * 3000);
+    EXPECT_GT(reached, 0.0);
+    limits.byTiles = false;
+    EXPECT_EQ(WorkResult::Refused, SimplifyTerrainMesh(owned.map, kX, kZ, 10.0, {}, limits, dense));
+}
+
 TEST_F(TiledSimplifyTest, SameMeshOnOneCoreAsOnAll) {
     const OwnedMap owned(700, 650, Rough);
     const MapHeightSource source(owned.map);
@@ -416,8 +501,10 @@ TEST(TiledSimplifyRecipe, LargeGridsAreRefusedOnlyBeyondWhatTheTilesTake) {
     };
     const Case cases[] = {
         {"a national model at 1 %", 39999, 29999, 0.01, 0, ""},
-        {"a triangle budget: the whole grid's bound", 39999, 29999, 0.01, 1000,
-         "Terrain de 39999 x 29999 divisions refusé : simplifié, chaque axe va jusqu'à 16384"},
+        {"a triangle budget, tile by tile", 39999, 29999, 0.01, 1000, ""},
+        {"a triangle budget alone", 39999, 29999, 0.0, 1000, ""},
+        {"a triangle budget beyond the tiles' largest axis", kMaxTiledDivisions + 1, 2, 0.0, 1000,
+         "Terrain de 1048577 x 2 divisions refusé : simplifié, chaque axe va jusqu'à 1048576"},
         {"beyond the tiles' largest axis", kMaxTiledDivisions + 1, 2, 0.01, 0,
          "Terrain de 1048577 x 2 divisions refusé : simplifié, chaque axe va jusqu'à 1048576"},
         {"more points than the mesh numbers", 50000, 50000, 0.01, 0,
