@@ -5,7 +5,9 @@
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
+#include "export/threemf_export.h"
 #include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
 #include "terrain/level_shaping.h"
 #include "terrain/terrain_cut.h"
 
@@ -16,7 +18,8 @@ namespace {
 bool WalksGrid(ExportFormat format) {
     return format == ExportFormat::Stl || format == ExportFormat::Ply ||
            format == ExportFormat::Gltf || format == ExportFormat::Videoscape ||
-           format == ExportFormat::Anim8or;
+           format == ExportFormat::Anim8or || format == ExportFormat::Wavefront ||
+           format == ExportFormat::ThreeMf;
 }
 
 }  // namespace
@@ -43,6 +46,10 @@ WriteResult WriteDenseFile(const DenseGrid& grid, const PictureImage& picture,
         }
         case ExportFormat::Videoscape: return ExportDenseVideoscape(grid, quads, path, progress);
         case ExportFormat::Anim8or: return ExportDenseAnim8or(grid, quads, path, progress);
+        case ExportFormat::ThreeMf:
+            return ExportDense3mf(grid, quads, settings.baseThickness, path, progress);
+        case ExportFormat::Wavefront:
+            return ExportDenseWavefront(grid, quads, settings.upZ, path, progress);
         default: return WriteResult::Failure(0);
     }
 }

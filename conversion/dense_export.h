@@ -12,9 +12,9 @@
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
-// True when format's writer walks a dense grid (STL, PLY, glTF, Videoscape)
-// and recipe asks for one of map that nothing shapes, cuts, simplifies or
-// tiles.
+// True when format's writer walks a dense grid (STL, PLY, glTF, Videoscape,
+// Wavefront, 3MF) and recipe asks for one of map that nothing shapes, cuts,
+// simplifies or tiles.
 bool WritesDenseGrid(const BrightnessMap& map, const TerrainRecipe& recipe, ExportFormat format);
 
 // Writes grid in format, with settings' quad mode, base and up axis and

@@ -25,6 +25,10 @@ constexpr std::uint32_t kBottomColour = 0x808080;
 bool WithinFormatLimit(const TerrainSolid& solid) {
     const auto within = [](float y) { return std::fabs(y) <= kMaxCoordinate; };
     if (!within(solid.bottom)) return false;
+    if (solid.grid != nullptr) {
+        float lowest = 0.0f, highest = 0.0f;
+        return DenseGridHeights(*solid.grid, lowest, highest) && within(lowest) && within(highest);
+    }
     for (std::int32_t i = 0; i < solid.pointCount; ++i)
         if (!within(solid.points[i].y)) return false;
     return true;
@@ -146,6 +150,15 @@ WriteResult Export3mfColoured(const TerrainMesh& mesh, bool quads, double base,
     piece.name = "terrain";
     piece.colours = colours;
     if (!DescribeTerrainSolid(mesh, quads, base, piece.solid)) return WriteResult::Failure(0);
+    return Export3mfPieces(std::span<const ThreeMfPiece>(&piece, 1), path, progress);
+}
+
+WriteResult ExportDense3mf(const DenseGrid& grid, bool quads, double base, std::string& path,
+                           WorkProgress* progress) {
+    ApplyExportName(path, FormatInfo(ExportFormat::ThreeMf).extension);
+    ThreeMfPiece piece;
+    piece.name = "terrain";
+    if (!DescribeDenseSolid(grid, quads, base, piece.solid)) return WriteResult::Failure(0);
     return Export3mfPieces(std::span<const ThreeMfPiece>(&piece, 1), path, progress);
 }
 

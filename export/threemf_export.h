@@ -17,6 +17,10 @@
 // that name is then left as it was, and no new file).
 WriteResult Export3mf(const TerrainMesh& mesh, bool quads, double base, std::string& path,
                       WorkProgress* progress = nullptr);
+// Export3mf of the mesh BuildTerrainMesh would build of grid, the same
+// bytes, its solid walked from grid (DescribeDenseSolid): no mesh is stored.
+WriteResult ExportDense3mf(const DenseGrid& grid, bool quads, double base, std::string& path,
+                           WorkProgress* progress = nullptr);
 
 // Export3mf in colour: colours, 3 bytes a mesh point (red, green, blue),
 // through the Materials extension, a colour group of the distinct colours in

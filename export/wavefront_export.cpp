@@ -12,6 +12,7 @@
 #include "export/z_up.h"
 #include "terrain/face_normals.h"
 #include "terrain/face_walk.h"
+#include "terrain/grid_ranges.h"
 #include "terrain/terrain_document.h"
 #include "terrain/terrain_mesh.h"
 
@@ -58,19 +59,20 @@ void PointLines(TextChunk& text, const TerrainPoint* points, std::int64_t begin,
     }
 }
 
+// points[i - first] is point i.
 template <bool ZUpAxis>
-void NormalLines(TextChunk& text, const TerrainPoint* points, const TerrainFace* faces,
-                 std::int64_t begin, std::int64_t end) {
+void NormalLines(TextChunk& text, const TerrainPoint* points, std::int32_t first,
+                 const TerrainFace* faces, std::int64_t count) {
     // Worked out a batch at a time, apart from their text: the square root
     // and divisions of one normal then overlap those of the next.
     constexpr std::int64_t kBatch = 512;
     FaceNormal batch[kBatch];
-    // Line f + 1 is face f's.
-    for (std::int64_t first = begin; first < end; first += kBatch) {
-        const std::int64_t n = std::min(kBatch, end - first);
+    for (std::int64_t start = 0; start < count; start += kBatch) {
+        const std::int64_t n = std::min(kBatch, count - start);
         for (std::int64_t i = 0; i < n; ++i) {
-            const TerrainFace face = faces[first + i];
-            batch[i] = WrittenNormal(points[face[0]], points[face[1]], points[face[2]]);
+            const TerrainFace face = faces[start + i];
+            batch[i] = WrittenNormal(points[face[0] - first], points[face[1] - first],
+                                     points[face[2] - first]);
         }
         for (std::int64_t i = 0; i < n; ++i) {
             FaceNormal normal = batch[i];
@@ -80,6 +82,27 @@ void NormalLines(TextChunk& text, const TerrainPoint* points, const TerrainFace*
             });
         }
     }
+}
+
+// The points that faces name, the first of them numbered first: all of a
+// mesh's, only those of the faces' columns of a grid's.
+const TerrainPoint* CornerPoints(const MeshRanges& ranges, const TerrainFace*, std::int64_t,
+                                 std::int32_t& first) {
+    first = 0;
+    return ranges.points;
+}
+
+const TerrainPoint* CornerPoints(const GridRanges& ranges, const TerrainFace* faces,
+                                 std::int64_t count, std::int32_t& first) {
+    std::int32_t lowest = INT32_MAX, highest = 0;
+    for (std::int64_t f = 0; f < count; ++f) {
+        for (const std::int32_t corner : faces[f].index) {
+            lowest = std::min(lowest, corner);
+            highest = std::max(highest, corner);
+        }
+    }
+    first = count > 0 ? lowest : 0;
+    return ranges.Points(first, count > 0 ? std::int64_t{highest} + 1 : first);
 }
 
 // Where the grid lines fall on a texture's samples, along both axes.
@@ -114,8 +137,8 @@ void TexcoordLines(TextChunk& text, const TerrainMesh& mesh, const WavefrontText
 }
 
 // The walk's corners reversed, as the file turns its faces: a triangle from
-// its first corner, a quad from its last. begin is even: a quad's two faces
-// are in one range.
+// its first corner, a quad from its last. faces holds faces begin to end - 1;
+// begin is even: a quad's two faces are in one range.
 template <bool Textured>
 void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, std::int64_t end,
                bool quads) {
@@ -136,7 +159,7 @@ void FaceLines(TextChunk& text, const TerrainFace* faces, std::int64_t begin, st
             });
         }
     };
-    WalkPolygons(faces + begin, static_cast<std::int32_t>(end - begin), quads, faceLine);
+    WalkPolygons(faces, static_cast<std::int32_t>(end - begin), quads, faceLine);
 }
 
 // NAME.mtl's and NAME.png's new files, put in place after the .obj.
@@ -193,15 +216,15 @@ std::string MaterialText(std::string_view picture) {
     return text;
 }
 
-template <bool ZUpAxis>
-WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
-                           WorkProgress* progress, const WavefrontTexture* texture) {
+// mesh (when texture is given): the mesh ranges walk, whose grid places its vt.
+template <bool ZUpAxis, typename Ranges>
+WriteResult WriteWavefront(const Ranges ranges, bool quads, std::string& path,
+                           WorkProgress* progress, const WavefrontTexture* texture,
+                           const TerrainMesh* mesh) {
     // Copied out: the text is written through char pointers, which may alias
     // anything the compiler cannot see is a local.
-    const TerrainPoint* const points = mesh.points.data();
-    const TerrainFace* const faces = mesh.faces.data();
-    const std::int32_t pointCount = mesh.pointCount;
-    const std::int32_t faceCount = mesh.faceCount;
+    const std::int32_t pointCount = ranges.pointCount;
+    const std::int32_t faceCount = ranges.faceCount;
     ApplyExportName(path, FormatInfo(ExportFormat::Wavefront).extension);
     Companions companions;
     std::string material;
@@ -242,13 +265,16 @@ WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& pat
     writer.Line(
         [&](auto line) { return line.Text("# No. points ").Integer(pointCount).Text(":\r\n"); });
     writer.Run(pointCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-        PointLines<ZUpAxis>(text, points, begin, end);
+        PointLines<ZUpAxis>(text, ranges.Points(begin, end), 0, end - begin);
     });
     writer.Line([&](auto line) {
         return line.Text("\r\n# No. normals ").Integer(faceCount).Text(":\r\n");
     });
     writer.Run(faceCount, kChunkItems, [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-        NormalLines<ZUpAxis>(text, points, faces, begin, end);
+        const TerrainFace* const faces = ranges.Faces(begin, end);
+        std::int32_t first = 0;
+        const TerrainPoint* const points = CornerPoints(ranges, faces, end - begin, first);
+        NormalLines<ZUpAxis>(text, points, first, faces, end - begin);
     });
     if (texture != nullptr) {
         const TexturePlaces places = PlacesOf(*texture);
@@ -257,7 +283,7 @@ WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& pat
         });
         writer.Run(pointCount, kChunkItems,
                    [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                       TexcoordLines(text, mesh, *texture, places, begin, end);
+                       TexcoordLines(text, *mesh, *texture, places, begin, end);
                    });
     } else {
         writer.Text("\r\n# No. texture coordinates 4:\r\nvt 0 0\r\nvt 0 1\r\nvt 1 0\r\nvt 1 1\r\n");
@@ -268,12 +294,12 @@ WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& pat
         writer.Text("usemtl terrain\r\n");
         writer.Run(faceCount, kChunkItems,
                    [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                       FaceLines<true>(text, faces, begin, end, quads);
+                       FaceLines<true>(text, ranges.Faces(begin, end), begin, end, quads);
                    });
     } else {
         writer.Run(faceCount, kChunkItems,
                    [&](TextChunk& text, std::int64_t begin, std::int64_t end) {
-                       FaceLines<false>(text, faces, begin, end, quads);
+                       FaceLines<false>(text, ranges.Faces(begin, end), begin, end, quads);
                    });
     }
     writer.Text("\r\n\r\n");
@@ -284,19 +310,30 @@ WriteResult WriteWavefront(const TerrainMesh& mesh, bool quads, std::string& pat
 
 WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& path,
                             WorkProgress* progress) {
-    return WriteWavefront<false>(mesh, quads, path, progress, nullptr);
+    return WriteWavefront<false>(RangesOf(mesh), quads, path, progress, nullptr, nullptr);
 }
 
 WriteResult ExportWavefrontZUp(const TerrainMesh& mesh, bool quads, std::string& path,
                                WorkProgress* progress) {
-    return WriteWavefront<true>(mesh, quads, path, progress, nullptr);
+    return WriteWavefront<true>(RangesOf(mesh), quads, path, progress, nullptr, nullptr);
+}
+
+WriteResult ExportDenseWavefront(const DenseGrid& grid, bool quads, bool upZ, std::string& path,
+                                 WorkProgress* progress) {
+    GridRanges ranges;
+    if (!RangesOf(grid, ranges)) {
+        ApplyExportName(path, FormatInfo(ExportFormat::Wavefront).extension);
+        return WriteResult::Failure(0);
+    }
+    return upZ ? WriteWavefront<true>(ranges, quads, path, progress, nullptr, nullptr)
+               : WriteWavefront<false>(ranges, quads, path, progress, nullptr, nullptr);
 }
 
 WriteResult ExportTexturedWavefront(const TerrainMesh& mesh, bool quads, bool upZ,
                                     const WavefrontTexture& texture, std::string& path,
                                     WorkProgress* progress) {
-    return upZ ? WriteWavefront<true>(mesh, quads, path, progress, &texture)
-               : WriteWavefront<false>(mesh, quads, path, progress, &texture);
+    return upZ ? WriteWavefront<true>(RangesOf(mesh), quads, path, progress, &texture, &mesh)
+               : WriteWavefront<false>(RangesOf(mesh), quads, path, progress, &texture, &mesh);
 }
 
 std::string WavefrontMaterialPath(const std::string& path) { return Stem(path) + ".mtl"; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/write_result.h"
+#include "terrain/dense_grid.h"
 #include "terrain/terrain_document.h"
 #include "terrain/work_progress.h"
 
@@ -31,6 +32,12 @@ WriteResult ExportWavefront(const TerrainMesh& mesh, bool quads, std::string& pa
 // (export/z_up.h) does, the faces as they are.
 WriteResult ExportWavefrontZUp(const TerrainMesh& mesh, bool quads, std::string& path,
                                WorkProgress* progress = nullptr);
+// ExportWavefront (upZ: ExportWavefrontZUp) of the mesh BuildTerrainMesh
+// would build of grid, the same bytes, made from grid a chunk at a time: no
+// mesh is stored. Fails, writing nothing, for a grid of more points or
+// faces than a mesh can have.
+WriteResult ExportDenseWavefront(const DenseGrid& grid, bool quads, bool upZ, std::string& path,
+                                 WorkProgress* progress = nullptr);
 
 // ExportWavefront (ExportWavefrontZUp when upZ) coloured by texture: the file
 // also names NAME.mtl (mtllib, usemtl), each point has its own vt, the

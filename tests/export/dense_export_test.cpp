@@ -12,7 +12,9 @@
 #include "export/gltf_export.h"
 #include "export/ply_export.h"
 #include "export/stl_export.h"
+#include "export/threemf_export.h"
 #include "export/videoscape_export.h"
+#include "export/wavefront_export.h"
 #include "terrain/dense_grid.h"
 #include "terrain/solid_size.h"
 #include "terrain/terrain_mesh.h"
@@ -77,6 +79,10 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
     EXPECT_EQ(storedBytes.size(), 84 + 50 * (2 * std::size_t(c.divisionsX) * c.divisionsZ +
                                              6 * std::size_t(c.divisionsX + c.divisionsZ)));
     EXPECT_TRUE(storedBytes == ReadWholeFile(dense));
+    stored = folder.File("stored.3mf"), dense = folder.File("dense.3mf");
+    ASSERT_TRUE(Export3mf(mesh, c.quads, c.base, stored).Ok());
+    ASSERT_TRUE(ExportDense3mf(grid, c.quads, c.base, dense).Ok());
+    EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
 
     stored = folder.File("stored.ply"), dense = folder.File("dense.ply");
     ASSERT_TRUE(
@@ -91,6 +97,12 @@ TEST_P(DenseExport, WritesTheBuiltMeshBytes) {
     stored = folder.File("stored.obj"), dense = folder.File("dense.obj");
     ASSERT_TRUE(ExportVideoscape(mesh, c.quads, stored).Ok());
     ASSERT_TRUE(ExportDenseVideoscape(grid, c.quads, dense).Ok());
+    EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
+    stored = folder.File("stored_wavefront.obj"), dense = folder.File("dense_wavefront.obj");
+    ASSERT_TRUE(
+        (c.zUp ? ExportWavefrontZUp(mesh, c.quads, stored) : ExportWavefront(mesh, c.quads, stored))
+            .Ok());
+    ASSERT_TRUE(ExportDenseWavefront(grid, c.quads, c.zUp, dense).Ok());
     EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense));
 
     // A picture's bytes of an odd length, so that the padding after it shows.
@@ -156,10 +168,13 @@ TEST(DenseExportRefusal, NoSolidWhereTheMeshHasNone) {
         std::string stored = folder.File("stored"), dense = folder.File("dense");
         EXPECT_FALSE(ExportStl(mesh, false, 2.0, stored).Ok());
         EXPECT_FALSE(ExportDenseStl(grid, false, 2.0, dense).Ok());
+        EXPECT_FALSE(Export3mf(mesh, false, 2.0, stored).Ok());
+        EXPECT_FALSE(ExportDense3mf(grid, false, 2.0, dense).Ok());
         EXPECT_FALSE(MeasureDenseSolid(grid, 2.0).has_value());
     }
     EXPECT_TRUE(folder.Entries().empty());
-    // Without cells glTF and Anim8or write the points alone, from the grid as well.
+    // Without cells glTF, Anim8or and Wavefront write the points alone, from
+    // the grid as well.
     for (const auto [dx, dz] : {std::pair{0, 3}, std::pair{3, 0}}) {
         TerrainMesh mesh;
         ASSERT_EQ(BuildTerrainMesh(map, dx, dz, 10.0, mesh), WorkResult::Done);
@@ -172,6 +187,10 @@ TEST(DenseExportRefusal, NoSolidWhereTheMeshHasNone) {
         stored = folder.File("stored.an8"), dense = folder.File("dense.an8");
         ASSERT_TRUE(ExportAnim8or(mesh, false, stored).Ok());
         ASSERT_TRUE(ExportDenseAnim8or(grid, false, dense).Ok());
+        EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << dx << "x" << dz;
+        stored = folder.File("stored.obj"), dense = folder.File("dense.obj");
+        ASSERT_TRUE(ExportWavefront(mesh, false, stored).Ok());
+        ASSERT_TRUE(ExportDenseWavefront(grid, false, false, dense).Ok());
         EXPECT_TRUE(ReadWholeFile(stored) == ReadWholeFile(dense)) << dx << "x" << dz;
     }
     DenseGrid empty;
