@@ -13,8 +13,8 @@
 
 namespace {
 
-// Anim8or's writer walks a grid too, but the converter still builds its
-// mesh: the refusal of a terrain too big for the memory is shown with it.
+// The formats with a writer that walks a grid; Wavefront's and 3MF's in
+// colour still take the mesh.
 bool WalksGrid(ExportFormat format) {
     return format == ExportFormat::Stl || format == ExportFormat::Ply ||
            format == ExportFormat::Gltf || format == ExportFormat::Videoscape ||

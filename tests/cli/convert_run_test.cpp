@@ -185,14 +185,15 @@ TEST_F(ConvertRun, FailuresAndUsageErrors) {
 }
 
 // 2 x 4096 x 4096 faces take 400 MB: more than the converter may map here.
-// Wavefront still builds its mesh, which does not fit here.
+// Wavefront in colour still builds its mesh, which does not fit here.
 TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
 #endif
     std::string output = (dir / "huge.obj").string();
     ConvertResult run =
-        Convert({picture.string(), output, "--divisions", "4096"}, rlim_t{256} << 20);
+        Convert({picture.string(), output, "--divisions", "4096", "--colour", "picture"},
+                rlim_t{256} << 20);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("Mémoire insuffisante pour le terrain de 4096 x 4096 divisions"),
               std::string::npos)
@@ -201,8 +202,8 @@ TEST_F(ConvertRun, TerrainTooBigForTheMemoryIsRefused) {
     EXPECT_FALSE(fs::exists(output));
 }
 
-// A dense STL, PLY, glTF, Videoscape or Anim8or file is written from the map: 1536 x 1536 divisions
-// whose points and faces (85 MB) would not fit beside the map here still convert.
+// A dense STL, PLY, glTF, Videoscape, Anim8or, Wavefront or 3MF file is written from the map: 1536
+// x 1536 divisions whose points and faces (85 MB) would not fit beside the map here still convert.
 TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves the address space that the limit counts";
@@ -227,7 +228,9 @@ TEST_F(ConvertRun, DenseGridConvertsWhereItsMeshWouldNotFit) {
                  {"ply", ".ply", 0},
                  {"glb", ".glb", 0},
                  {"videoscape", ".obj", 0},
-                 {"an8", ".an8", 0}};
+                 {"an8", ".an8", 0},
+                 {"wavefront", ".obj", 0},
+                 {"3mf", ".3mf", 0}};
     for (const auto& c : cases) {
         const std::string output = (dir / "slope").string();
         ConvertResult run = Convert(
