@@ -1,7 +1,8 @@
 // A dense 2048 x 2048 grid (a 2049 x 2049 picture at full resolution):
 // first the peak memory and wall time of whole kelvarion-convert runs in
-// child processes (STL, PLY, glTF, Videoscape), this tree's and the one
-// KELVARION_BENCH_BEFORE names (a build of an earlier tree), when given;
+// child processes (STL, PLY, glTF, Videoscape, Wavefront, 3MF), this tree's
+// and the one KELVARION_BENCH_BEFORE names (a build of an earlier tree),
+// when given;
 // then binary STL, PLY and glTF written from the map without a mesh, beside
 // the mesh built first and then written (as the converter did before), each
 // against the safe-write floor of the file's bytes, rounds taken in turn.
@@ -141,7 +142,7 @@ void ReportConverters(const std::string& self) {
     if (const char* before = std::getenv("KELVARION_BENCH_BEFORE")) {
         converters.insert(converters.begin(), {"before", before});
     }
-    for (const char* format : {"stl", "ply", "glb", "videoscape"}) {
+    for (const char* format : {"stl", "ply", "glb", "videoscape", "wavefront", "3mf"}) {
         for (const Converter& c : converters) {
             std::vector<double> times, peaks;
             for (int round = 0; round < 3; ++round) {
