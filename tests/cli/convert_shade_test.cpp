@@ -17,6 +17,7 @@
 
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/run_program.h"
 
 extern char** environ;
 
@@ -32,17 +33,7 @@ struct Scratch {
     fs::path path;
 };
 
-int RunProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunProgram;
 
 // The samples of a binary PGM, rows from the top (an ASCII grid would put
 // those of a raster of no georeferencing upside down).

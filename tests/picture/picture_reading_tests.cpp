@@ -13,6 +13,7 @@
 #include "picture/picture_loading.h"
 #include "tests/picture/picture_fixtures.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/run_program.h"
 
 extern char** environ;
 
@@ -80,18 +81,6 @@ TEST(PictureReading, AModelsHolesAreMarkedWhateverTheModeAndFilledOnlyByFill) {
     EXPECT_TRUE(whole.image.brightness.holes.empty());
 }
 
-int RunGdalProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(PictureReading, AGeographicModelIsWarpedToItsUtmZoneAsGdalwarpWarpsIt) {
     TestDirectory directory;
     RasterFixture raster;
@@ -111,10 +100,10 @@ TEST(PictureReading, AGeographicModelIsWarpedToItsUtmZoneAsGdalwarpWarpsIt) {
     const auto model = directory.path / "degrees.tif";
     test_support::WriteModel(model, raster);
     const auto warped = directory.path / "warped.tif";
-    ASSERT_EQ(
-        RunGdalProgram({"gdalwarp", "-q", "-et", "0", "-t_srs", "EPSG:32632", "-r", "bilinear",
-                        "-ot", "Float64", "-dstnodata", "nan", model.string(), warped.string()}),
-        0);
+    ASSERT_EQ(test_support::RunProgram({"gdalwarp", "-q", "-et", "0", "-t_srs", "EPSG:32632", "-r",
+                                        "bilinear", "-ot", "Float64", "-dstnodata", "nan",
+                                        model.string(), warped.string()}),
+              0);
     const std::vector<double> expected = test_support::ReadModelSamples(warped);
 
     PictureReading reading;

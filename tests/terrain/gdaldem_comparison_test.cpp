@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 #include "terrain/colour_ramp.h"
 #include "terrain/hillshade.h"
 
@@ -31,17 +33,7 @@ struct Scratch {
     fs::path path;
 };
 
-int RunProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunProgram;
 
 // A relief with slopes every way, a ridge and a pit, rows from the north.
 std::vector<double> Relief(int width, int height) {
