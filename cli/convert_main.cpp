@@ -30,6 +30,7 @@
 #include "export/temporary_cleanup.h"
 #include "picture/drape_picture.h"
 #include "picture/picture_loading.h"
+#include "platform/translation.h"
 #include "terrain/brightness_map.h"
 #include "terrain/colour_image.h"
 #include "terrain/point_colours.h"
@@ -283,8 +284,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The system's reasons for a failure, in the user's language.
-    std::setlocale(LC_MESSAGES, "");
+    // Our texts and the system's reasons for a failure in the user's language.
+    StartTranslations();
     RemoveTemporariesOnSignals();
     CommandLine line = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {

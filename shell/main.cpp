@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "export/temporary_cleanup.h"
+#include "platform/translation.h"
 #include "shell/build_settings.h"
 #include "shell/main_window.h"
 #include "shell/start_arguments.h"
 #include "terrain/thread_budget.h"
 
 int main(int argc, char** argv) {
+    StartTranslations();
     switch (ReadStartArguments(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0))) {
         case StartAction::ShowHelp: std::fputs(ProgramUsageText(), stdout); return 0;
         case StartAction::ShowVersion: std::puts("kelvarion " KELVARION_VERSION); return 0;

@@ -27,6 +27,7 @@ expected=(
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/kelvarion.1 share/man/man1/kelvarion-convert.1
   share/doc/kelvarion/README.md share/doc/kelvarion/LICENSE
+  share/locale/en/LC_MESSAGES/kelvarion.mo
 )
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
