@@ -1,6 +1,6 @@
 #include "cli/model_size_line.h"
 
-#include "terrain/french_numbers.h"
+#include "terrain/shown_numbers.h"
 #include "terrain/solid_size.h"
 #include "terrain/terrain_proportions.h"
 
@@ -9,10 +9,10 @@ namespace {
 std::string SizeLine(const TerrainDocument& document, bool solid,
                      const std::optional<SolidSize>& size) {
     if (!size) return {};
-    std::string line = "Modèle : " + FrenchDimensions(size->width, size->depth, size->height);
+    std::string line = "Modèle : " + ShownDimensions(size->width, size->depth, size->height);
     if (solid) line += ", socle compris";
     const std::string scale =
-        FrenchMapScale(MapScale(document.picture, document.settings.printSize));
+        ShownMapScale(MapScale(document.picture, document.settings.printSize));
     if (!scale.empty()) line += " ; échelle " + scale;
     return line;
 }

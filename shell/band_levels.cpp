@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "terrain/setting_table.h"
+#include "terrain/shown_numbers.h"
 #include "terrain/terrain_settings.h"
 #include "terrain/whole_number.h"
 
@@ -61,11 +62,8 @@ std::string BandLevelsText(const std::vector<double>& levels) {
         // The shortest that reads back the same, whatever the locale.
         char buffer[32];
         const auto written = std::to_chars(buffer, buffer + sizeof buffer, level);
-        std::string number(buffer, written.ptr);
-        if (const std::size_t point = number.find('.'); point != std::string::npos)
-            number[point] = ',';
         if (!text.empty()) text += ';';
-        text += number;
+        text += ShownDecimal(std::string(buffer, written.ptr));
     }
     return text;
 }

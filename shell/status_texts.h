@@ -1,5 +1,5 @@
 // What the status bar says when the window is idle, in French: the terrain
-// shown, and the file last written, with numbers as terrain/french_numbers.h
+// shown, and the file last written, with numbers as terrain/shown_numbers.h
 // writes them.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "terrain/french_numbers.h"
+#include "terrain/shown_numbers.h"
 #include "terrain/terrain_document.h"
 
 // "Grille 256 × 192 · 49 665 points · 98 304 triangles · 100 × 75 × 12,5 mm":
@@ -28,8 +28,3 @@ std::string BuiltMeshText(const TerrainMesh& mesh);
 // "Écrit : « hills.stl » (421 Mo)": the last name of path only, made
 // printable by Quoted, and its size when known (none for a device or a pipe).
 std::string WrittenText(const std::string& path, std::optional<std::uintmax_t> bytes);
-
-// A file's size in decimal units, as GNOME's file manager names them:
-// "1 octet", "999 octets", then three figures at most of ko, Mo, Go or To,
-// one decimal below 100 ("1,5 ko", "42,1 Mo", "421 Mo"), rounded half up.
-std::string FrenchFileSize(std::uintmax_t bytes);

@@ -16,8 +16,8 @@
 #include "shell/band_levels.h"
 #include "shell/shell_work.h"
 #include "terrain/colour_image.h"
-#include "terrain/french_numbers.h"
 #include "terrain/printable_text.h"
+#include "terrain/shown_numbers.h"
 #include "terrain/terrain_build.h"
 #include "view/gl_view.h"
 
@@ -253,15 +253,13 @@ std::string LegendHeight(const PictureImage& picture, double fraction) {
     if (picture.georeferenced) {
         const double metres =
             std::round(picture.lowest + fraction * (picture.highest - picture.lowest));
-        const std::string count = FrenchCount(static_cast<std::uintmax_t>(std::fabs(metres)));
-        return (metres < 0.0 ? "-" : "") + count + kFrenchBeforeUnit + "m";
+        const std::string count = ShownCount(static_cast<std::uintmax_t>(std::fabs(metres)));
+        return (metres < 0.0 ? "-" : "") + count + kBeforeUnit + "m";
     }
     char buffer[32];
     const double level = std::round(fraction * 100.0) / 100.0;
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, level);
-    std::string text(buffer, written.ptr);
-    if (const std::size_t point = text.find('.'); point != std::string::npos) text[point] = ',';
-    return text;
+    return ShownDecimal(std::string(buffer, written.ptr));
 }
 
 void PaintLegend(const Shell& shell, platform::Painter& painter) {

@@ -8,7 +8,7 @@
 
 #include "resources/menu_resource.h"
 #include "shell/settings_panel.h"
-#include "terrain/french_numbers.h"
+#include "terrain/shown_numbers.h"
 #include "tests/commands/program.h"
 #include "tests/support/elevation_fixture.h"
 
@@ -60,7 +60,7 @@ TEST_F(LargeModelWindow, ShowsItReducedAndWritesItWholeSimplified) {
         EXPECT_EQ(shell.document.wholeModel->Width(), kWidth);
         EXPECT_LE(shell.document.picture.brightness.width, 4096);
         EXPECT_EQ(shell.document.picture.highest, 300.0) << "the whole model's range";
-        const std::string size = "Modèle " + FrenchCount(kWidth) + " × 24 (vu réduit) · Grille ";
+        const std::string size = "Modèle " + ShownCount(kWidth) + " × 24 (vu réduit) · Grille ";
         EXPECT_EQ(Frame().statusText.rfind(size, 0), 0u) << Frame().statusText;
 
         // Dense, it would need the whole map: refused before the dialog opens.
