@@ -1,7 +1,6 @@
 #include "picture/picture_window.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "picture/picture_file.h"
 #include "platform/translation.h"
