@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -11,11 +10,15 @@
 #include "picture/picture_loading.h"
 #include "platform/raster_drape.h"
 #include "platform/raster_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
 
-constexpr const char* kRefused = "Image à draper refusée : ";
+std::string NoMemoryToDrape(const char* path) {
+    return Filled(_("Mémoire insuffisante pour draper {}"), {Named(path)});
+}
 
 // The share of its file model was read from, taken of drape's pixels.
 DrapeOutcome CutToShare(const char* path, const PictureFootprint& share, PictureImage& drape,
@@ -35,7 +38,7 @@ DrapeOutcome CutToShare(const char* path, const PictureFootprint& share, Picture
     }
     PictureImage cut;
     if (CropPicture(drape, crop, cut) != WorkResult::Done) {
-        message = "Mémoire insuffisante pour draper " + Named(path);
+        message = NoMemoryToDrape(path);
         return DrapeOutcome::Unreadable;
     }
     drape = std::move(cut);
@@ -81,35 +84,52 @@ Bare BareOf(const platform::DrapedPixels& draped, const BrightnessMap& map) {
 // "à l'ouest et au nord": the sides of the model the drape leaves bare.
 std::string Sides(const Bare& bare) {
     std::vector<const char*> sides;
-    if (bare.west) sides.push_back("à l'ouest");
-    if (bare.north) sides.push_back("au nord");
-    if (bare.east) sides.push_back("à l'est");
-    if (bare.south) sides.push_back("au sud");
+    if (bare.west) sides.push_back(_("à l'ouest"));
+    if (bare.north) sides.push_back(_("au nord"));
+    if (bare.east) sides.push_back(_("à l'est"));
+    if (bare.south) sides.push_back(_("au sud"));
     std::string text;
     for (std::size_t i = 0; i < sides.size(); ++i) {
-        if (i > 0) text += i + 1 == sides.size() ? " et " : ", ";
-        text += sides[i];
+        if (i == 0) {
+            text = sides[i];
+        } else if (i + 1 == sides.size()) {
+            // TRANSLATORS: the last of a list of sides ("à l'ouest, au nord et à l'est").
+            text = Filled(_("{} et {}"), {text, sides[i]});
+        } else {
+            text = Filled(_("{}, {}"), {text, sides[i]});
+        }
     }
     return text;
 }
 
 std::string Uncovered(const char* path, const Bare& bare) {
-    std::string how;
     if (bare.pixels == bare.all) {
-        how = "elle n'en couvre aucune partie";
-    } else {
-        const double share = 100.0 * static_cast<double>(bare.pixels) / bare.all;
-        char percent[32];
-        if (share < 1.0) {
-            std::snprintf(percent, sizeof percent, "moins de 1 %%");
-        } else {
-            std::snprintf(percent, sizeof percent, "%d %%",
-                          static_cast<int>(std::min(99.0, std::round(share))));
-        }
-        how = std::string(percent) + " de sa surface restent hors de l'image";
-        if (const std::string sides = Sides(bare); !sides.empty()) how += ", " + sides;
+        return Filled(_("Image à draper refusée : {} ne couvre pas le modèle : elle n'en couvre "
+                        "aucune partie"),
+                      {Named(path)});
     }
-    return kRefused + Named(path) + " ne couvre pas le modèle : " + how;
+    const double share = 100.0 * static_cast<double>(bare.pixels) / bare.all;
+    std::string percent;
+    if (share < 1.0) {
+        // TRANSLATORS: a share of the model's surface.
+        percent = _("moins de 1 %");
+    } else {
+        const int rounded = static_cast<int>(std::min(99.0, std::round(share)));
+        // TRANSLATORS: a share of the model's surface, in per cent.
+        percent = Filled(_("{} %"), {std::to_string(rounded)});
+    }
+    const std::string sides = Sides(bare);
+    if (sides.empty()) {
+        // TRANSLATORS: the drape's file, then how much of the model it leaves bare ("50 %").
+        return Filled(_("Image à draper refusée : {} ne couvre pas le modèle : {} de sa surface "
+                        "restent hors de l'image"),
+                      {Named(path), percent});
+    }
+    // TRANSLATORS: the drape's file, how much of the model it leaves bare ("50 %"),
+    // and on which sides ("à l'ouest et au nord").
+    return Filled(_("Image à draper refusée : {} ne couvre pas le modèle : {} de sa surface "
+                    "restent hors de l'image, {}"),
+                  {Named(path), percent, sides});
 }
 
 bool Placed(const PictureFootprint& footprint) { return !footprint.reference.empty(); }
@@ -133,11 +153,12 @@ DrapeOutcome WarpOnto(const char* path, platform::RasterFile& raster, const Pict
         case platform::DrapeFit::Failed:
             if (stop()) return DrapeOutcome::Stopped;
             if (reason.empty()) {
-                message = "Mémoire insuffisante pour draper " + Named(path);
+                message = NoMemoryToDrape(path);
                 return DrapeOutcome::Unreadable;
             }
-            message = kRefused + Named(path) +
-                      " ne se place pas sur le modèle : " + PrintableText(reason);
+            // TRANSLATORS: {1} is the reason, often the library's.
+            message = Filled(_("Image à draper refusée : {} ne se place pas sur le modèle : {}"),
+                             {Named(path), PrintableText(reason)});
             return DrapeOutcome::Refused;
     }
     drape.pixels.Adopt(draped.pixels, 4 * static_cast<std::size_t>(draped.width) * draped.height);
@@ -160,20 +181,17 @@ DrapeOutcome ReadBands(const char* path, platform::RasterFile& raster,
                        std::string& message) {
     if (description.width > kMaxPictureSide || description.height > kMaxPictureSide ||
         static_cast<std::int64_t>(description.width) * description.height > kMaxPicturePixels) {
-        char size[160];
-        std::snprintf(size, sizeof size,
-                      " fait %d x %d pixels, au plus %d pixels de côté et %lld en tout",
-                      description.width, description.height, static_cast<int>(kMaxPictureSide),
-                      static_cast<long long>(kMaxPicturePixels));
-        message = "Image trop grande : " + Named(path) + size;
+        message = Filled(
+            _("Image trop grande : {} fait {} x {} pixels, au plus {} pixels de côté "
+              "et {} en tout"),
+            {Named(path), std::to_string(description.width), std::to_string(description.height),
+             std::to_string(kMaxPictureSide), std::to_string(kMaxPicturePixels)});
         return DrapeOutcome::Unreadable;
     }
     std::string reason;
     std::uint8_t* pixels = platform::ReadPictureBands(raster, reason);
     if (pixels == nullptr) {
-        message = reason.empty()
-                      ? "Mémoire insuffisante pour draper " + Named(path)
-                      : "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
+        message = reason.empty() ? NoMemoryToDrape(path) : CannotRead(path, PrintableText(reason));
         return DrapeOutcome::Unreadable;
     }
     drape.pixels.Adopt(pixels,
@@ -203,9 +221,9 @@ DrapeOutcome ReadAny(const char* path, const PictureImage& model, PictureImage& 
     }
     platform::CloseRaster(raster);
     if (raster != nullptr && description.georeferenced && Placed(model.footprint)) {
-        message = kRefused + Named(path) +
-                  " n'a pas de bandes de 8 bits (gris ou rouge, vert, bleu, et leur opacité) "
-                  "à placer sur le modèle";
+        message = Filled(_("Image à draper refusée : {} n'a pas de bandes de 8 bits (gris ou "
+                           "rouge, vert, bleu, et leur opacité) à placer sur le modèle"),
+                         {Named(path)});
         return DrapeOutcome::Refused;
     }
     switch (ReadPictureFile(drape, path, message, progress)) {

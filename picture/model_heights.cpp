@@ -7,14 +7,17 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_window.h"
+#include "picture/raster_loading.h"
 #include "platform/raster_file.h"
 #include "platform/raster_windows.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
 
 namespace {
 
-const char* const kPicturePhase = "Lecture de l'image";
+const char* const kPicturePhase = N_("Lecture de l'image");
 
 // The valid heights of part of a model, each end with where it lies in the
 // order a whole map is walked: on a tie the earlier sample stays (0.0 and
@@ -198,9 +201,10 @@ WorkResult OpenModelHeights(const char* path, const PictureReading& reading, int
     std::string reason;
     opened->file = platform::OpenRaster(path, description, reason);
     if (opened->file == nullptr || description.kind != platform::RasterKind::Elevation) {
-        message = reason.empty()
-                      ? "Impossible de lire " + Named(path) + " : ce n'est pas un modèle de terrain"
-                      : "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
+        message = reason.empty() ? Filled(_("Impossible de lire {} : ce n'est pas un modèle de "
+                                            "terrain"),
+                                          {Named(path)})
+                                 : CannotRead(path, PrintableText(reason));
         return WorkResult::Refused;
     }
     ReadingRefusal refused = ReadingRefusal::None;
@@ -214,7 +218,7 @@ WorkResult OpenModelHeights(const char* path, const PictureReading& reading, int
     }
     const LevelScale rule =
         LevelScaleOf(ElevationRange{}, description.hasNodata, description.nodata);
-    BeginPhase(progress, kPicturePhase, platform::RasterChunkCount(*opened->file, window));
+    BeginPhase(progress, _(kPicturePhase), platform::RasterChunkCount(*opened->file, window));
     Found found;
     std::mutex joining;
     const auto visit = [&](const platform::RasterWindow& chunk, const double* samples) {
@@ -228,12 +232,11 @@ WorkResult OpenModelHeights(const char* path, const PictureReading& reading, int
     };
     if (!platform::VisitRasterChunks(*opened->file, window, visit, reason)) {
         if (reason.empty()) return WorkResult::Stopped;
-        message =
-            "Impossible de lire les altitudes de " + Named(path) + " : " + PrintableText(reason);
+        message = HeightsUnreadable(path, reason);
         return WorkResult::Refused;
     }
     if (found.range.validCount == 0) {
-        message = "Aucune altitude valide dans " + Named(path);
+        message = NoValidHeight(path);
         return WorkResult::Refused;
     }
     opened->readers = platform::OpenWindowReaders(*opened->file, readers);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/translation.h"
 #include "terrain/elevation_levels.h"
+#include "terrain/message_pattern.h"
 
 std::int64_t PreviewStep(std::int64_t width, std::int64_t height, std::int32_t side) {
     const std::int64_t longest = std::max(width, height);
@@ -21,13 +23,13 @@ WorkResult ReadModelPreview(const ModelHeights& heights, PictureImage& preview,
     if (!map.values.Allocate(count) || !map.holes.Allocate(count) ||
         !preview.pixels.Allocate(4 * count)) {
         preview = PictureImage{};
-        message = "Mémoire insuffisante pour l'aperçu de " + std::to_string(width) + " x " +
-                  std::to_string(height) + " pixels";
+        message = Filled(_("Mémoire insuffisante pour l'aperçu de {} x {} pixels"),
+                         {std::to_string(width), std::to_string(height)});
         return WorkResult::NoMemory;
     }
     map.width = width;
     map.height = height;
-    BeginPhase(progress, "Lecture de l'image", height);
+    BeginPhase(progress, _("Lecture de l'image"), height);
     const WorkResult read =
         heights.ReadReduced(step, map.values.data(), map.holes.data(), progress);
     if (read != WorkResult::Done) {

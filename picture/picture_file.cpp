@@ -6,19 +6,32 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
-std::string Named(const char* path) { return Quoted(path); }
+std::string Named(const char* path) {
+    // TRANSLATORS: a file's name, quoted as the language quotes it.
+    return Filled(_("« {} »"), {PrintableText(path)});
+}
+
+std::string CannotRead(const char* path, std::string_view reason) {
+    // TRANSLATORS: {1} is the reason, often the system's or a library's.
+    return Filled(_("Impossible de lire {} : {}"), {Named(path), reason});
+}
 
 namespace {
 
 std::string OpenFailure(const char* path, int error) {
     switch (error) {
         case ENOENT:
-        case ENOTDIR: return "Fichier manquant : " + Named(path);
+        case ENOTDIR: return Filled(_("Fichier manquant : {}"), {Named(path)});
         case EACCES:
-        case EPERM: return "Lecture non permise : " + Named(path) + " (droits insuffisants)";
-        default: return "Impossible d'ouvrir " + Named(path) + " : " + std::strerror(error);
+        case EPERM:
+            return Filled(_("Lecture non permise : {} (droits insuffisants)"), {Named(path)});
+        default:
+            // TRANSLATORS: {1} is the system's reason.
+            return Filled(_("Impossible d'ouvrir {} : {}"), {Named(path), std::strerror(error)});
     }
 }
 
@@ -33,13 +46,14 @@ int OpenPictureFile(const char* path, struct stat& status, std::string& message)
         return -1;
     }
     if (fstat(file, &status) != 0) {
-        message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+        message = CannotRead(path, std::strerror(errno));
     } else if (S_ISDIR(status.st_mode)) {
-        message = Named(path) + " est un dossier, pas une image";
+        message = Filled(_("{} est un dossier, pas une image"), {Named(path)});
     } else if (!S_ISREG(status.st_mode)) {
-        message = Named(path) + " n'est pas un fichier ordinaire (tube, périphérique…)";
+        message =
+            Filled(_("{} n'est pas un fichier ordinaire (tube, périphérique…)"), {Named(path)});
     } else if (status.st_size <= 0) {
-        message = "Fichier corrompu : " + Named(path) + " est vide";
+        message = Filled(_("Fichier corrompu : {} est vide"), {Named(path)});
     } else {
         return file;
     }
@@ -53,12 +67,13 @@ bool ReadFileBytes(int file, const char* path, std::uint8_t* into, std::size_t c
         const ssize_t got = read(file, into + done, count - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+            message = CannotRead(path, std::strerror(errno));
             return false;
         }
         if (got == 0) {
-            message = "Impossible de lire " + Named(path) +
-                      " : le fichier est plus court que sa taille annoncée";
+            message = Filled(_("Impossible de lire {} : le fichier est plus court que sa taille "
+                               "annoncée"),
+                             {Named(path)});
             return false;
         }
         done += static_cast<std::size_t>(got);

@@ -7,10 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // "« path »", path made printable (terrain/printable_text.h), as every
-// message names a file.
+// message names a file; in the user's language's quotes.
 std::string Named(const char* path);
+
+// "Impossible de lire « path » : reason", in the user's language. reason is
+// put in as it is: the caller makes a library's printable.
+std::string CannotRead(const char* path, std::string_view reason);
 
 // A descriptor open for reading on a regular file of at least one byte, its
 // status in status; -1 with the reason in message otherwise (missing, a

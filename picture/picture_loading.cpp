@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,12 +21,14 @@
 #include "platform/picture_loader.h"
 #include "platform/raster_file.h"
 #include "platform/screen.h"
+#include "platform/translation.h"
 #include "terrain/brightness_map.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
 
-const char* const kPicturePhase = "Lecture de l'image";
+const char* const kPicturePhase = N_("Lecture de l'image");
 
 // Enough for the header of every accepted format but TIFF, whose directory
 // may lie anywhere (the raster reader measures TIFF first).
@@ -55,11 +56,17 @@ std::string Upper(std::string text) {
 }
 
 std::string NoPicture(const char* path) {
-    return "Impossible d'obtenir l'interface IPICTURE : " + Named(path) + " n'est pas une image";
+    return Filled(_("Impossible d'obtenir l'interface IPICTURE : {} n'est pas une image"),
+                  {Named(path)});
 }
 
 std::string Truncated(const char* path) {
-    return "Fichier corrompu : " + Named(path) + " : l'image est tronquée ou illisible";
+    return Filled(_("Fichier corrompu : {} : l'image est tronquée ou illisible"), {Named(path)});
+}
+
+std::string OutOfMemoryFor(const char* path, std::size_t size) {
+    return Filled(_("Mémoire insuffisante pour lire {} : le fichier fait {} octets"),
+                  {Named(path), std::to_string(size)});
 }
 
 // Extensions that only elevation models use.
@@ -74,18 +81,16 @@ bool HasModelOnlyExtension(const char* path) {
 
 // Refuses, before decoding, a size that the 16-bit fields or memory cannot take.
 bool AcceptPixelSize(const char* path, int width, int height, std::string& message) {
-    char text[160];
+    const std::string across = std::to_string(width);
+    const std::string down = std::to_string(height);
     if (width <= 0 || height <= 0) {
-        std::snprintf(text, sizeof text, " fait %d x %d pixels", width, height);
-        message = "Image vide : " + Named(path) + text;
+        message = Filled(_("Image vide : {} fait {} x {} pixels"), {Named(path), across, down});
     } else if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        std::snprintf(text, sizeof text, " fait %d x %d pixels, au plus %d pixels de côté", width,
-                      height, static_cast<int>(kMaxPictureSide));
-        message = "Image trop grande : " + Named(path) + text;
+        message = Filled(_("Image trop grande : {} fait {} x {} pixels, au plus {} pixels de côté"),
+                         {Named(path), across, down, std::to_string(kMaxPictureSide)});
     } else if (std::int64_t{width} * height > kMaxPicturePixels) {
-        std::snprintf(text, sizeof text, " fait %d x %d pixels, au plus %lld pixels en tout", width,
-                      height, static_cast<long long>(kMaxPicturePixels));
-        message = "Image trop grande : " + Named(path) + text;
+        message = Filled(_("Image trop grande : {} fait {} x {} pixels, au plus {} pixels en tout"),
+                         {Named(path), across, down, std::to_string(kMaxPicturePixels)});
     } else {
         return true;
     }
@@ -105,10 +110,9 @@ using Bytes = HeapArray<std::uint8_t>;
 Bytes ReadWholeFile(int file, const char* path, std::size_t size, std::string& message) {
     Bytes bytes;
     if (!bytes.Allocate(size)) {
-        message = "Mémoire insuffisante pour lire " + Named(path) + " : le fichier fait " +
-                  std::to_string(size) + " octets";
+        message = OutOfMemoryFor(path, size);
     } else if (lseek(file, 0, SEEK_SET) != 0) {
-        message = "Impossible de lire " + Named(path) + " : " + std::strerror(errno);
+        message = CannotRead(path, std::strerror(errno));
         bytes.Reset();
     } else if (!ReadFileBytes(file, path, bytes.data(), size, message)) {
         bytes.Reset();
@@ -123,9 +127,10 @@ bool AcceptJpeg(const char* path, const std::uint8_t* bytes, std::size_t size,
                 std::string& message) {
     const JpegLayout layout = ReadJpegLayout(bytes, size);
     if (layout.scans > kMaxJpegScans) {
-        message = "Image refusée : " + Named(path) + " est un JPEG de " +
-                  std::to_string(layout.scans) + " passes, au plus " +
-                  std::to_string(kMaxJpegScans) + " : son décodage prendrait trop de temps";
+        message =
+            Filled(_("Image refusée : {} est un JPEG de {} passes, au plus {} : son décodage "
+                     "prendrait trop de temps"),
+                   {Named(path), std::to_string(layout.scans), std::to_string(kMaxJpegScans)});
         return false;
     }
     if (!layout.complete) {
@@ -144,8 +149,7 @@ bool LayOutForDecoder(const char* path, Bytes& whole, std::size_t& size, std::st
     if (!layout) return true;
     Bytes laid;
     if (!LayOutBmp(whole.data(), size, *layout, laid)) {
-        message = "Mémoire insuffisante pour lire " + Named(path) + " : le fichier fait " +
-                  std::to_string(size) + " octets";
+        message = OutOfMemoryFor(path, size);
         return false;
     }
     whole = std::move(laid);
@@ -171,7 +175,7 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
                               std::string& message, ReadingRefusal& refusal,
                               WorkProgress* progress) {
     constexpr WorkResult kRefused = WorkResult::Refused;
-    BeginPhase(progress, kPicturePhase, 2);
+    BeginPhase(progress, _(kPicturePhase), 2);
     std::vector<std::uint8_t> header(std::min(fileSize, kHeaderBytes));
     if (!ReadFileBytes(file, path, header.data(), header.size(), message)) return kRefused;
     const std::string format = platform::PictureFormatName(header.data(), header.size());
@@ -180,8 +184,10 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
         return kRefused;
     }
     if (!SizedByHeader(format)) {
-        message = "Format d'image refusé : " + Named(path) + " est une image " + Upper(format) +
-                  ", dont la taille ne se connaît qu'après l'avoir décodée entière";
+        // TRANSLATORS: {1} is the format's name (SVG, ICNS…).
+        message = Filled(_("Format d'image refusé : {} est une image {}, dont la taille ne se "
+                           "connaît qu'après l'avoir décodée entière"),
+                         {Named(path), Upper(format)});
         return kRefused;
     }
     const int dotsPerInch = platform::ScreenDotsPerInch();
@@ -199,12 +205,11 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     }
     if (!sized) {
         // A metafile's placeable header starts with the key D7 CD C6 9A.
-        message =
-            format == "wmf" && header[0] != 0xD7
-                ? "Format d'image refusé : " + Named(path) +
-                      " est un métafichier sans en-tête de placement, dont la taille est "
-                      "inconnue"
-                : "Fichier corrompu : " + Named(path) + " : son en-tête ne donne pas de taille";
+        message = Filled(format == "wmf" && header[0] != 0xD7
+                             ? _("Format d'image refusé : {} est un métafichier sans en-tête de "
+                                 "placement, dont la taille est inconnue")
+                             : _("Fichier corrompu : {} : son en-tête ne donne pas de taille"),
+                         {Named(path)});
         return kRefused;
     }
     if (!AcceptPixelSize(path, width, height, message)) return kRefused;
@@ -230,11 +235,10 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     std::uint8_t* pixels =
         platform::DecodePicturePixels(whole.data(), decodedSize, width, height, failure);
     if (pixels == nullptr) {
-        message =
-            failure == platform::DecodeFailure::OutOfMemory
-                ? "Mémoire insuffisante pour décoder " + Named(path) + " (" +
-                      std::to_string(width) + " x " + std::to_string(height) + " pixels)"
-                : "Fichier corrompu : " + Named(path) + " : l'image est tronquée ou illisible";
+        message = failure == platform::DecodeFailure::OutOfMemory
+                      ? Filled(_("Mémoire insuffisante pour décoder {} ({} x {} pixels)"),
+                               {Named(path), std::to_string(width), std::to_string(height)})
+                      : Truncated(path);
         return kRefused;
     }
     image.pixels.Adopt(pixels, 4 * static_cast<std::size_t>(width) * height);
@@ -247,13 +251,18 @@ WorkResult LoadDecodedPicture(PictureImage& image, const char* path, int file, s
     if (Crops(crop)) {
         PictureImage cropped;
         if (CropPicture(image, crop, cropped) != WorkResult::Done) {
-            message = "Mémoire insuffisante pour recadrer " + Named(path);
+            message = Filled(_("Mémoire insuffisante pour recadrer {}"), {Named(path)});
             return kRefused;
         }
         image = std::move(cropped);
     }
     FinishPhase(progress);
     return WorkResult::Done;
+}
+
+std::string CannotReproject(const char* path, const std::string& reason) {
+    // TRANSLATORS: {1} is the reason, often the library's.
+    return Filled(_("Impossible de reprojeter {} : {}"), {Named(path), PrintableText(reason)});
 }
 
 // The share of a raster of width x height that window is.
@@ -307,7 +316,7 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
     platform::UtmWarp warp;
     std::string reason;
     if (!platform::PlanUtmWarp(raster, window, warp, reason)) {
-        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        message = CannotReproject(path, reason);
         return WorkResult::Refused;
     }
     if (!AcceptPixelSize(path, warp.width, warp.height, message) ||
@@ -320,7 +329,7 @@ WorkResult LoadRasterWindow(PictureImage& image, const char* path, platform::Ras
         platform::WarpToUtm(raster, window, warp, description, reason, stop);
     if (warped == nullptr) {
         if (stop()) return WorkResult::Stopped;
-        message = "Impossible de reprojeter " + Named(path) + " : " + PrintableText(reason);
+        message = CannotReproject(path, reason);
         return WorkResult::Refused;
     }
     const WorkResult loaded =
@@ -372,11 +381,9 @@ WorkResult ReadPictureFile(PictureImage& image, const char* path, std::string& m
         // does a model no reader knows, which no picture decoder would take.
         if (loaded == WorkResult::Refused && raster == nullptr && message == NoPicture(path)) {
             if (reason.empty() && HasModelOnlyExtension(path)) {
-                reason = "aucun lecteur de modèles de terrain ne le reconnaît";
+                reason = _("aucun lecteur de modèles de terrain ne le reconnaît");
             }
-            if (!reason.empty()) {
-                message = "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
-            }
+            if (!reason.empty()) message = CannotRead(path, PrintableText(reason));
         }
     }
     platform::CloseRaster(raster);

@@ -19,7 +19,7 @@ constexpr std::int32_t kMaxPictureSide = 32767;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t{16385} * 16385;
 
 // What a caller refuses of a picture of width x height pixels (as its header
-// tells, already accepted), in French; empty when it takes it.
+// tells, already accepted), in the user's language; empty when it takes it.
 using PictureSizeCheck = std::function<std::string(std::int32_t width, std::int32_t height)>;
 
 // What to read of a file beyond its whole picture as it is.

@@ -1,16 +1,19 @@
 #include "picture/picture_window.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "picture/picture_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
 
-std::string BoxText(const GroundBox& box) {
+// The box as the user gave it: west,south,east,north, a point in each number
+// whatever the language, as the option takes it.
+std::string BoxCorners(const GroundBox& box) {
     char text[160];
-    std::snprintf(text, sizeof text, "la boîte %.9g,%.9g,%.9g,%.9g", box.west, box.south, box.east,
+    std::snprintf(text, sizeof text, "%.9g,%.9g,%.9g,%.9g", box.west, box.south, box.east,
                   box.north);
     return text;
 }
@@ -18,22 +21,23 @@ std::string BoxText(const GroundBox& box) {
 }  // namespace
 
 std::string CropOutside(const char* path, const PictureCrop& crop, int width, int height) {
-    char text[160];
-    std::snprintf(text, sizeof text, "la zone %d,%d,%d,%d", crop.x, crop.y, crop.width,
-                  crop.height);
-    if (crop.width <= 0 || crop.height <= 0) return std::string(text) + " ne contient aucun pixel";
-    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " sort de ");
-    char size[64];
-    std::snprintf(size, sizeof size, ", qui fait %d x %d pixels", width, height);
-    return text + Named(path) + size;
+    char zone[96];
+    std::snprintf(zone, sizeof zone, "%d,%d,%d,%d", crop.x, crop.y, crop.width, crop.height);
+    if (crop.width <= 0 || crop.height <= 0) {
+        // TRANSLATORS: {} is the crop as given, x,y,width,height in pixels.
+        return Filled(_("la zone {} ne contient aucun pixel"), {zone});
+    }
+    // TRANSLATORS: the crop as given (x,y,width,height), the file, its width and height.
+    return Filled(_("la zone {} sort de {}, qui fait {} x {} pixels"),
+                  {zone, Named(path), std::to_string(width), std::to_string(height)});
 }
 
 std::string NotGeoreferenced(const char* path) {
-    return Named(path) + " n'est pas un modèle géoréférencé";
+    return Filled(_("{} n'est pas un modèle géoréférencé"), {Named(path)});
 }
 
 std::string NotGeographic(const char* path) {
-    return Named(path) + " n'est pas un modèle géographique (en degrés)";
+    return Filled(_("{} n'est pas un modèle géographique (en degrés)"), {Named(path)});
 }
 
 // The window of the raster that reading asks for, or the refusal; the
@@ -54,12 +58,16 @@ bool WindowToRead(const char* path, platform::RasterFile& raster,
             platform::BoxWindow(raster, box.west, box.south, box.east, box.north, window, reason)) {
             case platform::BoxFit::Inside: break;
             case platform::BoxFit::Missed:
-                message = BoxText(box) + " ne couvre aucun pixel de " + Named(path);
+                // TRANSLATORS: {0} is the box as given (west,south,east,north).
+                message = Filled(_("la boîte {} ne couvre aucun pixel de {}"),
+                                 {BoxCorners(box), Named(path)});
                 return false;
             case platform::BoxFit::Unreferenced: message = NotGeoreferenced(path); return false;
             case platform::BoxFit::Failed:
-                message = BoxText(box) + " ne se place pas sur " + Named(path) + " : " +
-                          PrintableText(reason);
+                // TRANSLATORS: the box as given (west,south,east,north), the
+                // file, and the reason.
+                message = Filled(_("la boîte {} ne se place pas sur {} : {}"),
+                                 {BoxCorners(box), Named(path), PrintableText(reason)});
                 return false;
         }
     } else if (Crops(reading.crop)) {

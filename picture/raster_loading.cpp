@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "picture/picture_file.h"
+#include "platform/translation.h"
 #include "terrain/elevation_levels.h"
+#include "terrain/message_pattern.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
 
@@ -14,7 +16,11 @@ namespace {
 // the picture's size.
 constexpr int kRowBatch = 64;
 
-const char* const kPicturePhase = "Lecture de l'image";
+const char* const kPicturePhase = N_("Lecture de l'image");
+
+std::string NoMemoryToRead(const char* path) {
+    return Filled(_("Mémoire insuffisante pour lire {}"), {Named(path)});
+}
 
 // Marks the samples that are nodata or not finite in map.holes, left empty
 // when there is none; false when memory runs out.
@@ -37,11 +43,10 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
                          const platform::RasterDescription& description,
                          const platform::RasterWindow& window, std::int32_t nodataMode,
                          std::string& message, WorkProgress* progress) {
-    BeginPhase(progress, kPicturePhase, 4);
+    BeginPhase(progress, _(kPicturePhase), 4);
     std::string reason;
     if (!platform::ReadElevationSamples(file, window, image.brightness.values.data(), reason)) {
-        message =
-            "Impossible de lire les altitudes de " + Named(path) + " : " + PrintableText(reason);
+        message = HeightsUnreadable(path, reason);
         return WorkResult::Refused;
     }
     if (StopRequested(progress)) return WorkResult::Stopped;
@@ -50,7 +55,7 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
         static_cast<std::size_t>(description.width) * static_cast<std::size_t>(description.height);
     BrightnessMap& map = image.brightness;
     const auto noMemory = [&] {
-        message = "Mémoire insuffisante pour lire " + Named(path);
+        message = NoMemoryToRead(path);
         return WorkResult::Refused;
     };
     if (!MarkHoles(map, description)) return noMemory();
@@ -61,8 +66,9 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
         if (!platform::FillHoles(map.values.data(), map.holes.data(), description.width,
                                  description.height, reason, stop)) {
             if (stop()) return WorkResult::Stopped;
-            message =
-                "Impossible de combler les trous de " + Named(path) + " : " + PrintableText(reason);
+            // TRANSLATORS: {1} is the reason, often the library's.
+            message = Filled(_("Impossible de combler les trous de {} : {}"),
+                             {Named(path), PrintableText(reason)});
             return WorkResult::Refused;
         }
         if (!MarkHoles(map, description)) return noMemory();
@@ -72,7 +78,7 @@ WorkResult LoadElevation(PictureImage& image, const char* path, platform::Raster
     const ElevationRange range = HeightsToLevels(image.brightness.values.data(), count,
                                                  description.hasNodata, description.nodata);
     if (range.validCount == 0) {
-        message = "Aucune altitude valide dans " + Named(path);
+        message = NoValidHeight(path);
         return WorkResult::Refused;
     }
     if (StopRequested(progress)) return WorkResult::Stopped;
@@ -103,17 +109,17 @@ WorkResult LoadPicture16(PictureImage& image, const char* path, platform::Raster
     const std::size_t width = static_cast<std::size_t>(description.width);
     HeapArray<std::uint16_t> samples;
     if (!samples.Allocate(width * bands * kRowBatch)) {
-        message = "Mémoire insuffisante pour lire " + Named(path);
+        message = NoMemoryToRead(path);
         return WorkResult::Refused;
     }
-    BeginPhase(progress, kPicturePhase, description.height);
+    BeginPhase(progress, _(kPicturePhase), description.height);
     double* const levels = image.brightness.values.data();
     std::uint8_t* const pixels = image.pixels.data();
     for (int first = 0; first < description.height; first += kRowBatch) {
         const int count = std::min(kRowBatch, description.height - first);
         std::string reason;
         if (!platform::ReadPictureRows16(file, window, first, count, samples.data(), reason)) {
-            message = "Impossible de lire " + Named(path) + " : " + PrintableText(reason);
+            message = CannotRead(path, PrintableText(reason));
             return WorkResult::Refused;
         }
         // Each row's levels and pixels are its own, made on any core.
@@ -136,6 +142,16 @@ WorkResult LoadPicture16(PictureImage& image, const char* path, platform::Raster
 
 }  // namespace
 
+std::string HeightsUnreadable(const char* path, const std::string& reason) {
+    // TRANSLATORS: {1} is the reason, often the library's.
+    return Filled(_("Impossible de lire les altitudes de {} : {}"),
+                  {Named(path), PrintableText(reason)});
+}
+
+std::string NoValidHeight(const char* path) {
+    return Filled(_("Aucune altitude valide dans {}"), {Named(path)});
+}
+
 WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFile& file,
                       const platform::RasterDescription& description,
                       const platform::RasterWindow& window, std::int32_t nodataMode,
@@ -145,7 +161,7 @@ WorkResult LoadRaster(PictureImage& image, const char* path, platform::RasterFil
     image.pixelWidth = static_cast<std::int16_t>(description.width);
     image.pixelHeight = static_cast<std::int16_t>(description.height);
     if (!image.pixels.Allocate(4 * count) || !image.brightness.values.Allocate(count)) {
-        message = "Mémoire insuffisante pour lire " + Named(path);
+        message = NoMemoryToRead(path);
         return WorkResult::Refused;
     }
     image.brightness.width = description.width;

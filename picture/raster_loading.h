@@ -11,6 +11,12 @@
 #include "terrain/work_progress.h"
 #include "terrain/work_result.h"
 
+// "Impossible de lire les altitudes de « path » : reason" and "Aucune
+// altitude valide dans « path »", in the user's language; reason (a
+// library's) is made printable.
+std::string HeightsUnreadable(const char* path, const std::string& reason);
+std::string NoValidHeight(const char* path);
+
 // image must be empty; description is what OpenRaster said of file, its
 // size and ground those of window (DescribeWindow), already accepted. Reads
 // window alone and fills the map of levels and the pixels the preview shows

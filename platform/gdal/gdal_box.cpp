@@ -9,6 +9,7 @@
 
 #include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_file.h"
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ BoxFit BoxWindow(RasterFile& file, double west, double south, double east, doubl
         return BoxFit::Unreferenced;
     }
     if (t[2] != 0.0 || t[4] != 0.0) {
-        error = "sa géoréférence est tournée";
+        error = _("sa géoréférence est tournée");
         return BoxFit::Failed;
     }
     OGRSpatialReferenceH own = ReferenceOf(file);
@@ -60,7 +61,8 @@ BoxFit BoxWindow(RasterFile& file, double west, double south, double east, doubl
     OSRDestroySpatialReference(own);
     if (!taken) {
         error = read.Failures();
-        if (error.empty()) error = "la boîte ne se transforme pas dans son système de coordonnées";
+        if (error.empty())
+            error = _("la boîte ne se transforme pas dans son système de coordonnées");
         return BoxFit::Failed;
     }
     // Rounded to whole pixels as gdal_translate rounds it for its nearest

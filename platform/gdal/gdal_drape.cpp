@@ -14,6 +14,7 @@
 
 #include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_drape.h"
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -198,7 +199,7 @@ DrapeFit WarpPictureOnto(RasterFile& file, const GroundGrid& grid, int maxSide,
     int width = 0;
     int height = 0;
     if (!PlanSize(file.dataset, reference, grid, maxSide, maxPixels, width, height)) {
-        return failed("ses coordonnées ne se prennent pas dans celles du modèle");
+        return failed(_("ses coordonnées ne se prennent pas dans celles du modèle"));
     }
     const PictureBands bands = BandsOf(file.dataset);
     const int count = GDALGetRasterCount(file.dataset);
@@ -224,7 +225,7 @@ DrapeFit WarpPictureOnto(RasterFile& file, const GroundGrid& grid, int maxSide,
         const bool memory = rgba == nullptr || coverage == nullptr;
         std::free(rgba);
         std::free(coverage);
-        return failed(memory ? "" : "la reprojection a échoué");
+        return failed(memory ? "" : _("la reprojection a échoué"));
     }
     draped.width = width;
     draped.height = height;

@@ -12,6 +12,7 @@
 
 #include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_file.h"
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -86,7 +87,7 @@ bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height
         valid.reset();
     }
     if (!valid) {
-        error = "mémoire insuffisante";
+        error = _("mémoire insuffisante");
         return false;
     }
     // A bound on the straight distance GDAL searches for an edge, every hole's
@@ -119,7 +120,7 @@ bool FillHoles(double* samples, const std::uint8_t* holes, int width, int height
         if (holes[i] == 0) samples[i] = kept[i];
     }
     error = read.Failures();
-    if (!filled && error.empty()) error = "le remplissage des trous a échoué";
+    if (!filled && error.empty()) error = _("le remplissage des trous a échoué");
     return filled && error.empty();
 }
 

@@ -28,6 +28,8 @@
 #include "platform/gdal/gdal_messages.h"
 #include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 
 namespace platform {
 
@@ -204,7 +206,7 @@ void StartGdal() {
 bool Succeeded(CPLErr result, const CollectedRead& read, const RasterFile& file,
                std::string& error) {
     error = Reasons(read, file.name, file.path);
-    if (result != CE_None && error.empty()) error = "lecture interrompue";
+    if (result != CE_None && error.empty()) error = _("lecture interrompue");
     return error.empty();
 }
 
@@ -227,7 +229,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     StartGdal();
     error.clear();
     if (std::strncmp(path, "/vsi", 4) == 0) {
-        error = "les chemins des systèmes de fichiers virtuels de GDAL ne sont pas lus";
+        error = _("les chemins des systèmes de fichiers virtuels de GDAL ne sont pas lus");
         return nullptr;
     }
     const int descriptor = OpenRegularFile(path);
@@ -250,7 +252,10 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
             GDALIdentifyDriverEx(name.c_str(), GDAL_OF_RASTER, drivers, kNoSiblings);
         if (driver != nullptr) {
             error = Reasons(read, name, path);
-            if (error.empty()) error = std::string("illisible comme ") + GDALGetDescription(driver);
+            if (error.empty()) {
+                // TRANSLATORS: {} is the name of GDAL's reader (GTiff, AAIGrid…).
+                error = Filled(_("illisible comme {}"), {GDALGetDescription(driver)});
+            }
         }
         close(descriptor);
         return nullptr;
@@ -258,7 +263,7 @@ RasterFile* OpenRaster(const char* path, RasterDescription& d, std::string& erro
     if (GDALGetRasterCount(dataset) < 1) {
         GDALClose(dataset);
         close(descriptor);
-        error = "aucune bande de valeurs";
+        error = _("aucune bande de valeurs");
         return nullptr;
     }
     d = RasterDescription{};

@@ -16,6 +16,7 @@
 
 #include "platform/gdal/gdal_raster_file.h"
 #include "platform/raster_file.h"
+#include "platform/translation.h"
 
 namespace platform {
 
@@ -84,7 +85,7 @@ bool PlanUtmWarp(RasterFile& file, const RasterWindow& window, UtmWarp& warp, st
     const CollectedRead read;
     double t[6];
     if (GDALGetGeoTransform(file.dataset, t) != CE_None) {
-        error = "il n'a pas de géoréférence";
+        error = _("il n'a pas de géoréférence");
         return false;
     }
     const double column = window.x + window.width / 2.0;
@@ -92,7 +93,7 @@ bool PlanUtmWarp(RasterFile& file, const RasterWindow& window, UtmWarp& warp, st
     const double longitude = t[0] + column * t[1] + row * t[2];
     const double latitude = t[3] + column * t[4] + row * t[5];
     if (!std::isfinite(longitude) || !std::isfinite(latitude)) {
-        error = "son centre n'a pas de coordonnées";
+        error = _("son centre n'a pas de coordonnées");
         return false;
     }
     const double east = std::remainder(longitude, 360.0);  // -180 to 180
@@ -115,7 +116,7 @@ bool PlanUtmWarp(RasterFile& file, const RasterWindow& window, UtmWarp& warp, st
         if (transformer != nullptr) GDALDestroyGenImgProjTransformer(transformer);
     }
     if (source != nullptr) GDALClose(source);
-    if (!planned) error = Failure(read, "la reprojection est impossible");
+    if (!planned) error = Failure(read, _("la reprojection est impossible"));
     return planned;
 }
 
@@ -126,7 +127,7 @@ RasterFile* WarpToUtm(RasterFile& file, const RasterWindow& window, const UtmWar
     std::unique_ptr<double, Freed> samples(
         static_cast<double*>(std::malloc(count * sizeof(double))));
     if (!samples) {
-        error = "mémoire insuffisante";
+        error = _("mémoire insuffisante");
         return nullptr;
     }
     if (!ReadElevationSamples(file, window, samples.get(), error)) return nullptr;
@@ -184,7 +185,7 @@ RasterFile* WarpToUtm(RasterFile& file, const RasterWindow& window, const UtmWar
     if (!warped || !error.empty()) {
         if (target != nullptr) GDALClose(target);
         if (error.empty())
-            error = target == nullptr ? "mémoire insuffisante" : "la reprojection a échoué";
+            error = target == nullptr ? _("mémoire insuffisante") : _("la reprojection a échoué");
         return nullptr;
     }
     d = RasterDescription{};
