@@ -9,7 +9,7 @@ if(TARGET kelvarion AND TARGET kelvarion-convert)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_package.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(install.DebianPackageCarriesTheInstalledFiles PROPERTIES LABELS install TIMEOUT 300)
 endif()
-# The manual pages' layout from a help in each language, before any is translated.
+# The manual pages' layout from a help in each language, whatever the catalogue translates yet.
 add_test(NAME install.ManualPagesFromTheHelpOfEachLanguage
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manual_pages.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(install.ManualPagesFromTheHelpOfEachLanguage PROPERTIES LABELS install TIMEOUT 120)
