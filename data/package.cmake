@@ -10,7 +10,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "brightness of the pixel under it, shows the terrain in an OpenGL view and\n"
     "writes it as a model file. Elevation models (GeoTIFF, SRTM, ESRI ASCII)\n"
     "come in through GDAL. kelvarion-convert does the same from the command\n"
-    "line. The program speaks French.")
+    "line. It speaks French, and English to a user whose locale asks for it,\n"
+    "with manual pages in both languages.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KELVARION_WEBSITE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

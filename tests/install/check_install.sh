@@ -2,8 +2,8 @@
 # Installs the build into a temporary DESTDIR, as `cmake --install` does for
 # a user, and checks it as a Debian desktop would read it: every file where
 # the desktop looks for it and nothing else, the desktop entry and the
-# metadata through Debian's own validators, the manual pages through man,
-# and the installed programs run from elsewhere.
+# metadata through Debian's own validators, the manual pages of each language
+# through man, the catalogue, and the installed programs run from elsewhere.
 #
 # Usage: check_install.sh BUILD_FOLDER SOURCE_FOLDER VERSION
 set -euo pipefail
@@ -26,6 +26,7 @@ expected=(
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/kelvarion.1 share/man/man1/kelvarion-convert.1
+  share/man/fr/man1/kelvarion.1 share/man/fr/man1/kelvarion-convert.1
   share/doc/kelvarion/README.md share/doc/kelvarion/LICENSE
   share/locale/en/LC_MESSAGES/kelvarion.mo
 )
@@ -68,18 +69,46 @@ if [ -f "$metainfo" ]; then
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
 fi
 
-# Each page renders without a warning, and its synopsis is its program's own usage line.
-for program in kelvarion kelvarion-convert; do
-  page=$installed/share/man/man1/$program.1
-  [ -f "$page" ] || continue
-  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $program.1 failed"
-  [ -z "$warnings" ] || fail "man -l $program.1 warns: $warnings"
-  # Read to its end: a help longer than a pipe's write would fail once head had gone.
-  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/$program" --help | sed -n 1p)
-  usage=${usage#*: }
-  MANWIDTH=200 man -l "$page" 2>/dev/null | grep -qF -- "$usage" ||
-    fail "the synopsis of $program.1 is not «$usage»"
+# Each page renders without a warning, man's index reads its NAME line, and
+# its synopsis is its program's own usage line in the page's language; man
+# finds it for a user who asks for that language.
+languages=(en fr)
+declare -A folder=([en]=man1 [fr]=fr/man1) asked=([en]=en [fr]=) summary=(
+  [en kelvarion]="kelvarion - 3D landscape from a picture or an elevation model"
+  [en kelvarion-convert]="kelvarion-convert - turns a picture or an elevation model into a 3D model"
+  [fr kelvarion]="kelvarion - paysage 3D à partir d'une image ou d'un modèle de terrain"
+  [fr kelvarion-convert]="kelvarion-convert - transforme une image ou un modèle de terrain en modèle 3D"
+)
+for language in "${languages[@]}"; do
+  for program in kelvarion kelvarion-convert; do
+    page=$installed/share/man/${folder[$language]}/$program.1
+    [ -f "$page" ] || continue
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) ||
+      fail "man -l ${folder[$language]}/$program.1 failed"
+    [ -z "$warnings" ] || fail "man -l ${folder[$language]}/$program.1 warns: $warnings"
+    name=$(lexgrog "$page" 2>&1) || fail "lexgrog does not read ${folder[$language]}/$program.1: $name"
+    [ "$name" = "$page: \"${summary[$language $program]}\"" ] ||
+      fail "lexgrog reads ${folder[$language]}/$program.1 as «$name»"
+    # Read to its end: a help longer than a pipe's write would fail once head had gone.
+    usage=$(env -u DISPLAY -u WAYLAND_DISPLAY LANGUAGE="${asked[$language]}" LC_ALL=C.UTF-8 \
+      "$installed/bin/$program" --help | sed -n 1p)
+    usage=${usage#*: }
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | grep -qF -- "$usage" ||
+      fail "the synopsis of ${folder[$language]}/$program.1 is not «$usage»"
+    # man looks for the language's folder on MANPATH, never under -M.
+    found=$(MANPATH=$installed/share/man LC_ALL=C.UTF-8 MANWIDTH=200 man -L "$language" "$program" 2>/dev/null |
+      grep -cF -- "${summary[$language $program]#* - }") || true
+    [ "$found" -ge 1 ] || fail "man -L $language $program does not show the ${folder[$language]} page"
+  done
 done
+
+# The catalogue installed is the one built, and a catalogue of English.
+catalogue=share/locale/en/LC_MESSAGES/kelvarion.mo
+if [ -f "$installed/$catalogue" ]; then
+  cmp -s "$installed/$catalogue" "$build/$catalogue" || fail "the installed $catalogue is not the built one"
+  grep -aqF 'Language: en' "$installed/$catalogue" ||
+    fail "the installed $catalogue is not a catalogue of English"
+fi
 
 # The installed programs answer with no display and from any folder.
 mkdir "$root/elsewhere"
