@@ -337,6 +337,7 @@ std::string ConvertUsageText() {
           "réglages, plusieurs à la fois ; chaque fichier écrit est affiché, chaque\n"
           "échec nomme son image sans arrêter les autres, et un bilan suit. Le code\n"
           "de sortie est alors 1 si l'une a échoué."),
+        // xgettext:no-c-format
         _("Couleurs : --colour height colore chaque point selon sa hauteur réelle\n"
           "(celle du modèle en mètres, ou le gris de 0 à 255 d'une image, avant\n"
           "--invert, --smooth et --water) par la palette de --ramp ; shade est\n"
