@@ -176,6 +176,13 @@ TEST_F(ConvertLanguage, RefusalInFrenchAndInEnglish) {
         EXPECT_NE(french.err.find(c.french), std::string::npos) << french.err;
         EXPECT_NE(english.err.find(c.english), std::string::npos) << english.err;
         EXPECT_NE(english.err.find(c.arguments.back()), std::string::npos) << english.err;
+        EXPECT_EQ(french.err.rfind("kelvarion-convert : ", 0), 0u) << french.err;
+        EXPECT_EQ(english.err.rfind("kelvarion-convert: ", 0), 0u) << english.err;
+        const std::string frenchEnd =
+            "\nEssayez « kelvarion-convert --help » pour en savoir plus.\n";
+        const std::string englishEnd = "\nTry “kelvarion-convert --help” for more information.\n";
+        EXPECT_TRUE(french.err.ends_with(frenchEnd)) << french.err;
+        EXPECT_TRUE(english.err.ends_with(englishEnd)) << english.err;
     }
 }
 
