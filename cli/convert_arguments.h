@@ -30,5 +30,5 @@ constexpr int kExitFailure = 1;  // the picture, the build or the file failed
 constexpr int kExitUsage = 2;    // the command line was refused
 
 // The usage text printed by --help, in the user's language, made from the
-// options' rows: the descriptions in a column, the English's as the French's.
+// options' rows: their descriptions in one column whatever the language.
 std::string ConvertUsageText();

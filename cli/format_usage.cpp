@@ -27,8 +27,8 @@ std::string FormatList(bool extensions, const char* conjunction) {
 namespace {
 
 // What --format takes: the formats in the table's order, ", " between them
-// but " ou " after a bare name, which shares the next one's words, and
-// before the last; then the extensions that name a format, that of several
+// but the language's " ou " after a bare name, which shares the next one's
+// words, and before the last; then the extensions that name a format, that of several
 // formats with the name of the one it names.
 std::string FormatUsage() {
     const std::span<const ExportFormatInfo> formats = ExportFormats();
