@@ -11,7 +11,7 @@
 struct CommandLine {
     CommandAction action = CommandAction::UsageError;
     ConvertSettings settings;
-    std::string error;  // French, for a usage error only
+    std::string error;  // in the user's language, for a usage error only
     // Each option read, in order, as "--name=value" or "--name": what a
     // conversion of another picture with the same settings is given.
     std::vector<std::string> options;
@@ -29,5 +29,6 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;  // the picture, the build or the file failed
 constexpr int kExitUsage = 2;    // the command line was refused
 
-// The French usage text printed by --help, made from the options' rows.
-const char* ConvertUsageText();
+// The usage text printed by --help, in the user's language, made from the
+// options' rows: their descriptions in one column whatever the language.
+std::string ConvertUsageText();

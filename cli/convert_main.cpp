@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     RemoveTemporariesOnSignals();
     CommandLine line = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case CommandAction::ShowHelp: return Printed(ConvertUsageText());
+        case CommandAction::ShowHelp: return Printed(ConvertUsageText().c_str());
         case CommandAction::ShowVersion:
             return Printed("kelvarion-convert " KELVARION_VERSION "\n");
         case CommandAction::UsageError: return Refuse(line.error);

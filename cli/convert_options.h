@@ -14,10 +14,13 @@
 enum class CommandAction { Convert, ShowHelp, ShowVersion, UsageError };
 
 struct ConvertOption {
-    const char* name;       // "--height"
-    const char* alias;      // "-h", or null
-    const char* valueName;  // in the usage; null: the option takes no value
-    const char* usage;      // the --help lines, '\n' between them; null for --format's
+    const char* name;   // "--height"
+    const char* alias;  // "-h", or null
+    // The texts in French, shown through _(): the value's name in the usage
+    // (null: the option takes no value); the --help lines, '\n' between them
+    // (null for --format's).
+    const char* valueName;
+    const char* usage;
     // What giving the option does at once: Convert reads on, the others end
     // the reading.
     CommandAction action;

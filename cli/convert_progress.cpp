@@ -1,6 +1,8 @@
 #include "cli/convert_progress.h"
 
 #include "cli/convert_arguments.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 
 #include <unistd.h>
 
@@ -48,10 +50,10 @@ void Tell(const std::string& line) {
 
 int Refuse(const std::string& error) {
     ClearProgress();
-    std::fprintf(stderr,
-                 "kelvarion-convert : %s\n"
-                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
-                 error.c_str());
+    // TRANSLATORS: {} is why the command line is refused.
+    const std::string refusal = Filled(_("kelvarion-convert : {}"), {error});
+    std::fprintf(stderr, "%s\n%s\n", refusal.c_str(),
+                 _("Essayez « kelvarion-convert --help » pour en savoir plus."));
     return kExitUsage;
 }
 

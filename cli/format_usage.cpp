@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "export/export_formats.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 
 std::string FormatList(bool extensions, const char* conjunction) {
     std::vector<std::string> items;
@@ -25,20 +27,20 @@ std::string FormatList(bool extensions, const char* conjunction) {
 namespace {
 
 // What --format takes: the formats in the table's order, ", " between them
-// but " ou " after a bare name, which shares the next one's words, and
-// before the last; then the extensions that name a format, that of several
+// but the language's " ou " after a bare name, which shares the next one's
+// words, and before the last; then the extensions that name a format, that of several
 // formats with the name of the one it names.
 std::string FormatUsage() {
     const std::span<const ExportFormatInfo> formats = ExportFormats();
-    std::string text;
+    const std::string either = std::string(" ") + C_("the last of a list", "ou") + " ";
+    std::string names;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0) {
             const bool shared = std::string_view(formats[i - 1].usage) == formats[i - 1].name;
-            text += shared || i + 1 == formats.size() ? " ou " : ", ";
+            names += shared || i + 1 == formats.size() ? either : ", ";
         }
-        text += formats[i].usage;
+        names += _(formats[i].usage);
     }
-    text += " ; sans cette option, le format vient de l'extension de SORTIE : ";
     std::vector<std::string> extensions;
     for (const ExportFormatInfo& info : formats) {
         if (!info.byExtension) continue;
@@ -46,16 +48,20 @@ std::string FormatUsage() {
         if (std::count_if(formats.begin(), formats.end(), [&](const ExportFormatInfo& other) {
                 return std::string_view(other.extension) == info.extension;
             }) > 1) {
-            const std::string_view title = info.helpLine;
+            const std::string_view title = _(info.helpLine);
             item += " (" + std::string(title.substr(0, title.find(" ("))) + ")";
         }
         extensions.push_back(item);
     }
+    std::string named;
     for (std::size_t i = 0; i < extensions.size(); ++i) {
-        if (i > 0) text += i + 1 == extensions.size() ? " ou " : ", ";
-        text += extensions[i];
+        if (i > 0) named += i + 1 == extensions.size() ? either : ", ";
+        named += extensions[i];
     }
-    return text;
+    // TRANSLATORS: --format's help: {0} is the list of the formats, {1} that
+    // of the extensions that name one.
+    return Filled(_("{0} ; sans cette option, le format vient de l'extension de SORTIE : {1}"),
+                  {names, named});
 }
 
 // text's words in lines of at most 74 characters, the first after the

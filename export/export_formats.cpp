@@ -8,6 +8,7 @@
 #include "export/threemf_export.h"
 #include "export/videoscape_export.h"
 #include "export/wavefront_export.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "an8",
      .extension = ".an8",
      .commandId = 4003,
-     .menuLabel = "Exporter vers &Anim8or (.an8)",
-     .filterLabel = "Fichiers Anim8or (*.an8)",
+     .menuLabel = N_("Exporter vers &Anim8or (.an8)"),
+     .filterLabel = N_("Fichiers Anim8or (*.an8)"),
      .filterPatterns = "*.an8",
      .solid = false,
      .byExtension = true,
@@ -32,8 +33,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "videoscape",
      .extension = ".obj",
      .commandId = 4004,
-     .menuLabel = "Exporter vers &Blender (videoscape)(.obj)",
-     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .menuLabel = N_("Exporter vers &Blender (videoscape)(.obj)"),
+     .filterLabel = N_("Fichiers Videoscape/Wavefront (*.obj)"),
      .filterPatterns = "*.obj",
      .solid = false,
      .byExtension = false,
@@ -48,8 +49,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "wavefront",
      .extension = ".obj",
      .commandId = 4011,
-     .menuLabel = "Exporter vers &Wavefront (.obj)\tCtrl+E",
-     .filterLabel = "Fichiers Videoscape/Wavefront (*.obj)",
+     .menuLabel = N_("Exporter vers &Wavefront (.obj)\tCtrl+E"),
+     .filterLabel = N_("Fichiers Videoscape/Wavefront (*.obj)"),
      .filterPatterns = "*.obj",
      .solid = false,
      .byExtension = true,
@@ -70,13 +71,13 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "stl",
      .extension = ".stl",
      .commandId = 4012,
-     .menuLabel = "Exporter vers &STL (impression 3D)(.stl)",
-     .filterLabel = "Fichiers STL (*.stl)",
+     .menuLabel = N_("Exporter vers &STL (impression 3D)(.stl)"),
+     .filterLabel = N_("Fichiers STL (*.stl)"),
      .filterPatterns = "*.stl",
      .solid = true,
      .byExtension = true,
      .textured = false,
-     .helpLine = "STL, pour l'impression 3D (.stl)",
+     .helpLine = N_("STL, pour l'impression 3D (.stl)"),
      .usage = "stl",
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
@@ -92,14 +93,14 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "3mf",
      .extension = ".3mf",
      .commandId = 4013,
-     .menuLabel = "Exporter vers &3MF (impression 3D)(.3mf)",
-     .filterLabel = "Fichiers 3MF (*.3mf)",
+     .menuLabel = N_("Exporter vers &3MF (impression 3D)(.3mf)"),
+     .filterLabel = N_("Fichiers 3MF (*.3mf)"),
      .filterPatterns = "*.3mf",
      .solid = true,
      .byExtension = true,
      .textured = false,
      .helpLine = "3MF (.3mf)",
-     .usage = "3mf (solides pour l'impression 3D, en millimètres)",
+     .usage = N_("3mf (solides pour l'impression 3D, en millimètres)"),
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
              return Export3mfColoured(*t.mesh, t.quads, t.base, t.colours, path, progress);
@@ -108,14 +109,14 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "glb",
      .extension = ".glb",
      .commandId = 4014,
-     .menuLabel = "Exporter vers &glTF (.glb)",
-     .filterLabel = "Fichiers glTF (*.glb)",
+     .menuLabel = N_("Exporter vers &glTF (.glb)"),
+     .filterLabel = N_("Fichiers glTF (*.glb)"),
      .filterPatterns = "*.glb",
      .solid = false,
      .byExtension = true,
      .textured = true,
-     .helpLine = "glTF (.glb), l'image drapée sur le terrain",
-     .usage = "glb (glTF avec l'image)",
+     .helpLine = N_("glTF (.glb), l'image drapée sur le terrain"),
+     .usage = N_("glb (glTF avec l'image)"),
      .write =
          [](const TerrainExport& t, std::string& path, WorkProgress* progress) {
              return ExportGltf(*t.mesh, t.divisionsX, t.divisionsZ, t.quads,
@@ -126,8 +127,8 @@ constexpr ExportFormatInfo kFormats[] = {
      .name = "ply",
      .extension = ".ply",
      .commandId = 4015,
-     .menuLabel = "Exporter vers &PLY (.ply)",
-     .filterLabel = "Fichiers PLY (*.ply)",
+     .menuLabel = N_("Exporter vers &PLY (.ply)"),
+     .filterLabel = N_("Fichiers PLY (*.ply)"),
      .filterPatterns = "*.ply",
      .solid = false,
      .byExtension = true,

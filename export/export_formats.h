@@ -46,6 +46,8 @@ struct TerrainExport {
 using TerrainWriter = WriteResult (*)(const TerrainExport& terrain, std::string& path,
                                       WorkProgress* progress);
 
+// The texts shown (menuLabel, filterLabel, helpLine, usage) are French,
+// marked for the catalogue: show them through _().
 struct ExportFormatInfo {
     ExportFormat format;
     const char* name;       // as the converter's --format takes it

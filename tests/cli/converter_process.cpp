@@ -47,6 +47,10 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
             dup2(open(out.c_str(), O_WRONLY | O_CREAT | mode, 0644), 1);
         }
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (limits.language != nullptr) {
+            setenv("LANGUAGE", limits.language, 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+        }
         if (limits.cLocale) setenv("LC_ALL", "C", 1);
         if (limits.noSanitizerOptions) {
             unsetenv("ASAN_OPTIONS");

@@ -21,6 +21,9 @@ struct ConverterLimits {
     rlim_t addressSpace = 0;           // when not 0, the most the converter may map
     rlim_t fileSize = 0;               // when not 0, the largest file it may write
     bool cLocale = false;              // the system's reasons in English, as tests read them
+    // When not null, the language asked for (LANGUAGE, over LC_ALL=C.UTF-8);
+    // cLocale over it keeps the French.
+    const char* language = nullptr;
     bool noSanitizerOptions = false;  // without ASAN_OPTIONS and LSAN_OPTIONS, as the build runs it
     bool stdoutAppend = false;        // stdoutPath opened to append, as the shell's >> does
     bool stdoutPipe = false;          // standard output a pipe, read into out (over stdoutPath)
