@@ -62,9 +62,10 @@ std::string TerrainSummary(const TerrainDocument& document) {
     if (const auto size = MeasureSolid(mesh, settings.baseThickness))
         text += " · " + FrenchDimensions(size->width, size->depth, size->height);
     if (const std::string scale = FrenchMapScale(MapScale(document.picture, settings.printSize));
-        !scale.empty())
+        !scale.empty()) {
         // TRANSLATORS: {0} is the rest of the status line, {1} a map scale ("1:250 000").
         text = Filled(_("{0} ; échelle {1}"), {text, scale});
+    }
     return text;
 }
 
