@@ -142,7 +142,7 @@ std::optional<std::string> WindowRefusal(const SettingRow& row, std::string_view
     const double level = settings.cutBelow;
     if (std::isnan(level) || LevelAccepted(level)) return std::nullopt;
     // TRANSLATORS: {0} is a field's name, {1} why what it holds is refused.
-    return Filled(_("{0} : {1}"), {_(row.fieldName), FilledRefusal(row.fieldRefused, text)});
+    return Filled(_("{0} : {1}"), {_(row.fieldName), FilledRefusal(_(row.fieldRefused), text)});
 }
 
 // The division fields, which full resolution leaves unread and as typed.
