@@ -94,8 +94,9 @@ void Quit(int exitCode);
 // pending are handled. Safe to call from any thread; an empty task is ignored.
 void CallSoon(std::function<void()> task);
 
-// A top-level window of width x height, frame included, with the menu; hidden
-// until ShowWindow. Null on failure.
+// A top-level window of width x height, frame included, with the menu, its
+// French texts shown in the user's language (_()); hidden until ShowWindow.
+// Null on failure.
 Window* CreateFrame(const char* title, int width, int height, const MenuResource& menu,
                     Handler handler);
 // Marks a radio item of the frame's menu, and unmarks the others of its group

@@ -1,4 +1,5 @@
-// The main window's menu as data.
+// The main window's menu as data. Its texts are the French of the catalogue:
+// the window shows them in the user's language.
 #pragma once
 
 struct MenuItemResource {

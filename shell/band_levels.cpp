@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/translation.h"
 #include "terrain/setting_table.h"
 #include "terrain/shown_numbers.h"
 #include "terrain/terrain_settings.h"
@@ -14,10 +15,6 @@ std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Refusal(std::string_view text, const char* reason) {
-    return "Bandes : " + FilledRefusal("{} est refusé ; ", text) + reason + ".";
 }
 
 }  // namespace
@@ -36,18 +33,19 @@ std::optional<std::string> ReadBandLevels(std::string_view text, std::vector<dou
         double level = 0.0;
         if (ParseWholeNumber(std::string_view(number), level) != std::errc() ||
             !std::isfinite(level)) {
-            return "Bandes : " +
-                   FilledRefusal(
-                       "{} est invalide ; il faut des niveaux séparés par des "
-                       "points-virgules, comme 0,2;0,5",
-                       text) +
-                   ".";
+            // TRANSLATORS: {} is what was typed in the field "Bandes".
+            return FilledRefusal(_("Bandes : {} est invalide ; il faut des niveaux séparés par des "
+                                   "points-virgules, comme 0,2;0,5."),
+                                 text);
         }
-        if (!LevelAccepted(level)) return Refusal(text, "il faut des niveaux de 0 à 1");
+        if (!LevelAccepted(level))
+            return FilledRefusal(_("Bandes : {} est refusé ; il faut des niveaux de 0 à 1."), text);
         if (!read.empty() && level == read.back())
-            return Refusal(text, "un niveau est donné deux fois");
+            return FilledRefusal(_("Bandes : {} est refusé ; un niveau est donné deux fois."),
+                                 text);
         if (!read.empty() && level < read.back())
-            return Refusal(text, "les niveaux doivent aller en croissant");
+            return FilledRefusal(
+                _("Bandes : {} est refusé ; les niveaux doivent aller en croissant."), text);
         read.push_back(level);
         if (semicolon == std::string_view::npos) break;
         rest = rest.substr(semicolon + 1);

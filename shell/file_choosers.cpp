@@ -3,29 +3,32 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/export_naming.h"
+#include "platform/translation.h"
 
 using namespace platform;
 
 namespace {
 
 // Every extension that loads first, so that the dialog shows them all at
-// once; the dialogs match patterns whatever the case of the names.
+// once; the dialogs match patterns whatever the case of the names. The
+// descriptions are French, shown translated.
 constexpr FileFilter kImageFilters[] = {
-    {"Images et modèles de terrain",
+    {N_("Images et modèles de terrain"),
      "*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.wmf;*.png;*.tif;*.tiff;*.pgm;*.ppm;*.pnm;*.tga;*.ico;"
      "*.xbm;*.xpm;*.hgt;*.hgt.zip;*.asc"},
-    {"Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)", "*.bmp;*.jpg;*.gif;*.wmf"},
-    {"Modèles de terrain (*.tif,*.hgt,*.asc)", "*.tif;*.tiff;*.hgt;*.hgt.zip;*.asc"},
+    {N_("Toutes les images (*.bmp,*.jpg,*.gif,*.wmf)"), "*.bmp;*.jpg;*.gif;*.wmf"},
+    {N_("Modèles de terrain (*.tif,*.hgt,*.asc)"), "*.tif;*.tiff;*.hgt;*.hgt.zip;*.asc"},
 };
 // "All files", then each format's file type once, in the table's order.
 const std::vector<FileFilter>& ExportFilters() {
     static const std::vector<FileFilter> filters = [] {
-        std::vector<FileFilter> made = {{"Tous les fichiers (*.*)", "*.*"}};
+        std::vector<FileFilter> made = {{N_("Tous les fichiers (*.*)"), "*.*"}};
         for (const ExportFormatInfo& info : ExportFormats()) {
             if (std::none_of(made.begin(), made.end(), [&](const FileFilter& f) {
                     return std::string_view(f.description) == info.filterLabel;
@@ -66,19 +69,25 @@ void ProposeExtension(std::string& path, const char* extension) {
     }
 }
 
-template <int N>
-constexpr int Count(const FileFilter (&)[N]) {
-    return N;
+// The dialog of kind on filters, their descriptions in the user's language.
+bool RunTranslated(FileDialogKind kind, const FileFilter* filters, std::size_t count,
+                   FileDialogState& state) {
+    std::vector<FileFilter> shown(filters, filters + count);
+    for (FileFilter& filter : shown)
+        filter.description = _(filter.description);
+    return RunFileDialog(kind, shown.data(), static_cast<int>(shown.size()), state);
 }
 
 }  // namespace
 
 bool ChooseImageFile(FileDialogState& imageDialog) {
-    return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), imageDialog);
+    return RunTranslated(FileDialogKind::Open, kImageFilters, std::size(kImageFilters),
+                         imageDialog);
 }
 
 bool ChooseDrapeFile(FileDialogState& drapeDialog) {
-    return RunFileDialog(FileDialogKind::Open, kImageFilters, Count(kImageFilters), drapeDialog);
+    return RunTranslated(FileDialogKind::Open, kImageFilters, std::size(kImageFilters),
+                         drapeDialog);
 }
 
 bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog,
@@ -93,8 +102,7 @@ bool ChooseExportFile(ExportFormat format, FileDialogState& exportDialog,
         shown.path = std::filesystem::path(picturePath).replace_extension(extension).string();
     }
     const std::vector<FileFilter>& filters = ExportFilters();
-    if (!RunFileDialog(FileDialogKind::Save, filters.data(), static_cast<int>(filters.size()),
-                       shown)) {
+    if (!RunTranslated(FileDialogKind::Save, filters.data(), filters.size(), shown)) {
         return false;
     }
     exportDialog = shown;

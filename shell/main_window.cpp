@@ -8,6 +8,7 @@
 #include "platform/panel_layout.h"
 #include "platform/recent_files.h"
 #include "platform/status_bar.h"
+#include "platform/translation.h"
 #include "resources/menu_resource.h"
 #include "shell/light_mesh_maker.h"
 #include "shell/menu_commands.h"
@@ -109,7 +110,8 @@ int RunProgram(Shell& shell, const char* fileToOpen) {
     Window* const mainWindow = shell.mainWindow;
     if (!mainWindow) {
         // Without its window the program has nothing to run the loop for.
-        ShowMessage("La fenêtre principale n'a pas pu être créée.", "MainWindow", BoxIcon::Error);
+        ShowMessage(_("La fenêtre principale n'a pas pu être créée."), "MainWindow",
+                    BoxIcon::Error);
         return 1;
     }
     // Without a bar the program still runs, its work's progress untold.

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/recent_files.h"
 #include "platform/status_bar.h"
+#include "platform/translation.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/about_text.h"
@@ -32,6 +33,7 @@
 #include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/whole_model_export.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_proportions.h"
@@ -78,8 +80,10 @@ void PutOpenedInPlace(Shell& shell, const std::string& path, OpenedPicture& open
             RepaintIfThere(shell.previewPanel);
             break;
         case OpenedPicture::Refused: {
-            const std::string text = opened.message + ".\nL'image n'a pas été ouverte.";
-            platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+            // TRANSLATORS: {} is why the picture was refused.
+            const std::string text =
+                Filled(_("{}.\nL'image n'a pas été ouverte."), {opened.message});
+            platform::ShowMessage(text.c_str(), _("Erreur"), platform::BoxIcon::Error);
             ShowSettingsInEffect(shell);
             RepaintIfThere(shell.previewPanel);
             break;
@@ -127,7 +131,7 @@ void OpenPictureFile(Shell& shell, const std::string& path, const TerrainSetting
     probe.settings = shell.document.settings;
     TakeSettings(typed, probe);
     OpeningRequest request{path, probe.settings, shell.view.shaded};
-    StartShellWork(shell, "Lecture de l'image", [&shell, request](WorkProgress& progress) {
+    StartShellWork(shell, _("Lecture de l'image"), [&shell, request](WorkProgress& progress) {
         auto opened = std::make_shared<OpenedPicture>(OpenPictureOffThread(request, &progress));
         return [&shell, opened, path = request.path](bool cancelled) {
             if (cancelled) {
@@ -156,7 +160,7 @@ void OpenImage(Shell& shell) {
 // refusal is said and the drape left as it was.
 void DrapeImage(Shell& shell) {
     if (shell.document.terrainLoaded != 1) {
-        ShowInformation("Ouvrez d'abord l'image du terrain", "Info");
+        ShowInformation(_("Ouvrez d'abord l'image du terrain"), _("Info"));
         return;
     }
     if (!ChooseDrapeFile(shell.drapeDialog)) {
@@ -165,28 +169,31 @@ void DrapeImage(Shell& shell) {
     }
     const std::string path = shell.drapeDialog.path;
     const PictureImage& picture = shell.document.picture;
-    StartShellWork(shell, "Lecture de l'image à draper",
-                   [&shell, &picture, path](WorkProgress& progress) -> WorkCompletion {
-                       PictureImage drape;
-                       auto message = std::make_shared<std::string>();
-                       const DrapeOutcome outcome =
-                           ReadDrape(path.c_str(), picture, drape, *message, &progress);
-                       return [&shell, outcome, message, path](bool cancelled) {
-                           if (cancelled || outcome == DrapeOutcome::Stopped) return;
-                           if (outcome == DrapeOutcome::Done) {
-                               shell.drapePath = path;
-                               ColourShownTerrain(shell);
-                               if (shell.mainWindow) {
-                                   const std::string text = "Image drapée : " + Quoted(path) +
-                                                            " (glTF, PLY, 3MF et Wavefront)";
-                                   platform::SetStatusText(*shell.mainWindow, text.c_str());
-                               }
-                               return;
-                           }
-                           const std::string text = *message + ".\nL'image n'a pas été drapée.";
-                           platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
-                       };
-                   });
+    StartShellWork(
+        shell, _("Lecture de l'image à draper"),
+        [&shell, &picture, path](WorkProgress& progress) -> WorkCompletion {
+            PictureImage drape;
+            auto message = std::make_shared<std::string>();
+            const DrapeOutcome outcome =
+                ReadDrape(path.c_str(), picture, drape, *message, &progress);
+            return [&shell, outcome, message, path](bool cancelled) {
+                if (cancelled || outcome == DrapeOutcome::Stopped) return;
+                if (outcome == DrapeOutcome::Done) {
+                    shell.drapePath = path;
+                    ColourShownTerrain(shell);
+                    if (shell.mainWindow) {
+                        // TRANSLATORS: {} is the picture's file name.
+                        const std::string text = Filled(
+                            _("Image drapée : {} (glTF, PLY, 3MF et Wavefront)"), {Quoted(path)});
+                        platform::SetStatusText(*shell.mainWindow, text.c_str());
+                    }
+                    return;
+                }
+                // TRANSLATORS: {} is why the picture was refused.
+                const std::string text = Filled(_("{}.\nL'image n'a pas été drapée."), {*message});
+                platform::ShowMessage(text.c_str(), _("Erreur"), platform::BoxIcon::Error);
+            };
+        });
 }
 
 // The Save dialog asked only about the name as typed; when the writer's
@@ -198,8 +205,8 @@ int ReplacementConfirmed(const std::string& path, const char* extension) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(completed, error))) return 1;
     const std::string question =
-        "Le fichier " + Quoted(completed) + " existe déjà.\nVoulez-vous le remplacer ?";
-    return platform::AskYesNo(question.c_str(), "Confirmer l'enregistrement");
+        Filled(_("Le fichier {} existe déjà.\nVoulez-vous le remplacer ?"), {Quoted(completed)});
+    return platform::AskYesNo(question.c_str(), _("Confirmer l'enregistrement"));
 }
 
 // The solids need cells on both axes; said before the dialog opens.
@@ -208,9 +215,9 @@ bool SolidPossible(const TerrainDocument& document, ExportFormat format) {
         (document.settings.divisionsX > 0 && document.settings.divisionsZ > 0)) {
         return true;
     }
-    ShowInformation(
-        "Pas de solide sans cases : il faut au moins une division en X et en Z pour l'impression.",
-        "Info");
+    ShowInformation(_("Pas de solide sans cases : il faut au moins une division en X et en Z pour "
+                      "l'impression."),
+                    _("Info"));
     return false;
 }
 
@@ -221,9 +228,12 @@ void TellWritten(Shell& shell, const WriteResult& written, const std::string& pa
     shell.exportDialog.path = path;
     if (written.Failed()) {
         const std::string reason = written.Reason();
-        const std::string text = "Impossible d'écrire le fichier " + Quoted(path) +
-                                 (reason.empty() ? "" : " :\n" + reason) + ".";
-        platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+        // TRANSLATORS: {0} is the file's name, {1} the system's reason.
+        const std::string text =
+            reason.empty()
+                ? Filled(_("Impossible d'écrire le fichier {}."), {Quoted(path)})
+                : Filled(_("Impossible d'écrire le fichier {0} :\n{1}."), {Quoted(path), reason});
+        platform::ShowMessage(text.c_str(), _("Erreur"), platform::BoxIcon::Error);
     } else if (written.Ok()) {
         ShowWritten(shell, path, built);
     }
@@ -243,8 +253,9 @@ WorkCompletion WriteDraped(Shell& shell, const TerrainDocument& document,
         case DrapeOutcome::Refused:
         case DrapeOutcome::Unreadable:
             return [message](bool) {
-                const std::string text = message + ".\nLe fichier n'a pas été écrit.";
-                platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+                // TRANSLATORS: {} is why the picture to drape was refused.
+                const std::string text = Filled(_("{}.\nLe fichier n'a pas été écrit."), {message});
+                platform::ShowMessage(text.c_str(), _("Erreur"), platform::BoxIcon::Error);
             };
     }
     const WriteResult result = WriteDrapedTerrain(document.mesh, document.picture, drape, settings,
@@ -291,11 +302,11 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
         document, document.settings, shell.colouring,
         CarriesDrape(format) && !shell.drapePath.empty(), format, shell.picturePath);
     if (document.terrainLoaded != 1) {
-        ShowInformation("Il n'y a rien à exporter", "Info");
+        ShowInformation(_("Il n'y a rien à exporter"), _("Info"));
     } else if (!bandsRefusal.empty()) {
-        platform::ShowMessage(bandsRefusal.c_str(), "Bandes", platform::BoxIcon::Warning);
+        platform::ShowMessage(bandsRefusal.c_str(), _("Bandes"), platform::BoxIcon::Warning);
     } else if (!wholeRefusal.empty()) {
-        platform::ShowMessage((wholeRefusal + ".").c_str(), "Modèle trop grand",
+        platform::ShowMessage((wholeRefusal + ".").c_str(), _("Modèle trop grand"),
                               platform::BoxIcon::Warning);
     } else if (SolidPossible(document, format) &&
                ChooseExportFile(format, shell.exportDialog, shell.imageDialog.path)) {
@@ -304,7 +315,7 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
         const std::string refusal = OutputNameRefusal(path, shell.imageDialog.path);
         ProtectFromExport(shell.imageDialog.path);
         if (!refusal.empty()) {
-            platform::ShowMessage((refusal + ".").c_str(), "Erreur", platform::BoxIcon::Error);
+            platform::ShowMessage((refusal + ".").c_str(), _("Erreur"), platform::BoxIcon::Error);
         } else if (ReplacementConfirmed(path, extension)) {
             std::string completed = path;
             ApplyExportName(completed, extension);
@@ -312,7 +323,7 @@ void ExportTerrain(Shell& shell, ExportFormat format) {
             const std::string drape = CarriesDrape(format) ? shell.drapePath : std::string();
             const WindowColouring colouring = shell.colouring;
             StartShellWork(
-                shell, "Écriture de " + Quoted(completed),
+                shell, Filled(_("Écriture de {}"), {Quoted(completed)}),
                 [&shell, &document, settings, colouring, format, path,
                  drape](WorkProgress& progress) -> WorkCompletion {
                     std::string written = path;
@@ -351,9 +362,9 @@ void RunMenuCommand(Shell& shell, int id) {
         case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
         case ID_FILE_DRAPE: DrapeImage(shell); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
-        case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
-        case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;
-        case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), "A propos"); break;
+        case ID_HELP_HELP: platform::ShowLongText(HelpText(), _("Aide de Kelvarion")); break;
+        case ID_HELP_LICENCE: ShowInformation(licenceText, _("Licence")); break;
+        case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), _("A propos")); break;
         default:
             if (const auto format = FormatOfCommand(id)) ExportTerrain(shell, *format);
             break;

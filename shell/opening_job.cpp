@@ -10,9 +10,11 @@
 #include "picture/model_preview.h"
 #include "picture/picture_file.h"
 #include "picture/picture_loading.h"
+#include "platform/translation.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/true_scale.h"
 #include "terrain/face_normals.h"
+#include "terrain/message_pattern.h"
 #include "terrain/terrain_proportions.h"
 
 namespace {
@@ -34,8 +36,11 @@ WorkResult ReadReducedModel(const char* path, const PictureReading& reading, Pic
     WorkResult read = OpenModelHeights(path, reading, readers, heights, message, progress);
     if (read == WorkResult::Done) {
         read = ReadModelPreview(*heights, picture, message, progress);
-        if (read == WorkResult::Refused)
-            message = "Impossible de lire les altitudes de " + Named(path) + " : " + message;
+        if (read == WorkResult::Refused) {
+            // TRANSLATORS: {0} is the model's file name, {1} why it was refused.
+            message =
+                Filled(_("Impossible de lire les altitudes de {0} : {1}"), {Named(path), message});
+        }
     }
     if (read == WorkResult::Done) whole = std::move(heights);
     // The caller tells a refusal as the loader's.

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "platform/message_box.h"
+#include "platform/translation.h"
 #include "shell/light_mesh_maker.h"
 #include "shell/rebuild_job.h"
 #include "shell/settings_panel.h"
 #include "shell/shell_work.h"
+#include "terrain/message_pattern.h"
 #include "terrain/terrain_proportions.h"
 
 namespace {
@@ -43,8 +45,10 @@ void TakeCroppedPicture(Shell& shell, const PictureCrop& crop, PictureImage& cro
 
 void PutCroppedInPlace(Shell& shell, const PictureCrop& crop, CroppedTerrain& cropped) {
     if (!cropped.refusal.empty()) {
-        const std::string text = cropped.refusal + ".\nL'image reste cadrée comme avant.";
-        platform::ShowMessage(text.c_str(), "Recadrage", platform::BoxIcon::Warning);
+        // TRANSLATORS: {} is why the box was refused.
+        const std::string text =
+            Filled(_("{}.\nL'image reste cadrée comme avant."), {cropped.refusal});
+        platform::ShowMessage(text.c_str(), _("Recadrage"), platform::BoxIcon::Warning);
         return;
     }
     const bool done = cropped.terrain.result == WorkResult::Done;
@@ -74,7 +78,7 @@ void CropShownPicture(Shell& shell, const PictureCrop& crop) {
     const TerrainSettings settings = shell.document.settings;
     const bool normals = shell.view.shaded;
     StartShellWork(
-        shell, "Maillage", [&shell, &whole, crop, settings, normals](WorkProgress& progress) {
+        shell, _("Maillage"), [&shell, &whole, crop, settings, normals](WorkProgress& progress) {
             auto cropped = std::make_shared<CroppedTerrain>(
                 CropTerrainOffThread(whole, crop, settings, normals, &progress));
             return [&shell, crop, cropped](bool cancelled) {

@@ -6,11 +6,13 @@
 
 #include "picture/picture_loading.h"
 #include "platform/message_box.h"
+#include "platform/translation.h"
 #include "shell/light_mesh_maker.h"
 #include "shell/picture_cropping.h"
 #include "shell/reread_job.h"
 #include "shell/settings_panel.h"
 #include "shell/shell_work.h"
+#include "terrain/message_pattern.h"
 
 namespace {
 
@@ -44,9 +46,10 @@ void PutRereadInPlace(Shell& shell, RereadPicture& reread) {
             ShowSettingsInEffect(shell);
             return;
         case RereadPicture::Refused: {
+            // TRANSLATORS: {} is why the picture was refused.
             const std::string text =
-                reread.message + ".\nLes paramètres précédents sont conservés.";
-            platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
+                Filled(_("{}.\nLes paramètres précédents sont conservés."), {reread.message});
+            platform::ShowMessage(text.c_str(), _("Mise à jour"), platform::BoxIcon::Warning);
             ShowSettingsInEffect(shell);
             return;
         }
@@ -73,7 +76,7 @@ bool RereadNeeded(const Shell& shell, const TerrainSettings& settings) {
 void RereadShownPicture(Shell& shell, const TerrainSettings& settings) {
     const RereadRequest request{shell.picturePath, shell.cropping.crop, settings,
                                 shell.view.shaded};
-    StartShellWork(shell, "Lecture de l'image", [&shell, request](WorkProgress& progress) {
+    StartShellWork(shell, _("Lecture de l'image"), [&shell, request](WorkProgress& progress) {
         auto reread = std::make_shared<RereadPicture>(RereadPictureOffThread(request, &progress));
         return [&shell, reread](bool cancelled) {
             if (!cancelled) PutRereadInPlace(shell, *reread);

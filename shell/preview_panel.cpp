@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/translation.h"
 #include "shell/picture_cropping.h"
 
 using namespace platform;
@@ -138,7 +139,7 @@ void PreviewPanelHandler(Shell& shell, std::optional<Drag>& drag, Window& pane,
         if (shell.document.terrainLoaded == 1) {
             DrawPicture(shell, ClientRect(pane), drag, paint->painter);
         } else {
-            DrawText(paint->painter, 10, 10, "Votre Image", {255, 0, 0});
+            DrawText(paint->painter, 10, 10, _("Votre Image"), {255, 0, 0});
         }
     } else if (const auto* pressed = std::get_if<MousePressed>(&event)) {
         if (pressed->button == MouseButton::Left && Croppable(shell))

@@ -2,6 +2,7 @@
 
 #include "picture/picture_crop.h"
 #include "picture/picture_loading.h"
+#include "platform/translation.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/true_scale.h"
 #include "terrain/face_normals.h"
@@ -34,10 +35,10 @@ CroppedTerrain CropTerrainOffThread(const PictureImage& whole, const PictureCrop
         switch (CropPicture(whole, crop, cropped.picture)) {
             case WorkResult::Done: break;
             case WorkResult::NoMemory:
-                cropped.refusal = "Mémoire insuffisante pour recadrer l'image";
+                cropped.refusal = _("Mémoire insuffisante pour recadrer l'image");
                 return cropped;
             default:
-                cropped.refusal = "Rien à construire : le cadre ne tient aucun point valide";
+                cropped.refusal = _("Rien à construire : le cadre ne tient aucun point valide");
                 return cropped;
         }
         source = &cropped.picture;

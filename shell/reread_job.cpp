@@ -4,6 +4,7 @@
 
 #include "picture/picture_crop.h"
 #include "picture/picture_loading.h"
+#include "platform/translation.h"
 #include "shell/terrain_lifecycle.h"
 
 namespace {
@@ -45,8 +46,8 @@ RereadPicture RereadPictureOffThread(const RereadRequest& request, WorkProgress*
             ReleasePicture(result.whole);
             return Ended(RereadPicture::Refused,
                          cut == WorkResult::NoMemory
-                             ? "Mémoire insuffisante pour recadrer l'image"
-                             : "Rien à construire : le cadre ne tient aucun point valide");
+                             ? _("Mémoire insuffisante pour recadrer l'image")
+                             : _("Rien à construire : le cadre ne tient aucun point valide"));
         }
         source = &result.cropped;
     }

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/panel_layout.h"
+#include "platform/translation.h"
 #include "shell/light_mesh_maker.h"
 #include "shell/picture_rereading.h"
 #include "shell/rebuild_job.h"
@@ -19,6 +21,7 @@
 #include "shell/terrain_colouring.h"
 #include "shell/terrain_lifecycle.h"
 #include "shell/true_scale.h"
+#include "terrain/message_pattern.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_mesh.h"
 #include "view/gl_view.h"
@@ -34,10 +37,10 @@ enum class Group { Relief, Mesh, Print, View, None };
 
 const char* GroupTitle(Group group) {
     switch (group) {
-        case Group::Relief: return "Relief";
-        case Group::Mesh: return "Maillage";
-        case Group::Print: return "Impression";
-        case Group::View: return "Vue";
+        case Group::Relief: return _("Relief");
+        case Group::Mesh: return _("Maillage");
+        case Group::Print: return _("Impression");
+        case Group::View: return _("Vue");
         case Group::None: break;
     }
     return "";
@@ -46,7 +49,8 @@ const char* GroupTitle(Group group) {
 // What the panel shows that is no setting: a button, a check box, a choice of
 // labels, a field or a strip the program paints, kept in control, a heading,
 // which has none, or a note, a text the program sets. A choice's or a
-// field's text is the label beside it.
+// field's text is the label beside it. The texts are French, shown
+// translated.
 struct Fixed {
     enum Kind { Heading, Note, Button, CheckBox, MarkedCheckBox, Choice, Field, Strip } kind;
     const char* text;
@@ -75,7 +79,7 @@ constexpr PanelRow kPanelRows[] = {
     {Group::Relief, Setting::Invert},
     {Group::Relief, Setting::WaterLevel},
     {Group::Relief, Setting::KeepAspect},
-    {Group::Mesh, Fixed{Fixed::Heading, "Nombre de divisions"}},
+    {Group::Mesh, Fixed{Fixed::Heading, N_("Nombre de divisions")}},
     {Group::Mesh, Setting::DivisionsX},
     {Group::Mesh, Setting::DivisionsZ},
     {Group::Mesh, Setting::FullResolution},
@@ -86,18 +90,27 @@ constexpr PanelRow kPanelRows[] = {
     {Group::Mesh, Setting::CutBelow},
     {Group::Print, Setting::PrintSize},
     {Group::Print, Setting::BaseThickness},
-    {Group::Print, Fixed{Fixed::Heading, "Morceaux"}},
+    {Group::Print, Fixed{Fixed::Heading, N_("Morceaux")}},
     {Group::Print, Setting::TilesX},
     {Group::Print, Setting::TilesZ},
-    {Group::Print, Fixed{Fixed::Field, "Bandes", &SettingsPanel::bandsField}},
-    {Group::View, Fixed{Fixed::MarkedCheckBox, "Grille", &SettingsPanel::gridCheckBox}},
+    {Group::Print, Fixed{Fixed::Field, N_("Bandes"), &SettingsPanel::bandsField}},
+    {Group::View, Fixed{Fixed::MarkedCheckBox, N_("Grille"), &SettingsPanel::gridCheckBox}},
     {Group::View,
-     Fixed{Fixed::Choice, "Couleurs", &SettingsPanel::colourChoice, kColourLookLabels}},
-    {Group::View, Fixed{Fixed::Choice, "Palette", &SettingsPanel::rampChoice, kRampLabels}},
+     Fixed{Fixed::Choice, N_("Couleurs"), &SettingsPanel::colourChoice, kColourLookLabels}},
+    {Group::View, Fixed{Fixed::Choice, N_("Palette"), &SettingsPanel::rampChoice, kRampLabels}},
     {Group::View, Fixed{Fixed::Strip, "", &SettingsPanel::legend}},
-    {Group::View, Fixed{Fixed::CheckBox, "Ombrage doux", &SettingsPanel::smoothCheckBox}},
-    {Group::View, Fixed{Fixed::Button, "Rotation", &SettingsPanel::rotationButton}},
+    {Group::View, Fixed{Fixed::CheckBox, N_("Ombrage doux"), &SettingsPanel::smoothCheckBox}},
+    {Group::View, Fixed{Fixed::Button, N_("Rotation"), &SettingsPanel::rotationButton}},
 };
+
+// labels (ending with null) in the user's language, ending with null.
+std::vector<const char*> ShownLabels(const char* const* labels) {
+    std::vector<const char*> shown;
+    for (; labels && *labels; ++labels)
+        shown.push_back(_(*labels));
+    shown.push_back(nullptr);
+    return shown;
+}
 
 // Where the panel keeps row's control; null for a heading.
 Window** ControlSlot(SettingsPanel& controls, const PanelRow& row) {
@@ -128,7 +141,8 @@ std::optional<std::string> WindowRefusal(const SettingRow& row, std::string_view
     if (row.setting != Setting::CutBelow) return std::nullopt;
     const double level = settings.cutBelow;
     if (std::isnan(level) || LevelAccepted(level)) return std::nullopt;
-    return std::string(row.fieldName) + " : " + FilledRefusal(row.fieldRefused, text);
+    // TRANSLATORS: {0} is a field's name, {1} why what it holds is refused.
+    return Filled(_("{0} : {1}"), {_(row.fieldName), FilledRefusal(_(row.fieldRefused), text)});
 }
 
 // The division fields, which full resolution leaves unread and as typed.
@@ -141,9 +155,11 @@ Window* CreateSettingControl(Window& panel, Setting setting) {
     const TerrainSettings fresh;
     const SettingRow& row = SettingRowOf(setting);
     if (row.kind == SettingKind::Flag)
-        return platform::CreateCheckBox(panel, {}, row.label, fresh.*FlagOf(row) != 0);
-    if (row.kind == SettingKind::Choice)
-        return platform::CreateChoice(panel, {}, row.choiceLabels, fresh.*FlagOf(row));
+        return platform::CreateCheckBox(panel, {}, _(row.label), fresh.*FlagOf(row) != 0);
+    if (row.kind == SettingKind::Choice) {
+        const std::vector<const char*> labels = ShownLabels(row.choiceLabels);
+        return platform::CreateChoice(panel, {}, labels.data(), fresh.*FlagOf(row));
+    }
     const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions ||
                        row.kind == SettingKind::Pair;
     return platform::CreateEditField(panel, {0, 0, kFieldWidth, kFieldHeight},
@@ -155,7 +171,10 @@ constexpr int kBandsFieldWidth = 96;
 
 Window* CreateFixedControl(Shell& shell, Window& panel, const Fixed& fixed) {
     switch (fixed.kind) {
-        case Fixed::Choice: return platform::CreateChoice(panel, {}, fixed.labels, 0);
+        case Fixed::Choice: {
+            const std::vector<const char*> labels = ShownLabels(fixed.labels);
+            return platform::CreateChoice(panel, {}, labels.data(), 0);
+        }
         case Fixed::Field:
             return platform::CreateEditField(panel, {0, 0, kBandsFieldWidth, kFieldHeight}, "",
                                              false);
@@ -167,10 +186,10 @@ Window* CreateFixedControl(Shell& shell, Window& panel, const Fixed& fixed) {
                         PaintLegend(shell, paint->painter);
                 });
         case Fixed::Heading:
-        case Fixed::Note: return platform::CreateLabel(panel, fixed.text);
-        case Fixed::Button: return platform::CreateButton(panel, {}, fixed.text);
-        case Fixed::CheckBox: return platform::CreateCheckBox(panel, {}, fixed.text, false);
-        case Fixed::MarkedCheckBox: return platform::CreateCheckBox(panel, {}, fixed.text, true);
+        case Fixed::Note: return platform::CreateLabel(panel, _(fixed.text));
+        case Fixed::Button: return platform::CreateButton(panel, {}, _(fixed.text));
+        case Fixed::CheckBox: return platform::CreateCheckBox(panel, {}, _(fixed.text), false);
+        case Fixed::MarkedCheckBox: return platform::CreateCheckBox(panel, {}, _(fixed.text), true);
     }
     return nullptr;
 }
@@ -181,12 +200,13 @@ Window* CreateFieldText(Window& panel, const PanelRow& place, const char* Settin
     if (!setting) {
         const Fixed& fixed = std::get<Fixed>(place.what);
         const bool labelled = fixed.kind == Fixed::Choice || fixed.kind == Fixed::Field;
-        return labelled && text == &SettingRow::label ? platform::CreateLabel(panel, fixed.text)
+        return labelled && text == &SettingRow::label ? platform::CreateLabel(panel, _(fixed.text))
                                                       : nullptr;
     }
     const SettingRow& row = SettingRowOf(*setting);
-    return row.kind == SettingKind::Flag || !(row.*text) ? nullptr
-                                                         : platform::CreateLabel(panel, row.*text);
+    return row.kind == SettingKind::Flag || !(row.*text)
+               ? nullptr
+               : platform::CreateLabel(panel, _(row.*text));
 }
 
 void CreateControls(Shell& shell, SettingsPanel& controls, Window& panel) {
@@ -267,8 +287,9 @@ std::string ReadField(const Window* field) {
 }
 
 void Refuse(const std::string& reason) {
-    const std::string text = reason + "\nLes paramètres précédents sont conservés.";
-    platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
+    // TRANSLATORS: {} is why a setting was refused.
+    const std::string text = Filled(_("{}\nLes paramètres précédents sont conservés."), {reason});
+    platform::ShowMessage(text.c_str(), _("Mise à jour"), platform::BoxIcon::Warning);
 }
 
 // Built off the window's thread from the picture's map, which stays as it is
@@ -276,7 +297,7 @@ void Refuse(const std::string& reason) {
 void RebuildTerrain(Shell& shell, const TerrainSettings& settings) {
     const PictureImage& picture = shell.document.picture;
     const bool normals = shell.view.shaded;
-    StartShellWork(shell, "Maillage",
+    StartShellWork(shell, _("Maillage"),
                    [&shell, &picture, settings, normals](WorkProgress& progress) {
                        auto rebuilt = std::make_shared<RebuiltTerrain>(
                            RebuildTerrainOffThread(picture, settings, normals, &progress));
@@ -411,7 +432,7 @@ Window* CreateSettingsPanel(Shell& shell, Window& parent, platform::Rect rect) {
                              platform::Fill::Panel, handler);
     if (shell.panel.actions) {
         shell.panel.updateButton = platform::CreateButton(
-            *shell.panel.actions, ActionButtonRect(rect.width), "Mise à jour");
+            *shell.panel.actions, ActionButtonRect(rect.width), _("Mise à jour"));
     }
     return pane;
 }
@@ -503,9 +524,9 @@ void TellWhenQuadsDoNotApply(Shell& shell) {
                          IsSimplified(document.mesh);
     if (ignored && !shell.panel.quadsIgnoredTold) {
         platform::ShowMessage(
-            "Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "
-            "en triangles.",
-            "Rectangles", platform::BoxIcon::Information);
+            _("Les rectangles ne s'appliquent pas à un terrain simplifié : il est montré et écrit "
+              "en triangles."),
+            _("Rectangles"), platform::BoxIcon::Information);
     }
     shell.panel.quadsIgnoredTold = ignored;
 }

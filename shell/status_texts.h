@@ -1,6 +1,6 @@
-// What the status bar says when the window is idle, in French: the terrain
-// shown, and the file last written, with numbers as terrain/shown_numbers.h
-// writes them.
+// What the status bar says when the window is idle, in the user's language
+// (the French of the examples below): the terrain shown, and the file last
+// written, with numbers as terrain/shown_numbers.h writes them.
 #pragma once
 
 #include <cstdint>

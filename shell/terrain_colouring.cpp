@@ -13,17 +13,20 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/panel_layout.h"
+#include "platform/translation.h"
 #include "shell/band_levels.h"
 #include "shell/shell_work.h"
 #include "terrain/colour_image.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 #include "terrain/shown_numbers.h"
 #include "terrain/terrain_build.h"
 #include "view/gl_view.h"
 
 const char* const kColourLookLabels[] = {
-    "Vert", "Image", "Hauteur", "Ombrage", "Hauteur et ombrage", nullptr};
-const char* const kRampLabels[] = {"land", "grey", "viridis", "fichier…", nullptr};
+    N_("Vert"), N_("Image"), N_("Hauteur"), N_("Ombrage"), N_("Hauteur et ombrage"), nullptr};
+// The ramps' names are the converter's values, the same in every language.
+const char* const kRampLabels[] = {"land", "grey", "viridis", N_("fichier…"), nullptr};
 
 namespace {
 
@@ -31,8 +34,9 @@ namespace {
 constexpr std::int32_t kRampFileChoice = 3;
 
 void Refuse(const std::string& reason) {
-    const std::string text = reason + "\nLes paramètres précédents sont conservés.";
-    platform::ShowMessage(text.c_str(), "Mise à jour", platform::BoxIcon::Warning);
+    // TRANSLATORS: {} is why a setting was refused.
+    const std::string text = Filled(_("{}\nLes paramètres précédents sont conservés."), {reason});
+    platform::ShowMessage(text.c_str(), _("Mise à jour"), platform::BoxIcon::Warning);
 }
 
 // The colour file of "fichier…": the one in effect when it stays chosen,
@@ -42,9 +46,9 @@ bool ChooseRampFile(const Shell& shell, std::string& path) {
         path = shell.colouring.rampFile;
         return true;
     }
-    static constexpr platform::FileFilter kFilters[] = {
-        {"Fichiers de couleurs (*.txt,*.cpt,*.clr)", "*.txt;*.cpt;*.clr"},
-        {"Tous les fichiers (*.*)", "*.*"},
+    const platform::FileFilter kFilters[] = {
+        {_("Fichiers de couleurs (*.txt,*.cpt,*.clr)"), "*.txt;*.cpt;*.clr"},
+        {_("Tous les fichiers (*.*)"), "*.*"},
     };
     platform::FileDialogState dialog{shell.colouring.rampFile, 0};
     if (!platform::RunFileDialog(platform::FileDialogKind::Open, kFilters, 2, dialog)) return false;
@@ -149,7 +153,7 @@ void ShowDrape(Shell& shell) {
     const TerrainDocument& document = shell.document;
     const std::uint64_t build = document.mesh.build;
     const std::string path = shell.drapePath;
-    StartShellWork(shell, "Lecture de l'image à draper",
+    StartShellWork(shell, _("Lecture de l'image à draper"),
                    [&shell, &document, path, build](WorkProgress& progress) {
                        auto drape = std::make_shared<PictureImage>();
                        std::string message;
@@ -188,7 +192,7 @@ void ColourShownTerrain(Shell& shell) {
     const ColourMode mode = ModeOfLook(colouring.look);
     const ColourRamp ramp = colouring.ramp;
     StartShellWork(
-        shell, "Couleurs", [&shell, &document, mode, ramp, build](WorkProgress& progress) {
+        shell, _("Couleurs"), [&shell, &document, mode, ramp, build](WorkProgress& progress) {
             auto made = std::make_shared<MadeColours>();
             const PictureImage& picture = document.picture;
             made->result = ComputeColourImage(picture.brightness, mode, ramp,
@@ -237,15 +241,17 @@ std::string BandsExportRefusal(const WindowColouring& colouring, const TerrainSe
                                const PictureImage& picture, ExportFormat format) {
     if (colouring.bands.empty()) return {};
     if (format != ExportFormat::Stl && format != ExportFormat::ThreeMf) {
-        return std::string("Les bandes ne vont qu'avec STL et 3MF : le format ") +
-               FormatInfo(format).name + " n'écrit pas de bandes.";
+        // TRANSLATORS: {} is a format's name, as the converter's --format takes it.
+        return Filled(_("Les bandes ne vont qu'avec STL et 3MF : le format {} n'écrit pas de "
+                        "bandes."),
+                      {FormatInfo(format).name});
     }
     if (settings.tilesX > 1 || settings.tilesZ > 1)
-        return "Les bandes et les morceaux s'excluent : l'un ou l'autre découpe le solide.";
+        return _("Les bandes et les morceaux s'excluent : l'un ou l'autre découpe le solide.");
     const std::vector<float> heights = BandHeights(colouring, settings, picture);
     for (std::size_t i = 1; i < heights.size(); ++i)
         if (!(heights[i - 1] < heights[i]))
-            return "Bandes refusées : deux niveaux tombent sur la même hauteur du terrain.";
+            return _("Bandes refusées : deux niveaux tombent sur la même hauteur du terrain.");
     return {};
 }
 

@@ -18,7 +18,8 @@
 
 // The labels of "Couleurs", in the order of ColourLook, and of "Palette":
 // the built-in ramps as the converter names them, then a colour file; each
-// list ends with null.
+// list ends with null. French, to be shown through _() (the ramps' names
+// stay).
 extern const char* const kColourLookLabels[];
 extern const char* const kRampLabels[];
 

@@ -7,8 +7,10 @@
 #include "picture/picture_loading.h"
 #include "platform/memory_pages.h"
 #include "platform/message_box.h"
+#include "platform/translation.h"
 #include "shell/light_mesh_maker.h"
 #include "terrain/brightness_map.h"
+#include "terrain/message_pattern.h"
 #include "terrain/setting_table.h"
 #include "terrain/terrain_build.h"
 #include "terrain/terrain_cut.h"
@@ -23,14 +25,15 @@ void EmptyDocument(TerrainDocument& document) {
 }
 
 void ShowTerrainAbandoned(const std::string& reason) {
-    const std::string text = reason + ".\nL'image a été refermée.";
-    platform::ShowMessage(text.c_str(), "Erreur", platform::BoxIcon::Error);
+    // TRANSLATORS: {} is why the terrain could not be built.
+    const std::string text = Filled(_("{}.\nL'image a été refermée."), {reason});
+    platform::ShowMessage(text.c_str(), _("Erreur"), platform::BoxIcon::Error);
 }
 
 std::string MeshMemoryReason(const TerrainSettings& settings) {
-    return "Mémoire insuffisante pour construire le terrain de " +
-           std::to_string(settings.divisionsX) + " x " + std::to_string(settings.divisionsZ) +
-           " divisions";
+    // TRANSLATORS: {0} and {1} are the divisions in X and in Z.
+    return Filled(_("Mémoire insuffisante pour construire le terrain de {0} x {1} divisions"),
+                  {std::to_string(settings.divisionsX), std::to_string(settings.divisionsZ)});
 }
 
 void AbandonTerrainForMemory(TerrainDocument& document) {

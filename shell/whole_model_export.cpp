@@ -6,22 +6,27 @@
 #include "conversion/document_export.h"
 #include "conversion/source_terrain.h"
 #include "picture/picture_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/terrain_build.h"
 
 namespace {
 
-// What of the export needs the whole map or the picture, or null.
+// What of the export needs the whole map or the picture, with {} for the
+// model, or null.
 const char* WholeMapUse(const TerrainSettings& settings, const WindowColouring& colouring,
                         bool draped, ExportFormat format) {
     const ColourLook look = colouring.look;
+    // TRANSLATORS: the {} of these is a model: "« big.tif », un modèle trop grand…".
     if (look == ColourLook::Height || look == ColourLook::Shade || look == ColourLook::HeightShade)
-        return "Les couleurs ne s'appliquent pas";
-    if (!colouring.bands.empty()) return "Les bandes ne s'appliquent pas";
-    if (draped) return "L'image drapée ne s'applique pas";
-    if (settings.tilesX > 1 || settings.tilesZ > 1) return "Les morceaux ne s'appliquent pas";
+        return _("Les couleurs ne s'appliquent pas à {}");
+    if (!colouring.bands.empty()) return _("Les bandes ne s'appliquent pas à {}");
+    if (draped) return _("L'image drapée ne s'applique pas à {}");
+    if (settings.tilesX > 1 || settings.tilesZ > 1)
+        return _("Les morceaux ne s'appliquent pas à {}");
     if (settings.nodataMode == kNodataFill || settings.nodataMode == kNodataCut)
-        return "Combler ou couper les trous ne s'applique pas";
-    if (!std::isnan(settings.cutBelow)) return "« Couper sous » ne s'applique pas";
+        return _("Combler ou couper les trous ne s'applique pas à {}");
+    if (!std::isnan(settings.cutBelow)) return _("« Couper sous » ne s'applique pas à {}");
     return nullptr;
 }
 
@@ -32,14 +37,19 @@ std::string WholeModelExportRefusal(const TerrainDocument& document,
                                     const WindowColouring& colouring, bool draped,
                                     ExportFormat format, const std::string& path) {
     if (!document.wholeModel) return {};
-    const std::string model = Named(path.c_str()) + ", un modèle trop grand pour être lu entier";
-    if (!Simplifies(SettingsRecipe(settings, PictureImage{})))
-        return "Seul un terrain simplifié (« Erreur max (%) ») s'exporte de " + model;
-    if (FormatInfo(format).textured)
-        return std::string("Le format ") + FormatInfo(format).name + " ne s'applique pas à " +
-               model;
+    // TRANSLATORS: {} is the model's file name.
+    const std::string model =
+        Filled(_("{}, un modèle trop grand pour être lu entier"), {Named(path.c_str())});
+    if (!Simplifies(SettingsRecipe(settings, PictureImage{}))) {
+        // TRANSLATORS: {} is a model: "« big.tif », un modèle trop grand pour être lu entier".
+        return Filled(_("Seul un terrain simplifié (« Erreur max (%) ») s'exporte de {}"), {model});
+    }
+    if (FormatInfo(format).textured) {
+        // TRANSLATORS: {0} is a format's name, as the converter's --format takes it, {1} a model.
+        return Filled(_("Le format {0} ne s'applique pas à {1}"), {FormatInfo(format).name, model});
+    }
     if (const char* use = WholeMapUse(settings, colouring, draped, format))
-        return std::string(use) + " à " + model;
+        return Filled(use, {model});
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include "platform/translation.h"
 #include "platform/wx/backend.h"
 
 namespace platform {
@@ -58,7 +59,7 @@ bool CreateStatusBar(Window& frame, int cancelId) {
     bar->SetStatusWidths(3, widths);
     auto* gauge = new wxGauge(bar, wxID_ANY, kGaugeRange, wxDefaultPosition, wxDefaultSize,
                               wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "progress");
-    auto* cancel = new wxButton(bar, wxID_ANY, wxString::FromUTF8("Annuler"), wxDefaultPosition,
+    auto* cancel = new wxButton(bar, wxID_ANY, wxString::FromUTF8(_("Annuler")), wxDefaultPosition,
                                 wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "cancel");
     gauge->Hide();
     cancel->Hide();

@@ -14,6 +14,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "platform/translation.h"
 #include "platform/wx/backend.h"
 #include "platform/wx/wx_window.h"
 #include "resources/menu_resource.h"
@@ -51,12 +52,13 @@ wxMenuBar* BuildMenuBar(const MenuResource& menu) {
             if (item.id == 0 || !item.text) {
                 items->AppendSeparator();
             } else {
-                wxMenuItem* made = items->Append(item.id, wxString::FromUTF8(item.text), wxString(),
-                                                 item.radio ? wxITEM_RADIO : wxITEM_NORMAL);
+                wxMenuItem* made =
+                    items->Append(item.id, wxString::FromUTF8(_(item.text)), wxString(),
+                                  item.radio ? wxITEM_RADIO : wxITEM_NORMAL);
                 if (item.viewKey) ShowKeyBeside(*made, item.viewKey);
             }
         }
-        bar->Append(items, wxString::FromUTF8(popup.text ? popup.text : ""));
+        bar->Append(items, wxString::FromUTF8(popup.text ? _(popup.text) : ""));
     }
     return bar;
 }

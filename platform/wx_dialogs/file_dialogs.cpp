@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "platform/file_dialogs.h"
+#include "platform/translation.h"
 #include "platform/wx/wx_window.h"
 
 namespace platform {
@@ -49,8 +50,9 @@ bool RunFileDialog(FileDialogKind kind, const FileFilter* filters, int filterCou
     wxBusyCursorSuspender ordinaryCursor;
     const bool save = kind == FileDialogKind::Save;
     const wxFileName initial(wxString::FromUTF8(state.path));
-    wxFileDialog dialog(ProgramFrame(), save ? "Enregistrer sous" : "Ouvrir", initial.GetPath(),
-                        initial.GetFullName(), WildcardOf(filters, filterCount),
+    wxFileDialog dialog(ProgramFrame(),
+                        wxString::FromUTF8(save ? _("Enregistrer sous") : _("Ouvrir")),
+                        initial.GetPath(), initial.GetFullName(), WildcardOf(filters, filterCount),
                         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN);
     dialog.SetFilterIndex(
         state.filterIndex >= 0 && state.filterIndex < filterCount ? state.filterIndex : 0);

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "platform/message_box.h"
+#include "platform/translation.h"
 #include "platform/wx/wx_window.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ void ShowMessage(const char* text, const char* caption, BoxIcon icon) {
     wxBusyCursorSuspender ordinaryCursor;
     // No parent: wx makes the box modal to the active frame itself.
     wxMessageDialog box(nullptr, wxString::FromUTF8(text ? text : ""),
-                        caption ? wxString::FromUTF8(caption) : wxString("Erreur"), style);
+                        wxString::FromUTF8(caption ? caption : _("Erreur")), style);
     box.ShowModal();
 }
 

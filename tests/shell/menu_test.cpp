@@ -1,5 +1,5 @@
 // The main menu as data: the export items in their order, with their ids,
-// and no two items of a menu sharing a mnemonic.
+// and no two items of a menu sharing a mnemonic, in French and in English.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,9 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
 #include "resources/menu_resource.h"
+#include "tests/support/language.h"
 
 namespace {
+
+// The key after '&' in label, in lower case; 0 without one.
+char Mnemonic(const std::string& label) {
+    const std::size_t mark = label.find('&');
+    if (mark == std::string::npos || mark + 1 >= label.size()) return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(label[mark + 1])));
+}
 
 TEST(Menu, FileMenuExportsEachFormatWithItsOwnMnemonic) {
     const MenuResource* menu = LoadMenuResource(IDR_MAIN_MENU);
@@ -41,6 +50,27 @@ TEST(Menu, FileMenuExportsEachFormatWithItsOwnMnemonic) {
             const char key =
                 static_cast<char>(std::tolower(static_cast<unsigned char>(label[mark + 1])));
             EXPECT_TRUE(mnemonics.insert(key).second) << popup.text << ": " << label;
+        }
+    }
+}
+
+TEST(Menu, EnglishMenusHaveTheirOwnMnemonicsApartInEachMenu) {
+    const test_support::ScopedLanguage english("en");
+    const MenuResource* menu = LoadMenuResource(IDR_MAIN_MENU);
+    ASSERT_NE(menu, nullptr);
+    std::set<char> titles;
+    for (int p = 0; p < menu->popupCount; ++p) {
+        const MenuPopupResource& popup = menu->popups[p];
+        const std::string title = _(popup.text);
+        EXPECT_NE(title, popup.text) << "untranslated";
+        EXPECT_TRUE(titles.insert(Mnemonic(title)).second) << title;
+        std::set<char> mnemonics;
+        for (int i = 0; i < popup.itemCount; ++i) {
+            if (popup.items[i].text == nullptr) continue;
+            const std::string label = _(popup.items[i].text);
+            const char key = Mnemonic(label);
+            EXPECT_NE(key, 0) << title << ": " << label;
+            EXPECT_TRUE(mnemonics.insert(key).second) << title << ": " << label;
         }
     }
 }

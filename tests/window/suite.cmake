@@ -15,7 +15,8 @@ if(TARGET window_tests)
     add_dependencies(window_tests kelvarion-convert)
   endif()
   target_include_directories(window_tests PRIVATE ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(window_tests PRIVATE ${wxWidgets_DEFINITIONS})
+  # The tests' texts go through platform/translation.h, whose _() is not wx's.
+  target_compile_definitions(window_tests PRIVATE ${wxWidgets_DEFINITIONS} WXINTL_NO_GETTEXT_MACRO)
   target_compile_options(window_tests PRIVATE ${wxWidgets_CXX_FLAGS})
 endif()
 
