@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/translation.h"
+
 namespace {
 
 bool lineShown = false;
@@ -46,17 +48,20 @@ void Tell(const std::string& line) {
     std::fflush(stderr);
 }
 
+const char* ProgramPrefix() {
+    // TRANSLATORS: starts every message of the converter, the message after it.
+    return _("kelvarion-convert : ");
+}
+
 int Refuse(const std::string& error) {
     ClearProgress();
-    std::fprintf(stderr,
-                 "kelvarion-convert : %s\n"
-                 "Essayez « kelvarion-convert --help » pour en savoir plus.\n",
-                 error.c_str());
+    std::fprintf(stderr, "%s%s\n%s\n", ProgramPrefix(), error.c_str(),
+                 _("Essayez « kelvarion-convert --help » pour en savoir plus."));
     return kExitUsage;
 }
 
 int Fail(const std::string& message) {
     ClearProgress();
-    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
+    std::fprintf(stderr, "%s%s\n", ProgramPrefix(), message.c_str());
     return kExitFailure;
 }
