@@ -111,7 +111,6 @@ int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document
     const int readers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (OpenModelHeights(path, ReadingOf(settings), readers, heights, message, nullptr, &refused) !=
         WorkResult::Done) {
-        // TRANSLATORS: an option, then why it is refused.
         if (refused == ReadingRefusal::Crop)
             return Refuse(Filled(_("{} : {}"), {"--crop", message}));
         if (refused == ReadingRefusal::Box)
