@@ -19,13 +19,14 @@
 #include <string_view>
 
 #include "cli/convert_arguments.h"
+#include "cli/convert_failures.h"
 #include "cli/convert_progress.h"
 #include "export/export_naming.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
-
-constexpr std::string_view kProgram = "kelvarion-convert : ";
 
 // Beyond this many at once, the converters would only wait for the disk
 // and each other; each takes two descriptors of the parent's.
@@ -94,21 +95,28 @@ std::size_t BatchThreads(const ConvertSettings& settings) {
     return online > 0 ? static_cast<std::size_t>(online) : 1;
 }
 
-std::string CountText(std::size_t count, const char* one, const char* many) {
-    // French: 0 and 1 take the singular.
-    return std::to_string(count) + " " + (count > 1 ? many : one);
+// The batch's last line: the files written and the failures.
+std::string CountLine(std::size_t written, std::size_t failed) {
+    const std::string files =
+        Filled(P_("{} fichier écrit", "{} fichiers écrits", written), {std::to_string(written)});
+    const std::string failures =
+        Filled(P_("{} échec", "{} échecs", failed), {std::to_string(failed)});
+    // TRANSLATORS: the files a batch wrote, then its failures.
+    return ProgramPrefix() + Filled(_("{}, {}"), {files, failures});
 }
 
 // A converter's lines, each named after its picture: "kelvarion-convert :
-// « in.png » : ...".
+// « in.png » : ...". The converter speaks the batch's language.
 std::string NamedLines(const std::string& picture, std::string_view text) {
+    const std::string_view program = ProgramPrefix();
     std::string lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.substr(0, kProgram.size()) == kProgram) line.remove_prefix(kProgram.size());
-        lines.append(kProgram).append(Quoted(picture)).append(" : ").append(line).append("\n");
+        if (line.substr(0, program.size()) == program) line.remove_prefix(program.size());
+        // TRANSLATORS: a picture's name, then what its conversion said.
+        lines.append(program).append(Filled(_("{} : {}"), {Quoted(picture), line})).append("\n");
     }
     return lines;
 }
@@ -118,10 +126,13 @@ std::string SilentFailure(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         const char* name = strsignal(signal);
-        return "conversion arrêtée par le signal " + std::to_string(signal) +
-               (name != nullptr ? " (" + std::string(name) + ")" : std::string());
+        if (name == nullptr)
+            return Filled(_("conversion arrêtée par le signal {}"), {std::to_string(signal)});
+        // TRANSLATORS: a signal's number, then its name in the system's words.
+        return Filled(_("conversion arrêtée par le signal {} ({})"),
+                      {std::to_string(signal), name});
     }
-    return "conversion échouée (code " + std::to_string(WEXITSTATUS(status)) + ")";
+    return Filled(_("conversion échouée (code {})"), {std::to_string(WEXITSTATUS(status))});
 }
 
 // One converter at work: its picture, and the ends of its standard output
@@ -190,16 +201,20 @@ public:
                     // gives them back.
                     held = true;
                 } else {
-                    Failed(next, std::string("impossible de lancer sa conversion : ") +
-                                     std::strerror(error) + "\n");
+                    Failed(next, Filled(_("impossible de lancer sa conversion : {}"),
+                                        {std::strerror(error)}) +
+                                     "\n");
                     ++next;
                 }
             }
             if (running == 0) break;
             if (shown_ != written_ + failed_) {
                 shown_ = written_ + failed_;
-                ShowProgress("Conversion : " + std::to_string(shown_) + " sur " +
-                             std::to_string(plan_.outputs.size()) + " images…");
+                const std::size_t all = plan_.outputs.size();
+                const char* pattern =
+                    // TRANSLATORS: the pictures done, then all of the batch's.
+                    P_("Conversion : {} sur {} images…", "Conversion : {} sur {} images…", all);
+                ShowProgress(Filled(pattern, {std::to_string(shown_), std::to_string(all)}));
             }
             if (Wait()) {
                 --running;
@@ -213,9 +228,7 @@ public:
             sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
             raise(stop);
         }
-        std::fprintf(stderr, "%s%s, %s\n", std::string(kProgram).c_str(),
-                     CountText(written_, "fichier écrit", "fichiers écrits").c_str(),
-                     CountText(failed_, "échec", "échecs").c_str());
+        std::fprintf(stderr, "%s\n", CountLine(written_, failed_).c_str());
         return failed_ == 0 && !stdoutFailed_ ? kExitSuccess : kExitFailure;
     }
 
@@ -239,7 +252,9 @@ private:
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        static const char kNoStart[] = "kelvarion-convert : impossible de relancer le programme\n";
+        // Made here: the child may only write it.
+        const std::string noStart =
+            ProgramPrefix() + std::string(_("impossible de relancer le programme")) + "\n";
 
         int out[2], err[2];
         if (pipe2(out, O_CLOEXEC) != 0) return errno;
@@ -257,7 +272,7 @@ private:
             sigprocmask(SIG_SETMASK, &mask, nullptr);
             execv("/proc/self/exe", argv.data());
             [[maybe_unused]] const ssize_t said =
-                write(STDERR_FILENO, kNoStart, sizeof kNoStart - 1);
+                write(STDERR_FILENO, noStart.data(), noStart.size());
             _exit(127);
         }
         const int error = pid < 0 ? errno : 0;
@@ -354,9 +369,7 @@ private:
         if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
         const int error = errno;
         stdoutFailed_ = true;
-        std::fprintf(stderr, "%sImpossible d'écrire sur la sortie standard%s\n",
-                     std::string(kProgram).c_str(),
-                     error != 0 ? (std::string(" : ") + std::strerror(error)).c_str() : "");
+        std::fprintf(stderr, "%s%s\n", ProgramPrefix(), StandardOutputFailure(error).c_str());
     }
 
     const ConvertSettings& settings_;
@@ -382,12 +395,15 @@ BatchPlan PlanBatch(const ConvertSettings& settings) {
     const std::string& folder = settings.outputDirectory;
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) {
-        plan.refusal =
-            "Dossier de sortie " + Quoted(folder) + " inaccessible : " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        // TRANSLATORS: a folder's name, then the system's reason.
+        const char* pattern = _("Dossier de sortie {} inaccessible : {}");
+        plan.refusal = Filled(pattern, {Quoted(folder), reason});
         return plan;
     }
     if (!S_ISDIR(info.st_mode)) {
-        plan.refusal = Quoted(folder) + " n'est pas un dossier : --output-dir demande un dossier";
+        plan.refusal = Filled(_("{} n'est pas un dossier : --output-dir demande un dossier"),
+                              {Quoted(folder)});
         return plan;
     }
     const char* extension = FormatInfo(settings.format).extension;
@@ -398,8 +414,10 @@ BatchPlan PlanBatch(const ConvertSettings& settings) {
             Joined(folder, std::filesystem::path(picture).filename().stem().string());
         ApplyExportName(output, extension);
         if (const auto [at, added] = first.emplace(output, i); !added) {
-            plan.refusal = Quoted(settings.picturePaths[at->second]) + " et " + Quoted(picture) +
-                           " écriraient le même fichier " + Quoted(output);
+            // TRANSLATORS: two pictures' names, then the file's.
+            const char* pattern = _("{} et {} écriraient le même fichier {}");
+            plan.refusal = Filled(pattern, {Quoted(settings.picturePaths[at->second]),
+                                            Quoted(picture), Quoted(output)});
             plan.outputs.clear();
             return plan;
         }

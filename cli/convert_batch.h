@@ -10,10 +10,10 @@
 
 // What a batch writes: for each of settings.picturePaths, in order,
 // REP/NOM.EXT (NOM: the picture's file name without its extension, EXT
-// the format's, by the naming rule); or its refusal, French, when there is
-// nothing to do: the folder is missing or no folder, or two pictures would
-// write the same file. Reads nothing but the folder's and the outputs'
-// metadata.
+// the format's, by the naming rule); or its refusal, in the user's
+// language, when there is nothing to do: the folder is missing or no
+// folder, or two pictures would write the same file. Reads nothing but the
+// folder's and the outputs' metadata.
 struct BatchPlan {
     std::vector<std::string> outputs;
     std::string refusal;  // empty when the batch may run

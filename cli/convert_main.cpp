@@ -13,6 +13,7 @@
 
 #include "cli/convert_arguments.h"
 #include "cli/convert_batch.h"
+#include "cli/convert_failures.h"
 #include "cli/convert_progress.h"
 #include "cli/large_model_convert.h"
 #include "cli/model_size_line.h"
@@ -33,6 +34,7 @@
 #include "platform/translation.h"
 #include "terrain/brightness_map.h"
 #include "terrain/colour_image.h"
+#include "terrain/message_pattern.h"
 #include "terrain/point_colours.h"
 #include "terrain/printable_text.h"
 #include "terrain/setting_table.h"
@@ -51,13 +53,14 @@ int Printed(const char* text) {
     std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitSuccess;
     const int error = errno;
-    return Fail(std::string("Impossible d'écrire sur la sortie standard") +
-                (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
+    return Fail(StandardOutputFailure(error));
 }
 
 std::string NoSolidRefusal(const ExportFormatInfo& format) {
-    return std::string("Pas de solide sans cases : le format ") + format.name +
-           " demande au moins une division en X et en Z";
+    // TRANSLATORS: {} is a format's name, STL or 3MF.
+    return Filled(_("Pas de solide sans cases : le format {} demande au moins une division en X et "
+                    "en Z"),
+                  {format.name});
 }
 
 const char* ReadingOption(ReadingRefusal refused) {
@@ -81,7 +84,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     const bool tiled = settings.terrain.tilesX > 1 || settings.terrain.tilesZ > 1;
     if (tiled && settings.format != ExportFormat::ThreeMf &&
         IsStandardOutput(settings.outputPath)) {
-        return Refuse("--tiles écrit un fichier par morceau : pas de sortie standard, sauf en 3mf");
+        return Refuse(
+            _("--tiles écrit un fichier par morceau : pas de sortie standard, sauf en 3mf"));
     }
     if (settings.terrain.fullResolution == 0) {
         const std::string tiles = TilesRefusal(SettingsRecipe(settings.terrain, PictureImage{}));
@@ -125,7 +129,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     // A model too large to be read whole is simplified from windows of it.
     if (IsLargeModelConversion(settings)) return ConvertLargeModel(settings, document);
 
-    ShowProgress("Chargement de l'image " + Quoted(settings.picturePath) + "…");
+    ShowProgress(Filled(_("Chargement de l'image {}…"), {Quoted(settings.picturePath)}));
     // The refusal replaces the progress line, as every other failure does.
     std::string pictureRefusal;
     PictureReading reading;
@@ -143,7 +147,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         // What the options ask of this file is the command line's fault.
         if (refused != ReadingRefusal::None) {
             ClearProgress();
-            return Refuse(std::string(ReadingOption(refused)) + " : " + pictureRefusal);
+            // TRANSLATORS: an option, then why it is refused.
+            return Refuse(Filled(_("{} : {}"), {ReadingOption(refused), pictureRefusal}));
         }
         return Fail(pictureRefusal);
     }
@@ -151,7 +156,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     PictureImage& picture = document.picture;
     PictureImage drape;
     if (!settings.drape.empty()) {
-        ShowProgress("Chargement de l'image à draper " + Quoted(settings.drape) + "…");
+        ShowProgress(Filled(_("Chargement de l'image à draper {}…"), {Quoted(settings.drape)}));
         std::string drapeMessage;
         switch (ReadDrape(settings.drape.c_str(), picture, drape, drapeMessage)) {
             case DrapeOutcome::Done: break;
@@ -171,16 +176,15 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
             CutLevelOfHeight(settings.terrain.cutBelow, picture.lowest, picture.highest);
     }
 
-    ShowProgress("Génération du terrain…");
+    ShowProgress(_("Génération du terrain…"));
     // A 16-bit picture or a model comes with its levels.
     const bool mapMade =
         !picture.brightness.values.empty() ||
         ComputeBrightnessMap(picture.pixels.data(), picture.pixelWidth, picture.pixelHeight,
                              picture.brightness) == WorkResult::Done;
     const auto noMemory = [&document] {
-        return Fail("Mémoire insuffisante pour le terrain de " +
-                    std::to_string(document.settings.divisionsX) + " x " +
-                    std::to_string(document.settings.divisionsZ) + " divisions");
+        return Fail(
+            TerrainMemoryFailure(document.settings.divisionsX, document.settings.divisionsZ));
     };
     if (!mapMade) return Fail(MapMemoryRefusal(picture));
     // The mesh and its writing need the map alone, unless the file carries the picture.
@@ -202,11 +206,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         return Refuse(refusal);
     }
     if (Simplifies(recipe) && document.settings.quadMode != 0) {
-        ClearProgress();
-        std::fputs(
-            "kelvarion-convert : les rectangles ne s'appliquent pas à un maillage simplifié ; "
-            "il est écrit en triangles\n",
-            stderr);
+        Tell(SimplifiedQuadsWarning());
     }
     // A dense grid some writers walk straight from the map: no mesh is built.
     DenseGrid dense;
@@ -233,7 +233,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
     std::string path = settings.outputPath;
     // The model is then the stream: its name would end up inside it.
     const bool toStandardOutput = IsStandardOutput(path);
-    ShowProgress("Écriture de " + Quoted(path) + "…");
+    ShowProgress(Filled(_("Écriture de {}…"), {Quoted(path)}));
     std::vector<std::string> names;
     std::vector<float> bands;
     for (const double level : settings.bands) {
@@ -244,8 +244,8 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
         if (bands.size() > 1 && !(bands[bands.size() - 2] < bands.back())) {
             ClearProgress();
             return Refuse(
-                "Bandes refusées pour --bands : deux niveaux tombent sur la même hauteur du "
-                "modèle");
+                _("Bandes refusées pour --bands : deux niveaux tombent sur la même hauteur du "
+                  "modèle"));
         }
     }
     const WriteResult written =
@@ -265,8 +265,7 @@ int Convert(const ConvertSettings& settings, TerrainDocument& document) {
                                document.settings.baseThickness, bands, path, nullptr, &names);
     if (!written.Ok()) {
         const std::string reason = written.Reason();
-        return Fail("Impossible d'écrire le fichier " + Quoted(path) +
-                    (reason.empty() ? "" : " : " + reason));
+        return Fail(WriteFailure(path, reason));
     }
 
     ClearProgress();

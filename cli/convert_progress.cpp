@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "platform/translation.h"
+
 namespace {
 
 bool lineShown = false;
@@ -48,17 +50,20 @@ void Tell(const std::string& line) {
     std::fflush(stderr);
 }
 
+const char* ProgramPrefix() {
+    // TRANSLATORS: starts every message of the converter, the message after it.
+    return _("kelvarion-convert : ");
+}
+
 int Refuse(const std::string& error) {
     ClearProgress();
-    // TRANSLATORS: {} is why the command line is refused.
-    const std::string refusal = Filled(_("kelvarion-convert : {}"), {error});
-    std::fprintf(stderr, "%s\n%s\n", refusal.c_str(),
+    std::fprintf(stderr, "%s%s\n%s\n", ProgramPrefix(), error.c_str(),
                  _("Essayez « kelvarion-convert --help » pour en savoir plus."));
     return kExitUsage;
 }
 
 int Fail(const std::string& message) {
     ClearProgress();
-    std::fprintf(stderr, "kelvarion-convert : %s\n", message.c_str());
+    std::fprintf(stderr, "%s%s\n", ProgramPrefix(), message.c_str());
     return kExitFailure;
 }

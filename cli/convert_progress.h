@@ -14,6 +14,10 @@ void ClearProgress();
 // in place of the progress line if one is shown.
 void Tell(const std::string& line);
 
+// "kelvarion-convert : ", the program's name as it starts each of its
+// messages, in the user's language.
+const char* ProgramPrefix();
+
 // Says error, a refusal of the command line, on standard error with the hint
 // of --help, in place of the progress line; returns the usage exit status.
 int Refuse(const std::string& error);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/convert_arguments.h"
+#include "cli/convert_failures.h"
 #include "cli/convert_progress.h"
 #include "cli/model_size_line.h"
 #include "conversion/document_export.h"
@@ -17,6 +18,8 @@
 #include "export/output_name.h"
 #include "picture/model_heights.h"
 #include "picture/picture_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 #include "terrain/process_room.h"
 #include "terrain/terrain_build.h"
@@ -34,11 +37,11 @@ PictureReading ReadingOf(const ConvertSettings& settings) {
     return reading;
 }
 
-// What asks for the whole map or the picture, or empty.
+// The option that asks for the whole map or the picture, or empty; a format
+// that carries the picture is told apart by WholeMapRefusal.
 std::string WholeMapOption(const ConvertSettings& settings) {
     const TerrainSettings& terrain = settings.terrain;
-    if (FormatInfo(settings.format).textured)
-        return std::string("Le format ") + FormatInfo(settings.format).name;
+    if (FormatInfo(settings.format).textured) return FormatInfo(settings.format).name;
     if (settings.colour != ColourMode::Picture || settings.colourGiven) return "--colour";
     if (!settings.drape.empty()) return "--drape";
     if (!settings.bands.empty()) return "--bands";
@@ -48,6 +51,21 @@ std::string WholeMapOption(const ConvertSettings& settings) {
     if (settings.trueScale) return "--true-scale";
     if (settings.mapScale > 0.0) return "--scale";
     return {};
+}
+
+// The refusal of what asks for the whole map of the model at path, or empty.
+std::string WholeMapRefusal(const ConvertSettings& settings, const char* path) {
+    const std::string option = WholeMapOption(settings);
+    if (option.empty()) return {};
+    if (FormatInfo(settings.format).textured) {
+        // TRANSLATORS: a format's name, then a model's.
+        return Filled(_("Le format {} ne s'applique pas à {}, un modèle trop grand pour être lu "
+                        "entier"),
+                      {option, Named(path)});
+    }
+    // TRANSLATORS: an option, then a model's name.
+    return Filled(_("{} ne s'applique pas à {}, un modèle trop grand pour être lu entier"),
+                  {option, Named(path)});
 }
 
 }  // namespace
@@ -85,18 +103,18 @@ bool IsLargeModelConversion(const ConvertSettings& settings) {
 
 int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document) {
     const char* path = settings.picturePath.c_str();
-    if (const std::string option = WholeMapOption(settings); !option.empty()) {
-        return Refuse(option + " ne s'applique pas à " + Named(path) +
-                      ", un modèle trop grand pour être lu entier");
-    }
+    if (const std::string refusal = WholeMapRefusal(settings, path); !refusal.empty())
+        return Refuse(refusal);
     std::unique_ptr<ModelHeights> heights;
     std::string message;
     ReadingRefusal refused = ReadingRefusal::None;
     const int readers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (OpenModelHeights(path, ReadingOf(settings), readers, heights, message, nullptr, &refused) !=
         WorkResult::Done) {
-        if (refused == ReadingRefusal::Crop) return Refuse("--crop : " + message);
-        if (refused == ReadingRefusal::Box) return Refuse("--bbox : " + message);
+        if (refused == ReadingRefusal::Crop)
+            return Refuse(Filled(_("{} : {}"), {"--crop", message}));
+        if (refused == ReadingRefusal::Box)
+            return Refuse(Filled(_("{} : {}"), {"--bbox", message}));
         return Fail(message);
     }
     const ModelSummary& summary = heights->Summary();
@@ -108,42 +126,34 @@ int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document
     picture.groundWidth = summary.groundWidth;
     picture.groundHeight = summary.groundHeight;
 
-    ShowProgress("Génération du terrain…");
+    ShowProgress(_("Génération du terrain…"));
     const TerrainRecipe recipe =
         SourceRecipe(document.settings, summary.width, summary.height, picture);
     document.settings.divisionsX = recipe.divisionsX;
     document.settings.divisionsZ = recipe.divisionsZ;
     if (const std::string refusal = RecipeRefusal(recipe); !refusal.empty()) return Fail(refusal);
-    if (document.settings.quadMode != 0) {
-        ClearProgress();
-        std::fputs(
-            "kelvarion-convert : les rectangles ne s'appliquent pas à un maillage simplifié ; "
-            "il est écrit en triangles\n",
-            stderr);
-    }
+    if (document.settings.quadMode != 0) Tell(SimplifiedQuadsWarning());
     switch (BuildSourceMesh(*heights, recipe, document.mesh)) {
         case WorkResult::Done: break;
         case WorkResult::Refused:
-            return Fail("Impossible de lire les altitudes de " + Named(path) + " : " +
-                        heights->LastFailure());
+            // TRANSLATORS: a model's name, then the reason.
+            return Fail(Filled(_("Impossible de lire les altitudes de {} : {}"),
+                               {Named(path), heights->LastFailure()}));
         case WorkResult::NoMemory:
         case WorkResult::Stopped:
-            return Fail("Mémoire insuffisante pour le terrain de " +
-                        std::to_string(recipe.divisionsX) + " x " +
-                        std::to_string(recipe.divisionsZ) + " divisions");
+            return Fail(TerrainMemoryFailure(recipe.divisionsX, recipe.divisionsZ));
     }
     heights.reset();
 
     std::string output = settings.outputPath;
     const bool toStandardOutput = IsStandardOutput(output);
-    ShowProgress("Écriture de " + Quoted(output) + "…");
+    ShowProgress(Filled(_("Écriture de {}…"), {Quoted(output)}));
     std::vector<std::string> names;
     const WriteResult written = WriteTerrainOf(document.mesh, PictureImage{}, document.settings,
                                                settings.format, output, nullptr, &names);
     if (!written.Ok()) {
         const std::string reason = written.Reason();
-        return Fail("Impossible d'écrire le fichier " + Quoted(output) +
-                    (reason.empty() ? "" : " : " + reason));
+        return Fail(WriteFailure(output, reason));
     }
     ClearProgress();
     if (!toStandardOutput) {
@@ -154,8 +164,7 @@ int ConvertLargeModel(const ConvertSettings& settings, TerrainDocument& document
         std::fputs(printed.c_str(), stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             const int error = errno;
-            return Fail(std::string("Impossible d'écrire sur la sortie standard") +
-                        (error != 0 ? std::string(" : ") + std::strerror(error) : std::string()));
+            return Fail(StandardOutputFailure(error));
         }
     }
     Tell(ModelSizeLine(document, settings.format));

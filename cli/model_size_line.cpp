@@ -1,6 +1,8 @@
 #include "cli/model_size_line.h"
 
+#include "platform/translation.h"
 #include "terrain/shown_numbers.h"
+#include "terrain/message_pattern.h"
 #include "terrain/solid_size.h"
 #include "terrain/terrain_proportions.h"
 
@@ -9,12 +11,19 @@ namespace {
 std::string SizeLine(const TerrainDocument& document, bool solid,
                      const std::optional<SolidSize>& size) {
     if (!size) return {};
-    std::string line = "Modèle : " + ShownDimensions(size->width, size->depth, size->height);
-    if (solid) line += ", socle compris";
+    const std::string dimensions = ShownDimensions(size->width, size->depth, size->height);
     const std::string scale =
         ShownMapScale(MapScale(document.picture, document.settings.printSize));
-    if (!scale.empty()) line += " ; échelle " + scale;
-    return line;
+    const char* pattern = nullptr;
+    if (scale.empty()) {
+        // TRANSLATORS: the model's width × depth × height in millimetres.
+        pattern = solid ? _("Modèle : {}, socle compris") : _("Modèle : {}");
+    } else {
+        // TRANSLATORS: the model's width × depth × height, then a map scale 1:N.
+        pattern =
+            solid ? _("Modèle : {}, socle compris ; échelle {}") : _("Modèle : {} ; échelle {}");
+    }
+    return Filled(pattern, {dimensions, scale});
 }
 
 }  // namespace

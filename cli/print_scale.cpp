@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_proportions.h"
 
@@ -24,31 +26,36 @@ std::optional<PrintScaleRefusal> TakePrintScale(const ConvertSettings& settings,
     if (settings.mapScale > 0.0) {
         if (!picture.georeferenced) {
             return PrintScaleRefusal{
-                name +
-                    " n'est pas un modèle géoréférencé : --scale demande la taille de son "
-                    "terrain",
+                Filled(_("{} n'est pas un modèle géoréférencé : --scale demande la taille de son "
+                         "terrain"),
+                       {name}),
                 true};
         }
         terrain.printSize = PrintSizeAtScale(picture, settings.mapScale);
         if (!PrintSizeAccepted(terrain.printSize)) {
+            // TRANSLATORS: a model's name, the scale's N of 1:N, then the length in
+            // millimetres of the print's longer side at that scale.
+            const char* pattern =
+                _("Échelle refusée pour {} : à 1:{} son grand côté mesurerait {} mm ; il faut "
+                  "au-dessus de 0, jusqu'à 100000");
             return PrintScaleRefusal{
-                "Échelle refusée pour " + name + " : à 1:" + Readable(settings.mapScale) +
-                    " son grand côté mesurerait " + Readable(terrain.printSize) +
-                    " mm ; il faut au-dessus de 0, jusqu'à 100000",
+                Filled(pattern, {name, Readable(settings.mapScale), Readable(terrain.printSize)}),
                 true};
         }
     }
     if (!settings.trueScale) return std::nullopt;
     if (!picture.georeferenced) {
         return PrintScaleRefusal{
-            name + " n'est pas un modèle géoréférencé : --true-scale demande son relief réel"};
+            Filled(_("{} n'est pas un modèle géoréférencé : --true-scale demande son relief réel"),
+                   {name})};
     }
     terrain.maxHeight = TrueScaleHeight(picture.highest - picture.lowest, picture.groundWidth,
                                         picture.groundHeight, terrain.printSize);
     const double height = terrain.maxHeight * terrain.exaggeration;
     if (!HeightAccepted(height)) {
-        return PrintScaleRefusal{"Hauteur hors limites pour --true-scale : " + Readable(height) +
-                                 " ; il faut au plus 3.4e38"};
+        return PrintScaleRefusal{
+            Filled(_("Hauteur hors limites pour --true-scale : {} ; il faut au plus 3.4e38"),
+                   {Readable(height)})};
     }
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
@@ -22,8 +24,10 @@ std::optional<std::string> RampNameRefusal(const std::string& given) {
     if (std::filesystem::exists(given, error) || given.find_first_of("/.") != std::string::npos) {
         return std::nullopt;
     }
-    return "Palette inconnue : " + Quoted(given) + " ; les palettes sont " + BuiltInRampNames() +
-           ", ou un fichier de couleurs";
+    // TRANSLATORS: the name given, then the built-in ramps' names, which the
+    // user types as they are.
+    return Filled(_("Palette inconnue : {} ; les palettes sont {}, ou un fichier de couleurs"),
+                  {Quoted(given), BuiltInRampNames()});
 }
 
 RampLoading LoadRamp(const std::string& given, ColourRamp& ramp, std::string& message) {
@@ -43,22 +47,31 @@ RampLoading LoadRamp(const std::string& given, ColourRamp& ramp, std::string& me
         text.resize(std::fread(text.data(), 1, text.size(), file.get()));
     }
     if (!file || std::ferror(file.get())) {
-        message = "Impossible de lire la palette " + Quoted(given) + " : " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        // TRANSLATORS: a file's name, then the system's reason.
+        message = Filled(_("Impossible de lire la palette {} : {}"), {Quoted(given), reason});
         return RampLoading::Unreadable;
     }
     if (text.size() > kMaxRampBytes) {
-        message = "Palette refusée : " + Quoted(given) +
-                  " dépasse 1 Mo ; ce n'est pas un "
-                  "fichier de couleurs";
+        message =
+            Filled(_("Palette refusée : {} dépasse 1 Mo ; ce n'est pas un fichier de couleurs"),
+                   {Quoted(given)});
         return RampLoading::Refused;
     }
     int badLine = 0;
     std::optional<ColourRamp> parsed = ParseColourRamp(text, badLine);
     if (!parsed) {
-        message = badLine == 0 ? "Palette refusée : " + Quoted(given) + " ne donne aucune couleur"
-                               : "Palette refusée : " + Quoted(given) + ", ligne " +
-                                     std::to_string(badLine) +
-                                     " ; il faut une hauteur, NN% ou nv, puis R G B [A] de 0 à 255";
+        if (badLine == 0) {
+            message = Filled(_("Palette refusée : {} ne donne aucune couleur"), {Quoted(given)});
+            return RampLoading::Refused;
+        }
+        const char* pattern =
+            // TRANSLATORS: a file's name, then the number of its line refused;
+            // "nv" is the word a colour file gives for the holes, as it is.
+            // xgettext:no-c-format
+            _("Palette refusée : {}, ligne {} ; il faut une hauteur, NN% ou nv, puis R G B [A] "
+              "de 0 à 255");
+        message = Filled(pattern, {Quoted(given), std::to_string(badLine)});
         return RampLoading::Refused;
     }
     ramp = std::move(*parsed);

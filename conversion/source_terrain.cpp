@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/translation.h"
 #include "terrain/level_shaping.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/process_room.h"
@@ -52,7 +53,7 @@ WorkResult BuildSourceMesh(const HeightSource& source, const TerrainRecipe& reci
     map.height = static_cast<std::int32_t>(height);
     std::atomic<bool> unread{false};
     std::atomic<bool> anyHole{false};
-    BeginPhase(progress, "Lecture de l'image", (height + kRows - 1) / kRows);
+    BeginPhase(progress, _("Lecture de l'image"), (height + kRows - 1) / kRows);
     const bool whole = ForEachRange(
         (height + kRows - 1) / kRows, 1,
         [&](std::int64_t begin, std::int64_t end) {

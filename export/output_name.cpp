@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include "export/output_file.h"
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
 namespace {
@@ -17,17 +19,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string OutputNameRefusal(const std::string& name, const std::string& picture) {
-    if (name.empty()) return "Le nom du fichier à écrire est vide";
+    if (name.empty()) return _("Le nom du fichier à écrire est vide");
     // "-" is the stream even beside a folder of that name, and is the
     // picture when the picture is open there.
     const bool stream = IsStandardOutput(name);
     struct stat status {};
     if (!stream &&
         (name.back() == '/' || (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))) {
-        return Quoted(name) + " est un dossier : donnez le nom du fichier à écrire";
+        return Filled(_("{} est un dossier : donnez le nom du fichier à écrire"), {Quoted(name)});
     }
     if (SameFile(stream ? "/proc/self/fd/1" : name, picture)) {
-        return Quoted(name) + " est l'image lue : le modèle ne peut pas la remplacer";
+        return Filled(_("{} est l'image lue : le modèle ne peut pas la remplacer"), {Quoted(name)});
     }
     return {};
 }

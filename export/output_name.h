@@ -4,7 +4,7 @@
 #include <string>
 
 // Why name, as typed (before the naming rule), cannot be the output of an
-// export of picture, in French; empty when it can. Refused: an empty name, a
+// export of picture, in the user's language; empty when it can. Refused: an empty name, a
 // folder (a name ending with '/', or an existing folder) and the picture
 // itself (the same device and inode, whatever the name). Standard output
 // (IsStandardOutput) is no folder, but may be the picture.

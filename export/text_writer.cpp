@@ -14,6 +14,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 namespace {
 
@@ -105,7 +107,8 @@ void WriteChunks(OutputFile& output, std::int64_t chunks, std::int64_t chunkItem
 }  // namespace
 
 void BeginWritePhase(WorkProgress* progress, const std::string& path, std::int64_t units) {
-    BeginPhase(progress, "Écriture de " + Quoted(path), units);
+    // TRANSLATORS: a file's name.
+    BeginPhase(progress, Filled(_("Écriture de {}"), {Quoted(path)}), units);
 }
 
 void TextSink::Text(std::string_view text) {

@@ -190,8 +190,9 @@ private:
 // Formats items [begin, end) of a run into chunk.
 using FormatItems = void (*)(void* context, TextChunk& chunk, std::int64_t begin, std::int64_t end);
 
-// The phase an export's writing is told as: "Écriture de « path »", path the
-// name completed by the naming rule, of units units of work.
+// The phase an export's writing is told as, "Écriture de « path »" in the
+// user's language, path the name completed by the naming rule, of units
+// units of work.
 void BeginWritePhase(WorkProgress* progress, const std::string& path, std::int64_t units);
 
 class TextWriter final : public TextSink {

@@ -29,8 +29,9 @@ public:
     explicit operator bool() const { return Ok(); }
     int Error() const { return error_; }
 
-    // The reason of a failure in the system's words for an errno value; empty
-    // when none is known, and for a result that is no failure.
+    // The reason of a failure in the user's language, in the system's words
+    // for an errno value; empty when none is known, and for a result that is
+    // no failure.
     std::string Reason() const;
 
     // Keeps this result unless it is Ok and next is not: the first failure,
