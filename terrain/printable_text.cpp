@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/translation.h"
+#include "terrain/message_pattern.h"
+
 namespace {
 
 void AppendEscape(std::string& out, const char* format, unsigned value) {
@@ -64,4 +67,7 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
-std::string Quoted(std::string_view text) { return "« " + PrintableText(text) + " »"; }
+std::string Quoted(std::string_view text) {
+    // TRANSLATORS: the quotation marks around a file's name or a refused text.
+    return Filled(_("« {} »"), {PrintableText(text)});
+}
