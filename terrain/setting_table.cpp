@@ -74,6 +74,8 @@ constexpr SettingRow kRows[] = {
      .accepts = HeightOk,
      .option = "--height",
      .valueName = "H",
+     // TRANSLATORS: the converter's --help shows each usage beside its option, a line at
+     // most 58 characters wide: break the lines at about the French width.
      .usage = N_("hauteur maximale en mm, celle d'un point blanc (par\n"
                  "défaut 10) ; tout nombre fini de -3.4e38 à 3.4e38,\n"
                  "négatif compris"),
@@ -521,7 +523,7 @@ ShownTable TranslatedTable() {
 // labels stay where they are when it moves.
 const ShownTable& CurrentTable() {
     static std::mutex guard;
-    static std::deque<ShownTable> tables;
+    static std::deque<ShownTable>& tables = *new std::deque<ShownTable>;
     ShownTable wanted = TranslatedTable();
     const std::lock_guard<std::mutex> lock(guard);
     const auto known = std::find(tables.begin(), tables.end(), wanted);
