@@ -1,5 +1,6 @@
 #include "terrain/brightness_map.h"
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 
 namespace {
@@ -29,7 +30,7 @@ WorkResult ComputeBrightnessMap(const std::uint8_t* pixels, std::int32_t width, 
         quotient[sum] = sum / 765.0;
     }
     double* const values = made.values.data();
-    BeginPhase(progress, "Carte des hauteurs", static_cast<std::int64_t>(count));
+    BeginPhase(progress, C_("phase", "Carte des hauteurs"), static_cast<std::int64_t>(count));
     const bool whole = ForEachRange(
         static_cast<std::int64_t>(count), kPixelGrain,
         [&](std::int64_t begin, std::int64_t end) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
 
@@ -21,7 +22,7 @@ WorkResult ComputeColourImage(const BrightnessMap& map, ColourMode mode, const C
     const std::size_t count = map.values.size();
     if (!image.pixels.Allocate(4 * count)) return WorkResult::NoMemory;
     const ResolvedRamp resolved = ResolveRamp(ramp, heights.lowest, heights.highest);
-    BeginPhase(progress, "Couleurs", static_cast<std::int64_t>(count));
+    BeginPhase(progress, C_("phase", "Couleurs"), static_cast<std::int64_t>(count));
     const bool done = ForEachRange(
         static_cast<std::int64_t>(count), 1 << 14,
         [&](std::int64_t begin, std::int64_t end) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_document.h"
 
@@ -29,7 +30,7 @@ WorkResult ComputeFaceNormals(const TerrainMesh& mesh, HeapArray<FaceNormal>& ar
     const TerrainPoint* const points = mesh.points.data();
     const TerrainFace* const faces = mesh.faces.data();
     const std::int32_t faceCount = mesh.faceCount;
-    BeginPhase(progress, "Normales", faceCount);
+    BeginPhase(progress, C_("phase", "Normales"), faceCount);
     const bool whole = ForEachRange(
         faceCount, kFaceGrain,
         [=](std::int64_t begin, std::int64_t end) {

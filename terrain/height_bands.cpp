@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 
 namespace {
@@ -151,7 +152,7 @@ bool CutHeightBands(const TerrainSolid& solid, std::span<const float> levels,
         std::vector<std::vector<std::vector<BandTriangle>>> parts(
             chunks, std::vector<std::vector<BandTriangle>>(bandCount));
         std::atomic<bool> shortOfMemory{false};
-        BeginPhase(progress, "Découpage en bandes", chunks);
+        BeginPhase(progress, C_("phase", "Découpage en bandes"), chunks);
         const bool done = ForEachRange(
             chunks, 1,
             [&](std::int64_t begin, std::int64_t end) {

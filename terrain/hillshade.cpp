@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 
 namespace {
@@ -124,7 +125,7 @@ WorkResult ComputeHillshade(const double* heights, const std::uint8_t* holes, st
     const Grid grid{heights, holes, width, height};
     // Horn's differences over eight cells.
     const double toEast = 1.0 / (8.0 * cellX), toNorth = 1.0 / (8.0 * cellY);
-    BeginPhase(progress, "Ombrage", height);
+    BeginPhase(progress, C_("phase", "Ombrage"), height);
     const bool done = ForEachRange(
         height, 16,
         [&](std::int64_t begin, std::int64_t end) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/translation.h"
 #include "terrain/heap_array.h"
 #include "terrain/parallel_ranges.h"
 
@@ -88,7 +89,7 @@ private:
 
 bool Shaper::PointWise() {
     const std::int32_t width = map_.width;
-    BeginPhase(progress_, "Carte des hauteurs", map_.height);
+    BeginPhase(progress_, C_("phase", "Carte des hauteurs"), map_.height);
     return ForEachRange(
         map_.height, kRowGrain,
         [&](std::int64_t begin, std::int64_t end) {
@@ -115,7 +116,7 @@ bool Shaper::Smoothed() {
         return false;
     }
     const std::int64_t blocks = (width + kColumnBlock - 1) / kColumnBlock;
-    BeginPhase(progress_, "Carte des hauteurs", std::int64_t{height} + blocks);
+    BeginPhase(progress_, C_("phase", "Carte des hauteurs"), std::int64_t{height} + blocks);
     const bool rows = ForEachRange(
         height, kRowGrain,
         [&](std::int64_t begin, std::int64_t end) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 
 namespace {
@@ -44,7 +45,7 @@ WorkResult SamplePictureColours(const TerrainMesh& mesh, std::int32_t divisionsX
     const std::uint8_t* pixels = picture.pixels.data();
     const std::size_t stride = 4 * static_cast<std::size_t>(picture.pixelWidth);
     const std::int32_t column = divisionsZ + 1;
-    BeginPhase(progress, "Couleurs", mesh.pointCount);
+    BeginPhase(progress, C_("phase", "Couleurs"), mesh.pointCount);
     const bool done = ForEachRange(
         mesh.pointCount, 1 << 14,
         [&](std::int64_t begin, std::int64_t end) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/hillshade.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
@@ -80,7 +81,7 @@ WorkResult ComputePointColours(const TerrainMesh& mesh, const BrightnessMap& map
     }
     const ResolvedRamp resolved = ResolveRamp(ramp, heights.lowest, heights.highest);
     const std::int32_t column = divisionsZ + 1;
-    BeginPhase(progress, "Couleurs", mesh.pointCount);
+    BeginPhase(progress, C_("phase", "Couleurs"), mesh.pointCount);
     const bool done = ForEachRange(
         mesh.pointCount, 1 << 14,
         [&](std::int64_t begin, std::int64_t end) {

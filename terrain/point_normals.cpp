@@ -1,5 +1,6 @@
 #include "terrain/point_normals.h"
 
+#include "platform/translation.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/vertex_normals.h"
 
@@ -21,7 +22,7 @@ WorkResult ComputePointNormals(const TerrainMesh& mesh, std::int32_t divisionsX,
     if (!normals.Allocate(static_cast<std::size_t>(mesh.pointCount))) return WorkResult::NoMemory;
     bool done = true;
     if (IsGridOf(mesh, divisionsX, divisionsZ)) {
-        BeginPhase(progress, "Normales", std::int64_t{divisionsX} + 1);
+        BeginPhase(progress, C_("phase", "Normales"), std::int64_t{divisionsX} + 1);
         const std::size_t columnLength = static_cast<std::size_t>(divisionsZ) + 1;
         done = ForEachRange(
             std::int64_t{divisionsX} + 1, kColumnsPerRange,

@@ -68,6 +68,6 @@ std::string PrintableText(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    // TRANSLATORS: the quotation marks around a name in every message.
+    // TRANSLATORS: the quotation marks around a file's name or a refused text.
     return Filled(_("« {} »"), {PrintableText(text)});
 }

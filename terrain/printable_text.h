@@ -10,6 +10,6 @@
 // part of valid UTF-8 as "\xHH"; any other character stays as it is.
 std::string PrintableText(std::string_view text);
 
-// "« text »", text made printable, in the quotation marks of the user's
+// "« text »", text made printable, with the quotation marks of the user's
 // language: how every message names a file or quotes what it refuses.
 std::string Quoted(std::string_view text);

@@ -53,8 +53,9 @@ enum class SettingKind {
 using SettingField = std::variant<double TerrainSettings::*, std::int32_t TerrainSettings::*,
                                   std::int64_t TerrainSettings::*>;
 
-// Messages are French; "{}" stands for the text refused, in « ». A row
-// leaves null what it does not have.
+// The texts are French as the table writes them, and in the user's language
+// as SettingRows and SettingRowOf give them; "{}" stands for the text
+// refused, quoted. A row leaves null what it does not have.
 struct SettingRow {
     Setting setting;
     SettingKind kind;
@@ -96,10 +97,14 @@ struct SettingRow {
     const char* helpLine = nullptr;
 };
 
-// Every row, in the order of Setting.
+// Every row, in the order of Setting, its texts in the user's language of
+// the moment (the option's and the choices' names stay as typed). The rows
+// of a language stay valid to the end of the program, when it changes too.
+// Each call looks every text up in the catalogue (tens of microseconds): a
+// loop holds the rows rather than asking again.
 std::span<const SettingRow> SettingRows();
 
-// The row of setting.
+// The row of setting, from SettingRows.
 const SettingRow& SettingRowOf(Setting setting);
 
 // Reads the converter's value text for row's option into settings: the text
@@ -132,5 +137,11 @@ std::string FieldText(const SettingRow& row, const TerrainSettings& settings);
 // padded to the description's column, then usage's lines.
 std::string UsageLines(std::string_view names, std::string_view usage);
 
-// pattern with its "{}" replaced by text in « ».
+// pattern in the user's language, its "{}" replaced by text quoted as
+// Quoted does. pattern may be a French text of the catalogue as marked with
+// N_(), or one already translated.
 std::string FilledRefusal(std::string_view pattern, std::string_view text);
+
+// A field's refusal as the window shows it: row's field name, then refusal
+// (a filled pattern of the row).
+std::string FieldRefusal(const SettingRow& row, std::string_view refusal);

@@ -1,6 +1,8 @@
 #include "terrain/terrain_build.h"
 
+#include "platform/translation.h"
 #include "terrain/level_shaping.h"
+#include "terrain/message_pattern.h"
 #include "terrain/process_room.h"
 #include "terrain/recipe_memory.h"
 #include "terrain/terrain_cut.h"
@@ -43,7 +45,7 @@ TerrainRecipe DocumentRecipe(TerrainDocument& document) {
 
 std::string RecipeRefusal(const TerrainRecipe& recipe) {
     if (!HeightAccepted(recipe.maxHeight)) {
-        return "Relief hors limites : la hauteur fois l'exagération dépasse 3.4e38";
+        return _("Relief hors limites : la hauteur fois l'exagération dépasse 3.4e38");
     }
     const std::string size =
         std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ);
@@ -51,12 +53,13 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
         if (DivisionsAccepted(recipe.divisionsX) && DivisionsAccepted(recipe.divisionsZ)) {
             return TilesRefusal(recipe);
         }
-        return "Terrain de " + size +
-               " divisions refusé : sans simplification chaque axe va de 0 à " +
-               std::to_string(kMaxDivisions);
+        // TRANSLATORS: the divisions asked ("5000 x 20"), then the most on an axis.
+        return Filled(_("Terrain de {} divisions refusé : sans simplification chaque axe va de 0 "
+                        "à {}"),
+                      {size, std::to_string(kMaxDivisions)});
     }
     if (recipe.divisionsX < 1 || recipe.divisionsZ < 1) {
-        return "Pas de simplification sans cases : il faut au moins une division en X et en Z";
+        return _("Pas de simplification sans cases : il faut au moins une division en X et en Z");
     }
     // Tile by tile a grid may pass the whole simplification's largest, as
     // long as TerrainMesh::gridIndex numbers its points.
@@ -64,21 +67,22 @@ std::string RecipeRefusal(const TerrainRecipe& recipe) {
                                            {recipe.maxError, recipe.maxTriangles});
     const std::int32_t most = byTiles ? kMaxTiledDivisions : kMaxSimplifiedDivisions;
     if (recipe.divisionsX > most || recipe.divisionsZ > most) {
-        return "Terrain de " + size + " divisions refusé : simplifié, chaque axe va jusqu'à " +
-               std::to_string(most);
+        return Filled(_("Terrain de {} divisions refusé : simplifié, chaque axe va jusqu'à {}"),
+                      {size, std::to_string(most)});
     }
     if (byTiles &&
         (std::int64_t{recipe.divisionsX} + 1) * (std::int64_t{recipe.divisionsZ} + 1) > INT32_MAX) {
-        return "Terrain de " + size + " divisions refusé : simplifié, la grille a au plus " +
-               std::to_string(INT32_MAX) + " points";
+        return Filled(
+            _("Terrain de {} divisions refusé : simplifié, la grille a au plus {} points"),
+            {size, std::to_string(INT32_MAX)});
     }
     return TilesRefusal(recipe);
 }
 
 std::string MapMemoryRefusal(const PictureImage& picture) {
-    return "Mémoire insuffisante pour la carte des hauteurs de " +
-           std::to_string(picture.pixelWidth) + " x " + std::to_string(picture.pixelHeight) +
-           " pixels";
+    // TRANSLATORS: the picture's width and height in pixels.
+    return Filled(_("Mémoire insuffisante pour la carte des hauteurs de {} x {} pixels"),
+                  {std::to_string(picture.pixelWidth), std::to_string(picture.pixelHeight)});
 }
 
 WorkResult BuildRecipeMeshInRoom(const BrightnessMap& map, const TerrainRecipe& recipe,

@@ -5,9 +5,11 @@
 #include <new>
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/cut_grid.h"
 #include "terrain/heap_array.h"
 #include "terrain/level_shaping.h"
+#include "terrain/message_pattern.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/printable_text.h"
 #include "terrain/terrain_mesh.h"
@@ -153,21 +155,24 @@ std::string CutRefusal(const BrightnessMap& map, const TerrainRecipe& recipe,
     }
     if (map.values.empty() || !CutsCells(map, recipe)) return {};
     if (Simplifies(recipe)) {
-        return "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou "
-               "aucune coupe";
+        return _(
+            "Pas de simplification d'un terrain découpé : il faut une erreur max de 0, ou "
+            "aucune coupe");
     }
     const std::int32_t dx = recipe.divisionsX, dz = recipe.divisionsZ;
     if (dx < 1 || dz < 1) return {};
     const bool holes = CutsHoles(map, recipe), level = CutsLevel(recipe);
     if (AnyKept(RuleOf(map, recipe, holes, level), dx, dz)) return {};
-    const std::string below = "sous " + Quoted(levelText);
+    const std::string below = Quoted(levelText);
     if (!holes || (level && !AnyKept(RuleOf(map, recipe, false, true), dx, dz))) {
-        return "Rien à imprimer : toutes les cases sont " + below;
+        // TRANSLATORS: the level of the cut, as typed.
+        return Filled(_("Rien à imprimer : toutes les cases sont sous {}"), {below});
     }
     if (!level || !AnyKept(RuleOf(map, recipe, true, false), dx, dz)) {
-        return "Rien à imprimer : toutes les cases touchent un trou";
+        return _("Rien à imprimer : toutes les cases touchent un trou");
     }
-    return "Rien à imprimer : toutes les cases touchent un trou ou sont " + below;
+    return Filled(_("Rien à imprimer : toutes les cases touchent un trou ou sont sous {}"),
+                  {below});
 }
 
 WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe, TerrainMesh& mesh,
@@ -180,7 +185,7 @@ WorkResult CutTerrainMesh(const BrightnessMap& map, const TerrainRecipe& recipe,
         return WorkResult::Refused;
     }
     const std::int64_t maskBlocks = (std::int64_t{dx} + kColumnBlock - 1) / kColumnBlock;
-    BeginPhase(progress, "Découpe", maskBlocks + 3 * std::int64_t{dx} + 2);
+    BeginPhase(progress, C_("phase", "Découpe"), maskBlocks + 3 * std::int64_t{dx} + 2);
     HeapArray<std::uint8_t> kept;
     ColumnCounts counts;
     HeapArray<std::int32_t> newIndex;

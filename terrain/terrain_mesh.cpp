@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/translation.h"
 #include "terrain/brightness_map.h"
 #include "terrain/parallel_ranges.h"
 
@@ -140,7 +141,7 @@ WorkResult BuildTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX,
     std::int32_t* const rows = columns + nx;
     float* const xs = positions.data();
     float* const zs = xs + nx;
-    BeginPhase(progress, "Maillage", ColumnBlocks(divisionsX) + divisionsX);
+    BeginPhase(progress, C_("phase", "Maillage"), ColumnBlocks(divisionsX) + divisionsX);
     if (!FillPoints(mesh, map, divisionsX, divisionsZ, maxHeight, extent, columns, xs, rows, zs,
                     rowValues.data(), progress) ||
         !FillFaces(mesh, divisionsX, divisionsZ, progress)) {

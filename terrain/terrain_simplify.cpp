@@ -10,6 +10,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
 
+#include "platform/translation.h"
 #include "terrain/map_height_source.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
@@ -763,7 +764,8 @@ WorkResult SimplifyTerrainMesh(const BrightnessMap& map, std::int32_t divisionsX
     try {
         Simplifier simplifier(map, divisionsX, divisionsZ);
         double reached = 0.0;
-        BeginPhase(progress, "Simplification", std::int64_t{divisionsZ} + 1 + kInsertionUnits);
+        BeginPhase(progress, C_("phase", "Simplification"),
+                   std::int64_t{divisionsZ} + 1 + kInsertionUnits);
         if (!simplifier.Run(limits, reached, progress)) return WorkResult::Stopped;
         if (!simplifier.Fill(maxHeight, extent, mesh)) return WorkResult::NoMemory;
         FinishPhase(progress);

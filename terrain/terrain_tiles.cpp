@@ -4,7 +4,9 @@
 #include <new>
 #include <utility>
 
+#include "platform/translation.h"
 #include "terrain/cut_grid.h"
+#include "terrain/message_pattern.h"
 #include "terrain/terrain_mesh.h"
 
 namespace {
@@ -241,10 +243,13 @@ std::string TilesRefusal(const TerrainRecipe& recipe) {
     if (!CutsIntoTiles(recipe)) return {};
     const std::string asked = Pair(recipe.tilesX, recipe.tilesZ);
     if (recipe.tilesX > recipe.divisionsX || recipe.tilesZ > recipe.divisionsZ) {
-        return "Morceaux refusés : " + asked + " pour un terrain de " +
-               std::to_string(recipe.divisionsX) + " x " + std::to_string(recipe.divisionsZ) +
-               " cases ; --tiles va de 1 à " + std::to_string(std::max(recipe.divisionsX, 1)) +
-               " en X et de 1 à " + std::to_string(std::max(recipe.divisionsZ, 1)) + " en Z";
+        // TRANSLATORS: the tiles asked ("3x2"), the terrain's cells in X and in Z, then the
+        // most tiles in X and in Z.
+        return Filled(_("Morceaux refusés : {} pour un terrain de {} x {} cases ; --tiles va de 1 "
+                        "à {} en X et de 1 à {} en Z"),
+                      {asked, std::to_string(recipe.divisionsX), std::to_string(recipe.divisionsZ),
+                       std::to_string(std::max(recipe.divisionsX, 1)),
+                       std::to_string(std::max(recipe.divisionsZ, 1))});
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/line_simplify.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
@@ -319,7 +320,8 @@ WorkResult SimplifyTerrainTiles(const HeightSource& source, std::int32_t divisio
             int done = static_cast<int>(WorkResult::Done);
             failed.compare_exchange_strong(done, static_cast<int>(result));
         };
-        BeginPhase(progress, "Simplification", static_cast<std::int64_t>(boxes.size()));
+        BeginPhase(progress, C_("phase", "Simplification"),
+                   static_cast<std::int64_t>(boxes.size()));
         const bool finished = ForEachRange(
             static_cast<std::int64_t>(boxes.size()), 1,
             [&](std::int64_t first, std::int64_t end) {

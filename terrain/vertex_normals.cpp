@@ -5,6 +5,7 @@
 #include <experimental/simd>
 #include <vector>
 
+#include "platform/translation.h"
 #include "terrain/face_normals.h"
 
 namespace {
@@ -171,7 +172,7 @@ void ColumnVertexNormalsOf(const TerrainPoint* points, std::int32_t pointsColumn
 
 bool MeshVertexNormals(const TerrainMesh& mesh, FaceNormal* normals, WorkProgress* progress) {
     std::vector<double> sums(3 * static_cast<std::size_t>(mesh.pointCount), 0.0);
-    BeginPhase(progress, "Normales", std::int64_t{mesh.faceCount} + mesh.pointCount);
+    BeginPhase(progress, C_("phase", "Normales"), std::int64_t{mesh.faceCount} + mesh.pointCount);
     for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
         if (f % kProgressFaces == 0 && f > 0) {
             if (StopRequested(progress)) return false;

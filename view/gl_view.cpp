@@ -14,6 +14,7 @@
 
 #include "platform/message_box.h"
 #include "platform/timer.h"
+#include "platform/translation.h"
 #include "terrain/face_normals.h"
 #include "terrain/point_normals.h"
 #include "terrain/terrain_mesh.h"
@@ -101,14 +102,15 @@ std::uint64_t textureBuild = 0;
 TerrainLook textureLook = TerrainLook::Picture;
 std::uint64_t textureTake = 0;
 
+// The view's boxes have always spoken this English, in French too.
 bool Fail(const char* message) {
     DestroyGlView();
-    ShowMessage(message, "ERROR", BoxIcon::Warning);
+    ShowMessage(message, _("ERROR"), BoxIcon::Warning);
     return false;
 }
 
 void ShutdownError(const char* message) {
-    ShowMessage(message, "SHUTDOWN ERROR", BoxIcon::Information);
+    ShowMessage(message, _("SHUTDOWN ERROR"), BoxIcon::Information);
 }
 
 bool TerrainShown(const TerrainDocument& document) { return document.terrainLoaded == 1; }
@@ -442,17 +444,17 @@ bool CreateGlView(Window& parent, Rect rect, const TerrainDocument& document,
     colourPixels.Reset();
     coloursFor = 0;
     glView = CreateGlWindow(parent, rect, GlViewHandler);
-    if (!glView) return Fail("Window Creation Error.");
-    if (!GlFormatAvailable(kDepthBits)) return Fail("Can't Find A Suitable PixelFormat.");
-    if (!AttachGlSurface(*glView, kDepthBits)) return Fail("Can't Set The PixelFormat.");
+    if (!glView) return Fail(_("Window Creation Error."));
+    if (!GlFormatAvailable(kDepthBits)) return Fail(_("Can't Find A Suitable PixelFormat."));
+    if (!AttachGlSurface(*glView, kDepthBits)) return Fail(_("Can't Set The PixelFormat."));
     glViewContext = CreateGlContext(*glView);
-    if (!glViewContext) return Fail("Can't Create A GL Rendering Context.");
+    if (!glViewContext) return Fail(_("Can't Create A GL Rendering Context."));
     if (!MakeGlCurrent(*glView, *glViewContext)) {
-        return Fail("Can't Activate The GL Rendering Context.");
+        return Fail(_("Can't Activate The GL Rendering Context."));
     }
     FocusWindow(*glView);
     SetupProjection(rect.width, rect.height);
-    if (!InitGlState()) return Fail("Initialization Failed.");
+    if (!InitGlState()) return Fail(_("Initialization Failed."));
     return true;
 }
 
@@ -464,13 +466,13 @@ void DestroyGlView() {
     texture = 0;
     textureBuild = 0;
     if (glViewContext) {
-        if (!DeleteGlContext(glViewContext)) ShutdownError("Release Rendering Context Failed.");
+        if (!DeleteGlContext(glViewContext)) ShutdownError(_("Release Rendering Context Failed."));
         glViewContext = nullptr;
     }
     // The handle goes whether or not the release worked: the shell keeps
     // addressing the view after a failed creation, and must reach no window.
     if (glView) {
-        if (!DestroyWindow(*glView)) ShutdownError("Could Not Release hWnd.");
+        if (!DestroyWindow(*glView)) ShutdownError(_("Could Not Release hWnd."));
         glView = nullptr;
     }
 }

@@ -26,6 +26,7 @@
 #include "terrain/terrain_tiles.h"
 #include "tests/export/export_test_support.h"
 #include "tests/export/solid_check.h"
+#include "tests/support/language.h"
 
 namespace {
 
@@ -220,6 +221,22 @@ TEST(TilesRefusal, MorePiecesThanCellsButNotACutTerrain) {
         if (c.refused) EXPECT_NE(refusal.find("--tiles"), std::string::npos) << refusal;
         EXPECT_EQ(RecipeRefusal(recipe), refusal);
     }
+}
+
+// Five numbers in their places, in both languages.
+TEST(TilesRefusal, InBothLanguages) {
+    TerrainRecipe recipe;
+    recipe.divisionsX = 4;
+    recipe.divisionsZ = 3;
+    recipe.tilesX = 5;
+    recipe.tilesZ = 2;
+    EXPECT_EQ(TilesRefusal(recipe),
+              "Morceaux refusés : 5x2 pour un terrain de 4 x 3 cases ; --tiles va de 1 à 4 en X et "
+              "de 1 à 3 en Z");
+    test_support::ScopedLanguage english("en");
+    EXPECT_EQ(TilesRefusal(recipe),
+              "Tiles refused: 5x2 for a terrain of 4 x 3 cells; --tiles goes from 1 to 4 in X and "
+              "from 1 to 3 in Z");
 }
 
 TEST(TileLines, EqualWhenTheTilesDivideTheCells) {

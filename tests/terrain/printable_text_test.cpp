@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/language.h"
+
 namespace {
 
 TEST(PrintableText, EscapesControlCharactersAndInvalidBytesOnly) {
@@ -35,6 +37,10 @@ TEST(PrintableText, EscapesControlCharactersAndInvalidBytesOnly) {
     EXPECT_EQ(Quoted("a\x1b"
                      "b"),
               "« a\\x1Bb »");
+    test_support::ScopedLanguage english("en");
+    EXPECT_EQ(Quoted("a\x1b"
+                     "b"),
+              "“a\\x1Bb”");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "terrain/terrain_cut.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_solid.h"
+#include "tests/support/language.h"
 
 namespace {
 
@@ -399,6 +400,14 @@ TEST(TerrainCutRefusal, NothingLeftOrSimplifiedIsRefusedAndTheMeshKept) {
         }
         FreeTerrainMesh(mesh);
     }
+}
+
+TEST(TerrainCutRefusal, InEnglish) {
+    const BrightnessMap map = MapOf(3, 2, {L, H, H, H, H, H}, ".....h");
+    const TerrainRecipe recipe = RecipeOf(map, 0.5, true);
+    test_support::ScopedLanguage english("en");
+    EXPECT_EQ(CutRefusal(map, recipe, "0.9"),
+              "Nothing to print: all the cells touch a hole or are below “0.9”");
 }
 
 TEST(TerrainCutRefusal, CutLevelOfMetres) {
