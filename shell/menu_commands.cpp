@@ -351,8 +351,8 @@ void RunMenuCommand(Shell& shell, int id) {
         case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
         case ID_FILE_DRAPE: DrapeImage(shell); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
-        case ID_HELP_HELP: platform::ShowLongText(HelpText(), "Aide de Kelvarion"); break;
-        case ID_HELP_LICENCE: ShowInformation(licenceText, "Licence"); break;
+        case ID_HELP_HELP: platform::ShowLongText(HelpText().c_str(), "Aide de Kelvarion"); break;
+        case ID_HELP_LICENCE: ShowInformation(LicenceText().c_str(), "Licence"); break;
         case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), "A propos"); break;
         default:
             if (const auto format = FormatOfCommand(id)) ExportTerrain(shell, *format);

@@ -43,7 +43,7 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
             std::string text;
         };
         const Case cases[] = {{ID_HELP_HELP, "Aide de Kelvarion", HelpText()},
-                              {ID_HELP_LICENCE, "Licence", licenceText},
+                              {ID_HELP_LICENCE, "Licence", LicenceText()},
                               {ID_HELP_ABOUT, "A propos", AboutText()}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.caption);
@@ -61,7 +61,7 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
         EXPECT_FALSE(doubles::QuitCalled());
         EXPECT_TRUE(doubles::dialogs.empty());
     });
-    EXPECT_NE(std::string(licenceText).find("licence MIT"), std::string::npos);
+    EXPECT_NE(LicenceText().find("licence MIT"), std::string::npos);
 }
 
 TEST(AboutText, HasItsElevenLines) {
