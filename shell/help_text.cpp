@@ -205,6 +205,7 @@ Blocks Colours() {
     return {
         "",
         _("LES COULEURS"),
+        // xgettext:no-c-format
         _("Le choix « Couleurs », dans le groupe Vue : la surface éclairée prend le "
           "vert de départ, l'image, la couleur de sa hauteur dans une palette (une petite "
           "légende en montre les hauteurs), l'ombrage du relief (le soleil au nord-ouest, "
