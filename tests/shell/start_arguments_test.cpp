@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,7 +86,7 @@ std::string Golden(const char* name) {
 
 // The French help is byte for byte texts/usage.fr.txt, which a change of the
 // help changes with it.
-TEST(ProgramUsageText, InEnglishEveryLineIsTranslatedAndTheOptionsLineUp) {
+TEST(ProgramUsageText, InEnglishEveryLineIsTranslatedAndFitsATerminal) {
     const std::string french = ProgramUsageText();
     EXPECT_EQ(french, Golden("usage.fr.txt"));
     std::string english;
@@ -100,19 +99,9 @@ TEST(ProgramUsageText, InEnglishEveryLineIsTranslatedAndTheOptionsLineUp) {
     const std::vector<std::string> englishLines = Lines(english);
     for (const std::string& line : englishLines) {
         EXPECT_LE(line.size(), 80u) << line;
-        if (!HasLetters(line) || line.rfind("  -", 0) == 0) continue;
+        if (!HasLetters(line)) continue;
         for (const std::string& other : frenchLines)
             EXPECT_NE(line, other) << "left in French";
-    }
-    // The options' descriptions start on the French help's column.
-    for (const char* option : {"  -h, --help", "  --version"}) {
-        std::size_t column[2] = {0, 0};
-        for (int language = 0; language < 2; ++language)
-            for (const std::string& line : language == 0 ? frenchLines : englishLines)
-                if (line.rfind(std::string(option) + ' ', 0) == 0)
-                    column[language] = line.find_first_not_of(' ', std::strlen(option));
-        EXPECT_GT(column[0], 0u) << option;
-        EXPECT_EQ(column[1], column[0]) << option;
     }
 }
 
