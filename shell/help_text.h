@@ -2,4 +2,8 @@
 // mouse and the keys, and the formats read and written.
 #pragma once
 
-const char* HelpText();
+#include <string>
+
+// The whole help in the user's language, made anew at each call so that it
+// follows the language of the moment.
+std::string HelpText();

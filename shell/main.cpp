@@ -12,16 +12,12 @@
 int main(int argc, char** argv) {
     StartTranslations();
     switch (ReadStartArguments(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0))) {
-        case StartAction::ShowHelp: std::fputs(ProgramUsageText(), stdout); return 0;
+        case StartAction::ShowHelp: std::fputs(ProgramUsageText().c_str(), stdout); return 0;
         case StartAction::ShowVersion: std::puts("kelvarion " KELVARION_VERSION); return 0;
         case StartAction::Window: break;
     }
     if (!platform::StartWindowSystem(argc, argv)) {
-        std::fputs(
-            "kelvarion : aucun affichage graphique n'est disponible (la variable DISPLAY est-elle "
-            "définie ?).\nPour convertir une image en modèle 3D sans fenêtre, utilisez "
-            "kelvarion-convert.\n",
-            stderr);
+        std::fputs(NoDisplayText().c_str(), stderr);
         return 1;
     }
     // After the toolkit's start, so that these handlers are the ones kept.

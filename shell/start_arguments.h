@@ -2,6 +2,8 @@
 // the terminal; any other start opens the window, with the file named.
 #pragma once
 
+#include <string>
+
 enum class StartAction { Window, ShowHelp, ShowVersion };
 
 // arguments: argv without the program's name. The first of -h, --help and
@@ -12,4 +14,10 @@ StartAction ReadStartArguments(int count, const char* const* arguments);
 // first after "--"; null when there is none.
 const char* StartFile(int count, const char* const* arguments);
 
-const char* ProgramUsageText();
+// What `kelvarion --help` prints, in the user's language: the usage line, what
+// the program does, and its options.
+std::string ProgramUsageText();
+
+// Why the window cannot open without a display, and what to use instead; two
+// lines, for the standard error.
+std::string NoDisplayText();

@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
 #include "tests/commands/program.h"
+#include "tests/support/language.h"
 #include "view/gl_view.h"
 
 using platform::BoxIcon;
@@ -43,7 +44,7 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
             std::string text;
         };
         const Case cases[] = {{ID_HELP_HELP, "Aide de Kelvarion", HelpText()},
-                              {ID_HELP_LICENCE, "Licence", licenceText},
+                              {ID_HELP_LICENCE, "Licence", LicenceText()},
                               {ID_HELP_ABOUT, "A propos", AboutText()}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.caption);
@@ -61,7 +62,50 @@ TEST_F(MenuCommands, HelpLicenceAndAboutShowTheirBoxes) {
         EXPECT_FALSE(doubles::QuitCalled());
         EXPECT_TRUE(doubles::dialogs.empty());
     });
-    EXPECT_NE(std::string(licenceText).find("licence MIT"), std::string::npos);
+    EXPECT_NE(LicenceText().find("licence MIT"), std::string::npos);
+}
+
+// In English the boxes show the texts of the moment's language: the about
+// box keeps its eleven lines and the build's own names, and every paragraph
+// of the licence is translated.
+TEST_F(MenuCommands, HelpLicenceAndAboutInEnglish) {
+    const std::string frenchAbout = AboutText();
+    const std::string frenchLicence = LicenceText();
+    test_support::ScopedLanguage language("en");
+    const std::string about = AboutText();
+    const std::string licence = LicenceText();
+    Run([&] {
+        const struct {
+            int id;
+            std::string text;
+        } cases[] = {
+            {ID_HELP_HELP, HelpText()}, {ID_HELP_LICENCE, licence}, {ID_HELP_ABOUT, about}};
+        for (const auto& c : cases) {
+            doubles::boxes.clear();
+            Choose(c.id);
+            ASSERT_EQ(doubles::boxes.size(), 1u) << c.id;
+            EXPECT_EQ(doubles::boxes[0].text, c.text) << c.id;
+        }
+    });
+    const std::vector<std::string> lines = Lines(about);
+    const std::vector<std::string> french = Lines(frenchAbout);
+    ASSERT_EQ(lines.size(), 11u) << about;
+    ASSERT_EQ(french.size(), 11u);
+    for (std::size_t i : {0u, 1u, 4u, 8u, 10u})
+        EXPECT_EQ(lines[i], french[i]) << i;
+    for (std::size_t i : {2u, 3u, 5u, 6u, 9u})
+        EXPECT_NE(lines[i], french[i]) << i;
+    // The addresses stay where the French puts them.
+    for (std::size_t i : {6u, 7u})
+        EXPECT_EQ(lines[i].substr(lines[i].find(':')), french[i].substr(french[i].find(':')));
+    const std::vector<std::string> paragraphs = Lines(licence);
+    const std::vector<std::string> frenchParagraphs = Lines(frenchLicence);
+    ASSERT_EQ(paragraphs.size(), frenchParagraphs.size()) << licence;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (frenchParagraphs[i].empty()) continue;
+        EXPECT_NE(paragraphs[i], frenchParagraphs[i]) << i;
+    }
+    EXPECT_NE(licence.find("MIT"), std::string::npos);
 }
 
 TEST(AboutText, HasItsElevenLines) {

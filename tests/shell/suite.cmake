@@ -4,3 +4,9 @@ if(TARGET kelvarion_test_doubles)
   kelvarion_suite(shell LIBS ${KELVARION_CORE_LIBRARIES} kelvarion_test_doubles
     kelvarion_test_support platform_pixbuf platform_gdal)
 endif()
+# The program itself, run in each language for its help and its refusal
+# without a display.
+if(TARGET shell_tests AND TARGET kelvarion)
+  target_compile_definitions(shell_tests PRIVATE KELVARION_PROGRAM="$<TARGET_FILE:kelvarion>")
+  add_dependencies(shell_tests kelvarion)
+endif()

@@ -1,15 +1,21 @@
 // What the window offers beyond its panes: the shortcuts in the menu, the
 // switch between the layouts, the minimum size and the help.
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "export/export_formats.h"
 #include "platform/panel_layout.h"
 #include "resources/menu_resource.h"
 #include "shell/help_text.h"
 #include "shell/main_window.h"
 #include "shell/settings_panel.h"
+#include "terrain/setting_table.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/language.h"
 
 using namespace platform;
 using doubles::WindowKind;
@@ -233,4 +239,54 @@ TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
         names.push_back(other);
     for (const std::string& name : names)
         EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The help's lines that the tables of settings and formats give, whose own
+// tests check their translations: a setting's line, a format's, or one of
+// the menu's exports, indented.
+bool FromATable(const std::string& line) {
+    if (line.rfind("  ", 0) == 0) return true;
+    for (const SettingRow& row : SettingRows())
+        if (row.helpLine != nullptr && std::string(row.helpLine).find(line + "\n") == 0)
+            return true;
+    for (const ExportFormatInfo& info : ExportFormats())
+        if (line == std::string("- ") + info.helpLine) return true;
+    return false;
+}
+
+}  // namespace
+
+// The French help is byte for byte texts/help.fr.txt, which a change of the
+// help changes with it. In English every other line is translated, and the
+// help is French again once English is over.
+TEST(HelpText, InEnglishEveryLineOfItsOwnIsTranslated) {
+    const std::string french = HelpText();
+    std::ifstream golden(KELVARION_SOURCE_DIR "/tests/shell/texts/help.fr.txt", std::ios::binary);
+    std::ostringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(french, expected.str());
+    std::string english;
+    {
+        test_support::ScopedLanguage language("en");
+        english = HelpText();
+    }
+    EXPECT_EQ(HelpText(), french);
+    const std::vector<std::string> frenchLines = Lines(french);
+    const std::vector<std::string> englishLines = Lines(english);
+    EXPECT_EQ(englishLines.size(), frenchLines.size()) << "one block a line in both";
+    const std::set<std::string> frenchSet(frenchLines.begin(), frenchLines.end());
+    for (const std::string& line : englishLines) {
+        if (line.empty() || FromATable(line)) continue;
+        EXPECT_EQ(frenchSet.count(line), 0u) << "left in French: " << line;
+    }
 }
