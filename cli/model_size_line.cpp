@@ -1,8 +1,8 @@
 #include "cli/model_size_line.h"
 
 #include "platform/translation.h"
-#include "terrain/shown_numbers.h"
 #include "terrain/message_pattern.h"
+#include "terrain/shown_numbers.h"
 #include "terrain/solid_size.h"
 #include "terrain/terrain_proportions.h"
 

@@ -362,7 +362,9 @@ void RunMenuCommand(Shell& shell, int id) {
         case ID_FILE_OPEN_IMAGE: OpenImage(shell); break;
         case ID_FILE_DRAPE: DrapeImage(shell); break;
         case ID_FILE_QUIT: platform::Quit(0); break;
-        case ID_HELP_HELP: platform::ShowLongText(HelpText().c_str(), _("Aide de Kelvarion")); break;
+        case ID_HELP_HELP:
+            platform::ShowLongText(HelpText().c_str(), _("Aide de Kelvarion"));
+            break;
         case ID_HELP_LICENCE: ShowInformation(LicenceText().c_str(), _("Licence")); break;
         case ID_HELP_ABOUT: ShowInformation(AboutText().c_str(), _("A propos")); break;
         default:
