@@ -1,5 +1,6 @@
 // What the window offers beyond its panes: the shortcuts in the menu, the
 // switch between the layouts, the minimum size and the help.
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "export/export_formats.h"
 #include "platform/panel_layout.h"
+#include "platform/translation.h"
 #include "resources/menu_resource.h"
 #include "shell/help_text.h"
 #include "shell/main_window.h"
@@ -237,6 +239,26 @@ TEST_F(ShellTest, TheHelpNamesEveryMenuItemControlKeyAndFormat) {
                               "glTF",
                               "PLY"})
         names.push_back(other);
+    for (const std::string& name : names)
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+// The English help names what the English window shows: its menus, the
+// table's settings and the panel's headings.
+TEST_F(ShellTest, InEnglishTheHelpNamesEveryMenuItemAndSetting) {
+    const test_support::ScopedLanguage english("en");
+    const std::string help = HelpText();
+    std::vector<std::string> names;
+    const MenuResource& menu = *LoadMenuResource(IDR_MAIN_MENU);
+    for (int p = 0; p < menu.popupCount; ++p)
+        for (int i = 0; i < menu.popups[p].itemCount; ++i)
+            if (const char* text = menu.popups[p].items[i].text) names.push_back(Shown(_(text)));
+    for (const SettingRow& row : SettingRows())
+        // Not the "X:" and "Z:" beside a pair's fields.
+        if (row.label != nullptr && row.kind != SettingKind::Choice && std::strlen(row.label) > 3)
+            names.push_back(row.label);
+    for (const char* heading : {N_("Nombre de divisions"), N_("Mise à jour"), N_("Couleurs")})
+        names.push_back(_(heading));
     for (const std::string& name : names)
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
