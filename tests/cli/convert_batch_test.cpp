@@ -15,6 +15,7 @@
 
 #include "tests/cli/converter_process.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,7 @@ namespace {
 
 using cli_test::ReadFile;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test_support::Lines;
 
 class ConvertBatch : public testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "cli/convert_arguments.h"
 #include "tests/cli/converter_process.h"
 #include "tests/support/language.h"
+#include "tests/support/text_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -38,13 +39,7 @@ protected:
     fs::path dir;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test_support::Lines;
 
 // One option's lines of the help: its names, then its description's lines
 // under the column.

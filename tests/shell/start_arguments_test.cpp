@@ -12,6 +12,7 @@
 
 #include "shell/start_arguments.h"
 #include "tests/support/language.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ TEST(StartArgumentsTest, TheFirstArgumentThatIsNoOptionIsTheFileToOpen) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test_support::Lines;
 
 bool HasLetters(const std::string& line) {
     for (char c : line)

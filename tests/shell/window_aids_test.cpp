@@ -18,6 +18,7 @@
 #include "terrain/setting_table.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/language.h"
+#include "tests/support/text_lines.h"
 
 using namespace platform;
 using doubles::WindowKind;
@@ -265,13 +266,7 @@ TEST_F(ShellTest, InEnglishTheHelpNamesEveryMenuItemAndSetting) {
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test_support::Lines;
 
 // The help's lines that the tables of settings and formats give, whose own
 // tests check their translations: a setting's line, a format's, or one of
