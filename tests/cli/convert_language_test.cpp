@@ -148,6 +148,39 @@ TEST_F(ConvertLanguage, HelpInFrenchAndInEnglish) {
 }
 
 // A refusal ends the run with status 2 and its message on the standard error.
+// LANGUAGE, then LC_ALL, LC_MESSAGES and LANG choose, as for GNU programs;
+// a C or POSIX locale keeps the French whatever LANGUAGE says, and a
+// language without a catalogue too. The locales need not be generated.
+TEST_F(ConvertLanguage, TheVariablesChooseInTheOrderGnuProgramsReadThem) {
+    const struct {
+        std::vector<std::string> environment;
+        bool english;
+    } cases[] = {
+        {{"LANG=en_GB.UTF-8"}, true},
+        {{"LANG=fr_FR.UTF-8", "LC_MESSAGES=en_US.UTF-8"}, true},
+        {{"LC_MESSAGES=en_US.UTF-8", "LC_ALL=fr_FR.UTF-8"}, false},
+        {{"LANG=fr_FR.UTF-8", "LANGUAGE=en"}, true},
+        {{"LANG=en_GB.UTF-8", "LANGUAGE=fr"}, false},
+        {{"LANG=de_DE.UTF-8"}, false},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=de:en"}, true},
+        {{"LANG=C", "LANGUAGE=en"}, false},
+        {{"LC_ALL=POSIX", "LANGUAGE=en"}, false},
+        {{"LANG=C.UTF-8", "LANGUAGE=en"}, true},
+        {{"LANG="}, false},
+    };
+    for (const auto& c : cases) {
+        cli_test::ConverterLimits limits;
+        limits.environment = {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+        limits.environment.insert(limits.environment.end(), c.environment.begin(),
+                                  c.environment.end());
+        const cli_test::ConverterRun run = cli_test::RunConverter({"--help"}, dir, limits);
+        const std::string first = run.out.substr(0, run.out.find('\n'));
+        EXPECT_EQ(first, c.english ? "Usage: kelvarion-convert PICTURE OUTPUT [options]"
+                                   : "Utilisation : kelvarion-convert IMAGE SORTIE [options]")
+            << c.environment.back();
+    }
+}
+
 TEST_F(ConvertLanguage, RefusalInFrenchAndInEnglish) {
     struct Case {
         std::vector<std::string> arguments;

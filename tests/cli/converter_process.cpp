@@ -52,6 +52,16 @@ ConverterRun RunConverter(std::vector<std::string> arguments, const std::filesys
             setenv("LC_ALL", "C.UTF-8", 1);
         }
         if (limits.cLocale) setenv("LC_ALL", "C", 1);
+        for (const std::string& variable : limits.environment) {
+            const std::size_t equals = variable.find('=');
+            const std::string name = variable.substr(0, equals);
+            const std::string value =
+                equals == std::string::npos ? "" : variable.substr(equals + 1);
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
         if (limits.noSanitizerOptions) {
             unsetenv("ASAN_OPTIONS");
             unsetenv("LSAN_OPTIONS");

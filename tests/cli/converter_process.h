@@ -24,6 +24,9 @@ struct ConverterLimits {
     // When not null, the language asked for (LANGUAGE, over LC_ALL=C.UTF-8);
     // cLocale over it keeps the French.
     const char* language = nullptr;
+    // Variables set in the child after all the others, as NAME=VALUE; an
+    // empty VALUE unsets NAME.
+    std::vector<std::string> environment;
     bool noSanitizerOptions = false;  // without ASAN_OPTIONS and LSAN_OPTIONS, as the build runs it
     bool stdoutAppend = false;        // stdoutPath opened to append, as the shell's >> does
     bool stdoutPipe = false;          // standard output a pipe, read into out (over stdoutPath)
