@@ -4,3 +4,8 @@ if(TARGET kelvarion_test_doubles)
   kelvarion_suite(shell LIBS ${KELVARION_CORE_LIBRARIES} kelvarion_test_doubles
     kelvarion_test_support platform_pixbuf platform_gdal)
 endif()
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/start_up_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
