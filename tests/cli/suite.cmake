@@ -5,3 +5,14 @@ if(TARGET kelvarion-convert)
     KELVARION_CONVERT="$<TARGET_FILE:kelvarion-convert>")
   add_dependencies(cli_tests kelvarion-convert)
 endif()
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/convert_cut_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_drape_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_elevation_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_hostile_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_reading_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_shade_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convert_texture_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

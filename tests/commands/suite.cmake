@@ -12,3 +12,8 @@ function(kelvarion_commands_use_export_locale)
   endif()
 endfunction()
 cmake_language(DEFER CALL kelvarion_commands_use_export_locale)
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/large_model_window_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

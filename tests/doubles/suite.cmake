@@ -14,3 +14,8 @@ if(TARGET PkgConfig::OSMESA)
   target_link_options(kelvarion_test_doubles INTERFACE
     "SHELL:-Wl,--push-state,--no-as-needed ${OSMESA_LINK_LIBRARIES} -Wl,--pop-state")
 endif()
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/view_input.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

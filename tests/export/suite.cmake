@@ -20,3 +20,15 @@ if(TARGET export_tests)
   find_package(TinyGLTF REQUIRED)
   target_link_libraries(export_tests PRIVATE TinyGLTF::TinyGLTF)
 endif()
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/cut_solid_export_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dense_export_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/height_bands_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/number_format_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/output_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solid_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solid_export_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solid_size_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

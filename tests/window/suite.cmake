@@ -34,3 +34,13 @@ if(TARGET platform_wx_dialogs)
   gtest_discover_tests(native_dialog_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK display)
 endif()
+
+# Helpers of the same name as another file's: compiled alone in a unity build.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/painting_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_layout_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_colours_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Xlib's Window beside the platform's, once a neighbour has said `using namespace platform`.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
