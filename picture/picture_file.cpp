@@ -10,10 +10,7 @@
 #include "terrain/message_pattern.h"
 #include "terrain/printable_text.h"
 
-std::string Named(const char* path) {
-    // TRANSLATORS: a file's name, quoted as the language quotes it.
-    return Filled(_("« {} »"), {PrintableText(path)});
-}
+std::string Named(const char* path) { return Quoted(path); }
 
 std::string CannotRead(const char* path, std::string_view reason) {
     // TRANSLATORS: {1} is the reason, often the system's or a library's.
