@@ -17,18 +17,13 @@
 #include "tests/cli/glb_reading.h"
 #include "tests/support/elevation_fixture.h"
 #include "tests/support/linear_colour.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("kelvarion-colour-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 struct ColouredPoint {
     float x, y, z;

@@ -12,18 +12,13 @@
 #include "tests/cli/converter_process.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("kelvarion-cut-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 // The triangle count an STL file's header gives, or -1.
 std::int64_t StlTriangles(const fs::path& path) {

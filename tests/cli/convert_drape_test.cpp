@@ -18,6 +18,7 @@
 #include "tests/cli/converter_process.h"
 #include "tests/cli/glb_reading.h"
 #include "tests/support/elevation_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,7 @@ using cli_test::EmbeddedPicture;
 using cli_test::Pixels;
 using cli_test::Rgb;
 
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("kelvarion-drape-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 // A picture of 8-bit bands whose pixel (x, y) is colour(x, y).
 template <typename Colour>

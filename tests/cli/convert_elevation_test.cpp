@@ -16,6 +16,7 @@
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using test_support::RasterFixture;
@@ -26,14 +27,7 @@ struct Point {
     double x, y, z;
 };
 
-struct Scratch {
-    Scratch()
-        : path(fs::temp_directory_path() / ("kelvarion-elevation-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 // Runs the converter; its exit status, standard error in err.
 int Convert(const std::vector<std::string>& arguments, std::string& err, const fs::path& scratch) {

@@ -9,20 +9,13 @@
 #include <string>
 
 #include "tests/cli/converter_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    Scratch()
-        : path(fs::temp_directory_path() /
-               ("kelvarion-open-language-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 // The converter's environment for a while: its language, over a locale
 // that is not C so that LANGUAGE counts.

@@ -19,6 +19,7 @@
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -27,14 +28,7 @@ using test_support::RasterFixture;
 
 namespace {
 
-struct Scratch {
-    Scratch()
-        : path(fs::temp_directory_path() / ("kelvarion-reading-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 // Runs GDAL's own program with arguments, quietly; its exit status.
 int RunGdalProgram(std::vector<std::string> arguments) {

@@ -18,6 +18,7 @@
 #include "tests/cli/converter_process.h"
 #include "tests/support/elevation_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("kelvarion-shade-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = test_support::ScratchFolder;
 
 using test_support::RunProgram;
 

@@ -8,11 +8,9 @@ endif()
 
 # Helpers of the same name as another file's: compiled alone in a unity build.
 set_source_files_properties(
-  ${CMAKE_CURRENT_LIST_DIR}/convert_cut_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_drape_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_elevation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_hostile_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/convert_open_language_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_reading_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_shade_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert_texture_test.cpp
