@@ -38,7 +38,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/fractal_heights.h"
+#include "tests/support/fractal_heights.h"
+
+using test_support::Fractal;
 
 namespace fs = std::filesystem;
 

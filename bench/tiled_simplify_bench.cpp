@@ -28,12 +28,14 @@
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
-#include "bench/fractal_heights.h"
 #include "terrain/height_source.h"
 #include "terrain/parallel_ranges.h"
 #include "terrain/terrain_mesh.h"
 #include "terrain/terrain_simplify.h"
 #include "terrain/tiled_simplify.h"
+#include "tests/support/fractal_heights.h"
+
+using test_support::Fractal;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "terrain/terrain_simplify.h"
 #include "terrain/terrain_tiles.h"
 #include "terrain/tiled_triangles.h"
+#include "tests/support/fractal_heights.h"
 #include "tests/support/sanitizers.h"
 #include "tests/terrain/simplified_mesh_checks.h"
 
@@ -28,32 +29,8 @@ namespace {
 
 using namespace simplify_test;
 
-// Hilly ground with detail at every scale, as a model's: value noise, each
-// finer octave at 0.65 of the amplitude.
-double Fractal(std::int64_t x, std::int64_t y) {
-    const auto hash = [](std::int64_t i, std::int64_t j, int octave) {
-        std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
-                          static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full ^
-                          static_cast<std::uint64_t>(octave) * 0x165667B19E3779F9ull;
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 32;
-        return static_cast<double>(h >> 11) / static_cast<double>(1ull << 53);
-    };
-    double sum = 0.0, amplitude = 0.5, total = 0.0;
-    std::int64_t cell = 512;
-    for (int octave = 0; cell >= 2; ++octave, cell /= 2, amplitude *= 0.65) {
-        const std::int64_t i = x / cell, j = y / cell;
-        const double u = static_cast<double>(x % cell) / cell;
-        const double v = static_cast<double>(y % cell) / cell;
-        const double su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
-        const double top = hash(i, j, octave) * (1 - su) + hash(i + 1, j, octave) * su;
-        const double bottom = hash(i, j + 1, octave) * (1 - su) + hash(i + 1, j + 1, octave) * su;
-        sum += amplitude * (top * (1 - sv) + bottom * sv);
-        total += amplitude;
-    }
-    return sum / total;
-}
+// Hilly ground with detail at every scale, as a model's.
+double Fractal(std::int64_t x, std::int64_t y) { return test_support::Fractal(x, y, 2, 512); }
 
 // Levels computed for any window, never held: a model larger than memory.
 class ComputedSource : public HeightSource {
