@@ -19,7 +19,7 @@ std::string WithoutLineEnd(std::string line) {
 
 // The settings' own help lines; _() leaves a line that is already translated
 // as it is.
-std::string Line(Setting setting) { return WithoutLineEnd(_(SettingRowOf(setting).helpLine)); }
+std::string Line(Setting setting) { return WithoutLineEnd(SettingRowOf(setting).helpLine); }
 
 // A menu label as the help names it: "Exporter vers &Wavefront (.obj)\tCtrl+E"
 // is "Exporter vers Wavefront (.obj) (Ctrl+E)".

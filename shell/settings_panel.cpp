@@ -103,7 +103,7 @@ constexpr PanelRow kPanelRows[] = {
     {Group::View, Fixed{Fixed::Button, N_("Rotation"), &SettingsPanel::rotationButton}},
 };
 
-// labels (ending with null) in the user's language, ending with null.
+// labels (ending with null) in the user's language.
 std::vector<const char*> ShownLabels(const char* const* labels) {
     std::vector<const char*> shown;
     for (; labels && *labels; ++labels)
@@ -141,8 +141,7 @@ std::optional<std::string> WindowRefusal(const SettingRow& row, std::string_view
     if (row.setting != Setting::CutBelow) return std::nullopt;
     const double level = settings.cutBelow;
     if (std::isnan(level) || LevelAccepted(level)) return std::nullopt;
-    // TRANSLATORS: {0} is a field's name, {1} why what it holds is refused.
-    return Filled(_("{0} : {1}"), {_(row.fieldName), FilledRefusal(_(row.fieldRefused), text)});
+    return FieldRefusal(row, FilledRefusal(row.fieldRefused, text));
 }
 
 // The division fields, which full resolution leaves unread and as typed.
@@ -155,10 +154,9 @@ Window* CreateSettingControl(Window& panel, Setting setting) {
     const TerrainSettings fresh;
     const SettingRow& row = SettingRowOf(setting);
     if (row.kind == SettingKind::Flag)
-        return platform::CreateCheckBox(panel, {}, _(row.label), fresh.*FlagOf(row) != 0);
+        return platform::CreateCheckBox(panel, {}, row.label, fresh.*FlagOf(row) != 0);
     if (row.kind == SettingKind::Choice) {
-        const std::vector<const char*> labels = ShownLabels(row.choiceLabels);
-        return platform::CreateChoice(panel, {}, labels.data(), fresh.*FlagOf(row));
+        return platform::CreateChoice(panel, {}, row.choiceLabels, fresh.*FlagOf(row));
     }
     const bool whole = row.kind == SettingKind::Count || row.kind == SettingKind::Divisions ||
                        row.kind == SettingKind::Pair;
@@ -204,9 +202,8 @@ Window* CreateFieldText(Window& panel, const PanelRow& place, const char* Settin
                                                       : nullptr;
     }
     const SettingRow& row = SettingRowOf(*setting);
-    return row.kind == SettingKind::Flag || !(row.*text)
-               ? nullptr
-               : platform::CreateLabel(panel, _(row.*text));
+    return row.kind == SettingKind::Flag || !(row.*text) ? nullptr
+                                                         : platform::CreateLabel(panel, row.*text);
 }
 
 void CreateControls(Shell& shell, SettingsPanel& controls, Window& panel) {
